@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "calc/ejection.h"
+#include "runtime/startup.h"
+#include "window/form1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    zarvel::SetUpApplication(app, ZARVEL_PROGRAM_NAME, ZARVEL_VERSION);
+    zarvel::Form1 window(ZARVEL_TARGET_SPEED);
+    window.show();
+    return app.exec();
+}

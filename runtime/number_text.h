@@ -1,0 +1,30 @@
+// The one place where a box's text becomes a number and a number becomes text.
+// Plain C++ on UTF-8, independent of the user's locale: both '.' and ',' are
+// decimal separators on the way in, and '.' is the decimal point on the way out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvel {
+
+// The number a box's text stands for, or nothing when the text is not a
+// number. Blanks around it are ignored and an all-blank text reads as 0. A
+// magnitude past the double range reads as a signed infinity, a tiny one as 0.
+// "∞" and "-∞" read as infinities, so every text SingleToText makes reads back.
+std::optional<double> TextToNumber(std::string_view text);
+
+// Rounds to the nearest single; past the single range the result is a signed
+// infinity, which is not a fault when a value is stored.
+inline float ToSingle(double value) { return static_cast<float>(value); }
+
+// The shortest text that reads back to exactly the same single value
+// ("11253.537", "23", "1e-45"); negative zero shows as "0".
+std::string SingleToText(float value);
+
+// A count as a plain integer ("48805").
+std::string CountToText(std::int64_t count);
+
+}  // namespace zarvel

@@ -1,0 +1,11 @@
+// What every program does before it shows its window.
+#pragma once
+
+class QApplication;
+
+namespace zarvel {
+
+// Names the application and its version for the desktop.
+void SetUpApplication(QApplication& app, const char* programName, const char* version);
+
+}  // namespace zarvel

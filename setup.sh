@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs what Zarvel needs on Debian 12, builds it, and starts a program or
+# runs the tests.
+#
+#   ./setup.sh run [zarvel2|zarvel]   build and start a program (zarvel2 when not named)
+#   ./setup.sh test                   build and run every test
+#   ./setup.sh build                  build only
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+build_dir=build
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# One Debian package a line, with what needs it.
+packages=(
+    cmake g++ make          # the build
+    qt6-base-dev            # the window (Qt 6 Widgets) and Qt Test
+    libgtest-dev            # the calculation's and the conversions' tests
+    libbenchmark-dev        # the calculation's benchmark
+    fonts-liberation2       # the face the window's captions are measured for
+    fonts-dejavu-core       # the fallback face
+)
+
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+
+    echo "setup.sh: installing Debian packages: ${missing[*]}"
+    local as_root=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "setup.sh: these packages are missing and there is no sudo; install them as root: ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    install_missing_packages
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build_dir" --parallel "$jobs"
+}
+
+run_tests() {
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+}
+
+command=${1:-run}
+case "$command" in
+    build)
+        build
+        ;;
+    run)
+        program=${2:-zarvel2}
+        case "$program" in
+            zarvel2 | zarvel) ;;
+            *) echo "setup.sh: no program '$program'; the programs are zarvel2 and zarvel" >&2; exit 2 ;;
+        esac
+        build
+        exec "$build_dir/$program"
+        ;;
+    test)
+        build
+        run_tests
+        ;;
+    *)
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build" >&2
+        exit 2
+        ;;
+esac
