@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-build_dir=build
+build_dir=${ZARVEL_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # One Debian package a line, with what needs it.
