@@ -58,56 +58,57 @@ std::optional<CalcFault> StepFault(double product, float mass, float speed, floa
     return std::nullopt;
 }
 
+// The outcome of a run that stopped at this state.
+EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count,
+                     std::optional<CalcFault> fault) {
+    // m has 24 significant bits and every run ends far below 2^29
+    // ejections, so m × n is exact in double: one rounding, to single.
+    const float gas = count == 0 ? 0.0f
+                                 : static_cast<float>(static_cast<double>(portion) *
+                                                      static_cast<double>(count));
+    if (!fault && std::isfinite(portion) && std::isinf(gas)) {
+        fault = CalcFault::Overflow;
+    }
+    return EjectionOutcome{EjectionResult{speed, mass, gas, count}, fault};
+}
+
 }  // namespace
 
 EjectionOutcome RunEjections(const EjectionInput& input, float targetSpeed) {
     const float portion = input.PortionMass;
     float speed = input.StartSpeed;
     float mass = input.ShipMass;
-    std::int64_t count = 0;
-
-    const auto stop = [&](std::optional<CalcFault> fault) {
-        // m has 24 significant bits and every run ends far below 2^29
-        // ejections, so m × n is exact in double: one rounding, to single.
-        const float gas = count == 0 ? 0.0f
-                                     : static_cast<float>(static_cast<double>(portion) *
-                                                          static_cast<double>(count));
-        if (!fault && std::isfinite(portion) && std::isinf(gas)) {
-            fault = CalcFault::Overflow;
-        }
-        return EjectionOutcome{EjectionResult{speed, mass, gas, count}, fault};
-    };
 
     // A NaN would make "nothing changed" false forever.
-    if (std::isnan(input.ShipMass) || std::isnan(input.StartSpeed) || std::isnan(portion) ||
-        std::isnan(input.GasSpeed)) {
-        return stop(CalcFault::InvalidOperation);
+    if (std::isnan(mass) || std::isnan(speed) || std::isnan(portion) || std::isnan(input.GasSpeed)) {
+        return Stop(portion, speed, mass, 0, CalcFault::InvalidOperation);
     }
     // An infinite u is a value that overflowed the single range when it was
     // stored; the first ejection reports it.
     if (!(speed > targetSpeed) && std::isinf(input.GasSpeed)) {
-        return stop(CalcFault::Overflow);
+        return Stop(portion, speed, mass, 0, CalcFault::Overflow);
     }
 
     // u × m of two singles is exact in double, so it is the same every step.
     const double product = static_cast<double>(input.GasSpeed) * portion;
+    std::int64_t count = 0;
     while (!(speed > targetSpeed)) {
         // The gain uses the mass before this ejection.
         const float nextSpeed = static_cast<float>(product / mass + speed);
         const float nextMass = static_cast<float>(static_cast<double>(mass) - portion);
         if (!std::isfinite(nextSpeed) || !std::isfinite(nextMass)) [[unlikely]] {
             if (const auto fault = StepFault(product, mass, speed, portion)) {
-                return stop(fault);
+                return Stop(portion, speed, mass, count, fault);
             }
         }
-        if (nextSpeed == speed && nextMass == mass) {
-            return stop(CalcFault::TargetUnreachable);
+        if (nextSpeed == speed && nextMass == mass) [[unlikely]] {
+            return Stop(portion, speed, mass, count, CalcFault::TargetUnreachable);
         }
         speed = nextSpeed;
         mass = nextMass;
         ++count;
     }
-    return stop(std::nullopt);
+    return Stop(portion, speed, mass, count, std::nullopt);
 }
 
 }  // namespace zarvel
