@@ -8,6 +8,9 @@ void SetUpApplication(QApplication& app, const char* programName, const char* ve
     app.setApplicationName(QString::fromUtf8(programName));
     app.setApplicationDisplayName(QStringLiteral("Zarvel"));
     app.setApplicationVersion(QString::fromUtf8(version));
+    // The id of the installed menu entry (packaging/CMakeLists.txt): Wayland
+    // compositors find the entry, and with it the icon, of a window by it.
+    app.setDesktopFileName(QStringLiteral("org.zarvel.") + QString::fromUtf8(programName));
 }
 
 }  // namespace zarvel

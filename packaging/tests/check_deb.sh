@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks what it holds and what it depends on, and
+# starts zarvel2 from the unpacked package.
+#
+#   check_deb.sh BUILD_DIR
+#
+# Needs cpack, dpkg-deb and dpkg-shlibdeps (Debian's dpkg-dev) and file.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+work=$(mktemp -d)
+program=
+cleanup() {
+    if [[ -n $program ]] && kill -0 "$program" 2>/dev/null; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; echo "FAIL: cpack could not build the package" >&2; exit 1; }
+debs=("$work"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "FAIL: cpack made ${#debs[@]} packages" >&2; exit 1; }
+deb=${debs[0]}
+
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+[[ $(dpkg-deb -f "$deb" Package) == zarvel ]] || fail "the package is $(dpkg-deb -f "$deb" Package), not zarvel"
+[[ $(dpkg-deb -f "$deb" Version) == 1.00 ]] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# Qt's widgets library comes from dpkg-shlibdeps; the font is named by hand.
+for needed in libqt6widgets6 libstdc++6 fonts-liberation2; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
+done
+
+listing=$(dpkg-deb -c "$deb")
+for name in zarvel2 zarvel; do
+    id=org.zarvel.$name
+    for file in usr/bin/$name usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+        usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png; do
+        grep -q " \./$file\$" <<<"$listing" || fail "the package does not hold /$file"
+    done
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+file -b "$root/usr/bin/zarvel2" | grep -q "not stripped" && fail "the packaged zarvel2 is not stripped"
+
+# A program that cannot load Qt, its plugins or its window ends at once;
+# one whose window is up waits for the user.
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/zarvel2" >"$work/zarvel2.log" 2>&1 &
+program=$!
+sleep 3
+if kill -0 "$program" 2>/dev/null; then
+    echo "the unpacked zarvel2 is running with its window up"
+else
+    wait "$program" && status=0 || status=$?
+    program=
+    fail "the unpacked zarvel2 ended at once with status $status"
+    cat "$work/zarvel2.log" >&2
+fi
+
+[[ $failed -eq 0 ]] || { echo "--- package contents:" >&2; echo "$listing" >&2; exit 1; }
+echo "the zarvel package holds both programs and starts zarvel2"
