@@ -5,6 +5,7 @@
 #   ./setup.sh run [zarvel2|zarvel]   build and start a program (zarvel2 when not named)
 #   ./setup.sh test                   build and run every test
 #   ./setup.sh build                  build only
+#   ./setup.sh package                build the Debian package zarvel_1.00_<arch>.deb into the build folder
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -19,6 +20,13 @@ packages=(
     libbenchmark-dev        # the calculation's benchmark
     fonts-liberation2       # the face the window's captions are measured for
     fonts-dejavu-core       # the fallback face
+    desktop-file-utils      # desktop-file-validate, for the packaging tests
+    appstream               # appstreamcli, for the packaging tests
+    binutils-mingw-w64-i686 # i686-w64-mingw32-windres: compiles the Windows version blocks in the tests
+    cpp                     # the preprocessor windres runs in those tests
+    dpkg-dev                # dpkg-shlibdeps: the Debian package's library dependencies
+    file                    # CPack finds the binaries for dpkg-shlibdeps with it; the install test reads icon sizes
+    binutils                # strip, for the Debian package's binaries
 )
 
 install_missing_packages() {
@@ -72,8 +80,12 @@ case "$command" in
         build
         run_tests
         ;;
+    package)
+        build
+        cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
+        ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package" >&2
         exit 2
         ;;
 esac
