@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zarvel::SetUpApplication(app, ZARVEL_PROGRAM_NAME, ZARVEL_VERSION);
     zarvel::Form1 window(ZARVEL_TARGET_SPEED);
+    window.fitToScreen();
     window.show();
     return app.exec();
 }

@@ -1,18 +1,86 @@
-// The program's one window.
+// The program's one window: a title, the picture, four input boxes, four
+// output boxes and three buttons, each at a fixed position and size.
 #pragma once
 
 #include <QWidget>
 
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
 namespace zarvel {
+
+class WrappingButton;
 
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
+    // The size of the area the controls are laid out on, in pixels.
+    static constexpr QSize ClientSize{822, 868};
+
+    // targetSpeed is the speed, m/s, the ship must exceed: the one thing in
+    // which the two programs differ.
     explicit Form1(float targetSpeed, QWidget* parent = nullptr);
 
+    float targetSpeed() const { return targetSpeed_; }
+
+    // Shrinks the window to the screen's free area when that is smaller than
+    // the layout, so that the title bar stays on screen and the rest scrolls.
+    void fitToScreen();
+
+    // The window's size for a screen whose free area is `available`, given
+    // the room the window frame takes (`frame`: extra width and height).
+    static QSize FittedSize(QSize available, QSize frame);
+
 private:
+    void calculate();  // Command1
+    void clear();      // Command2
+    void exit();       // Command3
+
+    // The number a box stands for, or nothing after telling the user its text
+    // is not a number and putting the focus in it.
+    std::optional<double> readNumber(QLineEdit* box, QLabel* caption);
+
+    QLabel* addLabel(const char* name, const QString& caption, QRect geometry, qreal points, bool italic = false);
+    QLineEdit* addBox(const char* name, QRect geometry);
+    WrappingButton* addButton(const char* name, const QString& caption, QRect geometry);
+
     float targetSpeed_;
+
+    // The quantities of the last press of Command1, in single precision; the
+    // calculation leaves the final mass and speed in them.
+    float shipMass_ = 0.0f;
+    float speed_ = 0.0f;
+    float portionMass_ = 0.0f;
+    float gasSpeed_ = 0.0f;
+
+    QScrollArea* scrollArea_;
+    QWidget* client_;
+
+    QLabel* Label1;
+    QLabel* Image1;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QLineEdit* Text4;
+    QLineEdit* Text5;
+    QLineEdit* Text6;
+    QLineEdit* Text7;
+    QLineEdit* Text8;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    WrappingButton* Command1;
+    WrappingButton* Command2;
+    WrappingButton* Command3;
 };
 
 }  // namespace zarvel

@@ -1,0 +1,499 @@
+// The main window: its controls, focus, the three commands and every message.
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "calc/ejection.h"
+#include "window/form1.h"
+#include "window/tests/test_helpers.h"
+#include "window/wrapping_button.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+namespace {
+
+// The controls in tab-index order; the picture, which has no tab index, after the title.
+struct Control {
+    const char* name;
+    const char* className;
+    const char* text;
+    QRect geometry;
+    qreal points;  // 0: the control has no font
+    bool bold;
+    bool italic;
+    int tabIndex;  // -1: none
+};
+
+const Control Controls[] = {
+    {"Label1", "QLabel", "Рассчет  параметров космического  корабля", {176, 24, 593, 49}, 18, true, true, 0},
+    {"Image1", "QLabel", "", {24, 16, 140, 400}, 0, false, false, -1},
+    {"Text1", "QLineEdit", "", {152, 440, 137, 57}, 12, false, false, 1},
+    {"Text2", "QLineEdit", "", {152, 504, 137, 57}, 12, false, false, 2},
+    {"Text3", "QLineEdit", "", {152, 568, 137, 57}, 12, false, false, 3},
+    {"Text4", "QLineEdit", "", {152, 632, 137, 57}, 12, false, false, 4},
+    {"Text5", "QLineEdit", "", {512, 144, 137, 49}, 12, false, false, 5},
+    {"Text6", "QLineEdit", "", {512, 192, 137, 57}, 12, false, false, 6},
+    {"Text7", "QLineEdit", "", {512, 256, 137, 57}, 12, false, false, 7},
+    {"Text8", "QLineEdit", "", {512, 320, 137, 57}, 12, false, false, 8},
+    {"Label2", "QLabel", "Масса каробля M0", {24, 448, 121, 49}, 12, true, false, 9},
+    {"Label3", "QLabel", "Скорость на старте  V0", {24, 504, 121, 57}, 12, true, false, 10},
+    {"Label4", "QLabel", "Масса выбросов газа m", {24, 560, 121, 73}, 12, true, false, 11},
+    {"Label5", "QLabel", "Скорость выбросов газов u", {24, 632, 121, 65}, 12, true, false, 12},
+    {"Label6", "QLabel", "Достигнутая скорость", {376, 152, 129, 57}, 12, true, false, 13},
+    {"Label7", "QLabel", "Масса корабля", {376, 208, 129, 49}, 12, true, false, 14},
+    {"Label8", "QLabel", "Масса выбрашеных газов", {376, 256, 129, 65}, 12, true, false, 15},
+    {"Label9", "QLabel", "Кол-во выбросов", {376, 320, 129, 41}, 9.75, true, false, 16},
+    {"Label10", "QLabel", "кг", {304, 448, 33, 33}, 12, true, false, 17},
+    {"Label11", "QLabel", "м/с", {304, 512, 33, 33}, 12, true, false, 18},
+    {"Label12", "QLabel", "кг", {304, 584, 33, 33}, 12, true, false, 19},
+    {"Label13", "QLabel", "м/с", {296, 656, 49, 25}, 12, true, false, 20},
+    {"Command1", "QPushButton", "Выполнить  рассчет", {504, 448, 153, 65}, 13.5, true, false, 21},
+    {"Command2", "QPushButton", "Очистка", {504, 536, 153, 73}, 13.5, true, false, 22},
+    {"Command3", "QPushButton", "Выход", {512, 632, 145, 65}, 13.5, true, false, 23},
+    {"Label14", "QLabel", "м/с", {664, 152, 65, 33}, 12, true, false, 24},
+    {"Label15", "QLabel", "кг", {664, 208, 65, 33}, 12, true, false, 25},
+    {"Label16", "QLabel", "кг", {664, 272, 65, 33}, 12, true, false, 26},
+};
+
+QString TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        return box->text();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        return button->text();
+    }
+    return {};
+}
+
+// The names of the controls that take the focus, in the order Tab visits them from Text1.
+QStringList FocusChain(QWidget& form) {
+    QStringList names;
+    QWidget* const start = Box(form, 1);
+    QWidget* widget = start;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(&form)) {
+            names << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    return names;
+}
+
+void ShowAndActivate(QWidget& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsMatchTheLayout_data();
+    void controlsMatchTheLayout();
+    void windowIsTheLayoutsSize();
+    void nothingElseTakesTheFocus();
+    void captionsFitTheirBoxes_data();
+    void captionsFitTheirBoxes();
+    void captionFaceIsLiberationSans();
+    void pictureIsTheEmbeddedGif();
+    void boxesAreNamedByTheirCaptions();
+    void focusStartsInText1AndTabCycles();
+    void calculatesEndToEnd_data();
+    void calculatesEndToEnd();
+    void explainsEveryFailure_data();
+    void explainsEveryFailure();
+    void fieldsCarryNothingOver();
+    void clearBlanksEveryBox();
+    void enterPressesTheFocusedButton();
+    void smallScreenScrollsToEveryControl();
+    void fittedSize_data();
+    void fittedSize();
+    void exitClosesTheWindow();
+};
+
+void Form1Test::controlsMatchTheLayout_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(std::size(Controls)); ++row) {
+        QTest::newRow(Controls[row].name) << row;
+    }
+}
+
+void Form1Test::controlsMatchTheLayout() {
+    QFETCH(int, row);
+    const Control& expected = Controls[row];
+    Form1 form(EscapeSpeed);
+    auto* widget = form.findChild<QWidget*>(QString::fromLatin1(expected.name));
+    QVERIFY(widget != nullptr);
+    QVERIFY2(widget->inherits(expected.className), widget->metaObject()->className());
+    QCOMPARE(widget->geometry(), expected.geometry);
+    QCOMPARE(TextOf(widget), QString::fromUtf8(expected.text));
+    if (expected.points > 0) {
+        QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(widget->font().pointSizeF(), expected.points);
+        QCOMPARE(widget->font().weight(), expected.bold ? QFont::Bold : QFont::Normal);
+        QCOMPARE(widget->font().italic(), expected.italic);
+        QVERIFY(!widget->font().underline());
+        QVERIFY(!widget->font().strikeOut());
+    }
+    const QStringList chain = FocusChain(form);
+    if (expected.tabIndex >= 1 && expected.tabIndex <= 8) {
+        QCOMPARE(chain.indexOf(QString::fromLatin1(expected.name)), expected.tabIndex - 1);
+    } else if (expected.tabIndex >= 21 && expected.tabIndex <= 23) {
+        QCOMPARE(chain.indexOf(QString::fromLatin1(expected.name)), expected.tabIndex - 21 + 8);
+    } else {
+        // Labels and the picture never take the focus.
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void Form1Test::windowIsTheLayoutsSize() {
+    Form1 form(OrbitalSpeed);
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Zarvel"));
+    QCOMPARE(form.size(), QSize(822, 868));
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    ShowAndActivate(form);
+    // At full size nothing scrolls, so the controls sit where the layout puts them.
+    auto* scroll = form.findChild<QScrollArea*>();
+    QCOMPARE(scroll->viewport()->size(), QSize(822, 868));
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440));
+    // The background, in a corner no control covers, and after a resize.
+    QCOMPARE(form.grab().toImage().pixelColor(815, 860), QColor(0xE0, 0xE0, 0xE0));
+    form.resize(1000, 1000);
+    QTRY_COMPARE(form.size(), QSize(1000, 1000));
+    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440));
+    QCOMPARE(form.grab().toImage().pixelColor(990, 990), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void Form1Test::nothingElseTakesTheFocus() {
+    Form1 form(EscapeSpeed);
+    QCOMPARE(FocusChain(form), (QStringList{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
+                                            "Command1", "Command2", "Command3"}));
+}
+
+void Form1Test::captionsFitTheirBoxes_data() {
+    QTest::addColumn<QString>("name");
+    for (const Control& control : Controls) {
+        if (control.points > 0 && QByteArray(control.className) != "QLineEdit") {
+            QTest::newRow(control.name) << QString::fromLatin1(control.name);
+        }
+    }
+}
+
+// Wrapped at word boundaries, every caption must fit inside its box; a word
+// wider than the box, or more lines than the box is tall, would be clipped.
+void Form1Test::captionsFitTheirBoxes() {
+    QFETCH(QString, name);
+    Form1 form(EscapeSpeed);
+    auto* widget = form.findChild<QWidget*>(name);
+    const QFontMetrics metrics(widget->font());
+    QRect room = widget->rect();
+    int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    if (auto* button = qobject_cast<WrappingButton*>(widget)) {
+        room = button->captionRect();
+        flags = Qt::TextWordWrap | Qt::AlignCenter;
+    }
+    const QRect needed = metrics.boundingRect(room, flags, TextOf(widget));
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 needs %2×%3 in %4×%5")
+                                                   .arg(name)
+                                                   .arg(needed.width())
+                                                   .arg(needed.height())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+}
+
+void Form1Test::captionFaceIsLiberationSans() {
+    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")),
+             "the captions are measured for Liberation Sans (Debian package fonts-liberation2)");
+    Form1 form(EscapeSpeed);
+    auto* title = form.findChild<QLabel*>(QStringLiteral("Label1"));
+    QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(Box(form, 1)->font()).family(), QStringLiteral("Liberation Sans"));
+    // 12 pt at 96 dpi.
+    QCOMPARE(QFontInfo(Box(form, 1)->font()).pixelSize(), 16);
+}
+
+void Form1Test::pictureIsTheEmbeddedGif() {
+    const QString path = QStringLiteral(":/window/spacecraft.gif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.read(13);
+    QCOMPARE(bytes.left(6), QByteArray("GIF89a"));
+    const auto flags = static_cast<unsigned char>(bytes[10]);
+    QVERIFY2((flags & 0x80) && (flags & 0x07) == 7, "a full 256-entry colour table");
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("gif"));
+    QCOMPARE(reader.imageCount(), 1);
+    QCOMPARE(reader.size(), QSize(140, 400));
+
+    Form1 form(EscapeSpeed);
+    auto* picture = form.findChild<QLabel*>(QStringLiteral("Image1"));
+    QCOMPARE(picture->pixmap().size(), QSize(140, 400));
+    QVERIFY(!picture->hasScaledContents());
+}
+
+void Form1Test::boxesAreNamedByTheirCaptions() {
+    Form1 form(EscapeSpeed);
+    const QString captions[] = {"Масса каробля M0",     "Скорость на старте V0", "Масса выбросов газа m",
+                                "Скорость выбросов газов u", "Достигнутая скорость", "Масса корабля",
+                                "Масса выбрашеных газов", "Кол-во выбросов"};
+    const QString units[] = {"кг", "м/с", "кг", "м/с", "м/с", "кг", "кг", ""};
+    const int labels[] = {2, 3, 4, 5, 6, 7, 8, 9};
+    for (int number = 1; number <= 8; ++number) {
+        QLineEdit* box = Box(form, number);
+        QCOMPARE(box->accessibleName(), captions[number - 1]);
+        QCOMPARE(box->accessibleDescription(), units[number - 1]);
+        auto* label = form.findChild<QLabel*>(QStringLiteral("Label%1").arg(labels[number - 1]));
+        QCOMPARE(label->buddy(), box);
+    }
+}
+
+void Form1Test::focusStartsInText1AndTabCycles() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    QCOMPARE(QApplication::focusWidget(), Box(form, 1));
+    QStringList visited;
+    for (int press = 0; press < 11; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Command1",
+                                   "Command2", "Command3", "Text1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Button(form, 3));
+}
+
+void Form1Test::calculatesEndToEnd_data() {
+    QTest::addColumn<float>("target");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::newRow("zarvel2 1000 0 1 3000") << EscapeSpeed << QStringList{"1000", "0", "1", "3000"}
+                                           << QStringList{"11253.537", "23", "977", "977"};
+    QTest::newRow("zarvel 1000 0 1 3000") << OrbitalSpeed << QStringList{"1000", "0", "1", "3000"}
+                                          << QStringList{"7915.647", "71", "929", "929"};
+    // A decimal comma, and a count past the 16-bit range.
+    QTest::newRow("zarvel2 portion 0,1") << EscapeSpeed << QStringList{"1000", "0", "0,1", "3000"}
+                                         << QStringList{"11208.721", "23.797167", "976.3", "9763"};
+    QTest::newRow("zarvel2 count past 16 bits") << EscapeSpeed << QStringList{"50000", "0", "1", "3000"}
+                                                << QStringList{"11200.41", "1195", "48805", "48805"};
+    QTest::newRow("zarvel start above target") << OrbitalSpeed << QStringList{" 1000", "8000", "1", "3000"}
+                                               << QStringList{"8000", "1000", "0", "0"};
+}
+
+void Form1Test::calculatesEndToEnd() {
+    QFETCH(float, target);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, outputs);
+    Form1 form(target);
+    ShowAndActivate(form);
+    TypeInputs(form, inputs);
+    const CaughtMessage message = ClickAndCatch(Button(form, 1));
+    QCOMPARE(message.count, 0);
+    QCOMPARE(BoxTexts(form), inputs + outputs);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void Form1Test::explainsEveryFailure_data() {
+    QTest::addColumn<float>("target");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("phrases");  // each must appear in the message
+    QTest::addColumn<int>("badBox");           // 0: the failure is the calculation's
+
+    // Faults: what happened and why.
+    QTest::newRow("mass reaches zero") << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
+                                       << QStringList{"После 10 выбросов", "стала равна нулю", "2928.9683 м/с",
+                                                      "деления", "на ноль", "11200 м/с"}
+                                       << 0;
+    QTest::newRow("mass reaches zero, zarvel") << OrbitalSpeed << QStringList{"100", "0", "10", "1000"}
+                                               << QStringList{"После 10 выбросов", "7900 м/с"} << 0;
+    QTest::newRow("no ship mass") << EscapeSpeed << QStringList{"0", "0", "1", "3000"}
+                                  << QStringList{"M0 равна нулю", "деления на ноль"} << 0;
+    QTest::newRow("no gas speed: 0 / 0 after 1000") << EscapeSpeed << QStringList{"1000", "0", "1", "0"}
+                                                    << QStringList{"После 1000 выбросов", "u равна нулю", "0 ÷ 0"}
+                                                    << 0;
+    QTest::newRow("all zero") << EscapeSpeed << QStringList{"0", "0", "0", "0"}
+                              << QStringList{"M0 равна нулю", "0 ÷ 0"} << 0;
+    QTest::newRow("gas speed past the single range") << EscapeSpeed << QStringList{"1000", "0", "1", "1e39"}
+                                                     << QStringList{"Скорость выбросов газов u больше"} << 0;
+    QTest::newRow("speed past the single range") << EscapeSpeed << QStringList{"1e-30", "0", "1e10", "1e30"}
+                                                 << QStringList{"На выбросе № 1", "скорость корабля"} << 0;
+    QTest::newRow("0 × ∞") << EscapeSpeed << QStringList{"1000", "0", "1e39", "0"}
+                          << QStringList{"0 × ∞", "m (∞ кг)"} << 0;
+    // Unreachable: where the speed stopped and why.
+    QTest::newRow("no portion") << EscapeSpeed << QStringList{"1000", "0", "0", "3000"}
+                                << QStringList{"не меняется", "0 м/с", "никогда не превысит", "m равна нулю"} << 0;
+    QTest::newRow("mass misses zero") << EscapeSpeed << QStringList{"1000", "0", "3", "0"}
+                                      << QStringList{"после 18175651 выброса", "никогда не превысит",
+                                                     "u равна нулю", "-67108864 кг"}
+                                      << 0;
+    QTest::newRow("mass turns negative") << EscapeSpeed << QStringList{"10", "0", "3", "1000"}
+                                         << QStringList{"перестала меняться", "отрицательной"} << 0;
+    QTest::newRow("infinite ship mass") << OrbitalSpeed << QStringList{"1e39", "0", "1", "3000"}
+                                        << QStringList{"7900 м/с", "считается бесконечной"} << 0;
+    // A box whose text is not a number: named by its caption, its text quoted.
+    QTest::newRow("Text1 letters") << EscapeSpeed << QStringList{"abc", "0", "1", "3000"}
+                                   << QStringList{"«Масса каробля M0»", "«abc»"} << 1;
+    QTest::newRow("Text2 two numbers") << EscapeSpeed << QStringList{"1000", "1 2", "1", "3000"}
+                                       << QStringList{"«Скорость на старте V0»", "«1 2»"} << 2;
+    QTest::newRow("Text3 markup stays text") << EscapeSpeed << QStringList{"1000", "0", "<b>1</b>", "3000"}
+                                             << QStringList{"«Масса выбросов газа m»", "«<b>1</b>»"} << 3;
+    QTest::newRow("Text4 with a unit") << OrbitalSpeed << QStringList{"1000", "0", "1", "3000 м/с"}
+                                       << QStringList{"«Скорость выбросов газов u»", "«3000 м/с»"} << 4;
+    QTest::newRow("first bad box wins") << EscapeSpeed << QStringList{"1000", "x", "1", "y"}
+                                        << QStringList{"«Скорость на старте V0»", "«x»"} << 2;
+}
+
+void Form1Test::explainsEveryFailure() {
+    QFETCH(float, target);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, phrases);
+    QFETCH(int, badBox);
+    Form1 form(target);
+    ShowAndActivate(form);
+    TypeInputs(form, inputs);
+    // Outputs from an earlier run must survive a failed one.
+    const QStringList earlier{"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        Box(form, 5 + i)->setText(earlier[i]);
+    }
+
+    const CaughtMessage message = ClickAndCatch(Button(form, 1));
+    QCOMPARE(message.count, 1);
+    QCOMPARE(message.title, QStringLiteral("Zarvel"));
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QVERIFY(!message.waitCursor);
+    for (const QString& phrase : phrases) {
+        QVERIFY2(message.text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + message.text));
+    }
+    QVERIFY(form.isVisible());
+    QCOMPARE(BoxTexts(form), inputs + earlier);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    if (badBox != 0) {
+        // The focus comes back to the window once the message has gone.
+        QCOMPARE(form.focusWidget(), Box(form, badBox));
+        QTRY_COMPARE(QApplication::focusWidget(), Box(form, badBox));
+        QCOMPARE(Box(form, badBox)->selectedText(), inputs[badBox - 1]);
+    }
+    // The window still works after the message.
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    QCOMPARE(ClickAndCatch(Button(form, 1)).count, 0);
+    QCOMPARE(Box(form, 8)->text(), target == EscapeSpeed ? QStringLiteral("977") : QStringLiteral("929"));
+}
+
+// Each press reads all four boxes afresh: a failed run leaves nothing behind
+// that changes the next result.
+void Form1Test::fieldsCarryNothingOver() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    TypeInputs(form, {"100", "0", "10", "1000"});
+    QCOMPARE(ClickAndCatch(Button(form, 1)).count, 1);
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    QCOMPARE(ClickAndCatch(Button(form, 1)).count, 0);
+    QCOMPARE(BoxTexts(form).mid(4), (QStringList{"11253.537", "23", "977", "977"}));
+}
+
+void Form1Test::clearBlanksEveryBox() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    QCOMPARE(ClickAndCatch(Button(form, 1)).count, 0);
+    const QStringList blanks(8, QStringLiteral(" "));
+
+    QCOMPARE(ClickAndCatch(Button(form, 2)).count, 0);
+    QCOMPARE(BoxTexts(form), blanks);
+    QCOMPARE(ClickAndCatch(Button(form, 2)).count, 0);
+    QCOMPARE(BoxTexts(form), blanks);
+
+    // A blank box reads as 0, so all four are zero and the first ejection is 0 ÷ 0.
+    const CaughtMessage message = ClickAndCatch(Button(form, 1));
+    QCOMPARE(message.count, 1);
+    QVERIFY2(message.text.contains(QStringLiteral("0 ÷ 0")), qPrintable(message.text));
+    QVERIFY(form.isVisible());
+    QCOMPARE(BoxTexts(form), blanks);
+
+    // What is typed after Clear begins with the blank, and still reads.
+    for (int number = 1; number <= 4; ++number) {
+        Box(form, number)->end(false);
+    }
+    TypeKeys(Box(form, 1), QStringLiteral("1000"));
+    TypeKeys(Box(form, 3), QStringLiteral("1"));
+    TypeKeys(Box(form, 4), QStringLiteral("3000"));
+    QCOMPARE(Box(form, 1)->text(), QStringLiteral(" 1000"));
+    QCOMPARE(ClickAndCatch(Button(form, 1)).count, 0);
+    QCOMPARE(Box(form, 5)->text(), QStringLiteral("11253.537"));
+}
+
+void Form1Test::enterPressesTheFocusedButton() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    Button(form, 1)->setFocus();
+    const CaughtMessage message =
+        CatchMessages([&form] { QTest::keyClick(Button(form, 1), Qt::Key_Return); });
+    QCOMPARE(message.count, 0);
+    QCOMPARE(Box(form, 5)->text(), QStringLiteral("11253.537"));
+    // Enter in a box does nothing: the window has no default button.
+    QTest::keyClick(Box(form, 1), Qt::Key_Return);
+    QCOMPARE(BoxTexts(form).mid(4), (QStringList{"11253.537", "23", "977", "977"}));
+}
+
+void Form1Test::smallScreenScrollsToEveryControl() {
+    Form1 form(EscapeSpeed);
+    form.resize(600, 500);
+    ShowAndActivate(form);
+    auto* scroll = form.findChild<QScrollArea*>();
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    // The controls keep their size and place on the client area.
+    QCOMPARE(Button(form, 3)->geometry(), QRect(512, 632, 145, 65));
+    // Tab brings each control into view.
+    for (int press = 0; press < 11; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("%1 at %2,%3 in %4×%5").arg(focused->objectName()).arg(shown.x()).arg(shown.y()).arg(scroll->viewport()->width()).arg(scroll->viewport()->height())));
+    }
+}
+
+void Form1Test::fittedSize_data() {
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("large screen") << QSize(1920, 1040) << QSize(8, 38) << QSize(822, 868);
+    QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << QSize(822, 690);
+    QTest::newRow("narrow and short") << QSize(800, 600) << QSize(2, 30) << QSize(798, 570);
+    QTest::newRow("exactly enough") << QSize(830, 906) << QSize(8, 38) << QSize(822, 868);
+}
+
+void Form1Test::fittedSize() {
+    QFETCH(QSize, available);
+    QFETCH(QSize, frame);
+    QFETCH(QSize, fitted);
+    QCOMPARE(Form1::FittedSize(available, frame), fitted);
+}
+
+void Form1Test::exitClosesTheWindow() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    QCOMPARE(ClickAndCatch(Button(form, 3)).count, 0);
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
