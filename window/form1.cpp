@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "calc/ejection.h"
@@ -194,8 +195,16 @@ WrappingButton* Form1::addButton(const char* name, const QString& caption, QRect
     return button;
 }
 
-QSize Form1::FittedSize(QSize available, QSize frame) {
-    return ClientSize.boundedTo(available - frame).expandedTo(QSize(1, 1));
+QSize Form1::FittedSize(QSize available, QSize frame, int scrollBarExtent) {
+    const QSize room = (available - frame).expandedTo(QSize(1, 1));
+    bool scrollsDown = ClientSize.height() > room.height();
+    const bool scrollsAcross = ClientSize.width() + (scrollsDown ? scrollBarExtent : 0) > room.width();
+    if (scrollsAcross && !scrollsDown) {
+        scrollsDown = ClientSize.height() + scrollBarExtent > room.height();
+    }
+    return QSize(ClientSize.width() + (scrollsDown ? scrollBarExtent : 0),
+                 ClientSize.height() + (scrollsAcross ? scrollBarExtent : 0))
+        .boundedTo(room);
 }
 
 void Form1::fitToScreen() {
@@ -204,7 +213,7 @@ void Form1::fitToScreen() {
         return;
     }
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : UsualFrame;
-    resize(FittedSize(screen->availableSize(), frame));
+    resize(FittedSize(screen->availableSize(), frame, style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {

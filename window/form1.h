@@ -32,8 +32,11 @@ public:
     void fitToScreen();
 
     // The window's size for a screen whose free area is `available`, given
-    // the room the window frame takes (`frame`: extra width and height).
-    static QSize FittedSize(QSize available, QSize frame);
+    // the room the window frame takes (`frame`: extra width and height) and
+    // the width of a scroll bar: where one dimension must scroll, the other
+    // grows by the scroll bar when the screen has room, so that only one
+    // scroll bar shows.
+    static QSize FittedSize(QSize available, QSize frame, int scrollBarExtent);
 
 private:
     void calculate();  // Command1

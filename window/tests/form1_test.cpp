@@ -475,16 +475,22 @@ void Form1Test::fittedSize_data() {
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<QSize>("fitted");
     QTest::newRow("large screen") << QSize(1920, 1040) << QSize(8, 38) << QSize(822, 868);
-    QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << QSize(822, 690);
-    QTest::newRow("narrow and short") << QSize(800, 600) << QSize(2, 30) << QSize(798, 570);
     QTest::newRow("exactly enough") << QSize(830, 906) << QSize(8, 38) << QSize(822, 868);
+    // Only the height scrolls: the window widens by the scroll bar.
+    QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << QSize(837, 690);
+    // Too narrow for the scroll bar too: both scroll.
+    QTest::newRow("narrow and short") << QSize(800, 600) << QSize(2, 30) << QSize(798, 570);
+    // Only the width scrolls: the window grows taller by the scroll bar.
+    QTest::newRow("narrow, tall enough") << QSize(700, 1040) << QSize(8, 38) << QSize(692, 883);
+    // Too narrow, and the horizontal scroll bar makes the height scroll as well.
+    QTest::newRow("narrow, just tall enough") << QSize(700, 910) << QSize(8, 38) << QSize(692, 872);
 }
 
 void Form1Test::fittedSize() {
     QFETCH(QSize, available);
     QFETCH(QSize, frame);
     QFETCH(QSize, fitted);
-    QCOMPARE(Form1::FittedSize(available, frame), fitted);
+    QCOMPARE(Form1::FittedSize(available, frame, 15), fitted);
 }
 
 void Form1Test::exitClosesTheWindow() {
