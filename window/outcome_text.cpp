@@ -101,8 +101,8 @@ QString DescribeDivisionByZero(const EjectionInput& input, const EjectionResult&
 QString DescribeOverflow(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
     if (std::isinf(input.GasSpeed)) {
         return QStringLiteral(
-                   "Скорость выбросов газов u больше, чем %1 м/с: такое число выходит за пределы чисел, с "
-                   "которыми ведётся расчёт.\n\nЗадайте скорость выбросов меньше.")
+                   "Скорость выбросов газов u по модулю больше, чем %1 м/с: такое число выходит за пределы "
+                   "чисел, с которыми ведётся расчёт.\n\nЗадайте скорость выбросов поменьше.")
             .arg(Range);
     }
     if (std::isinf(at.GasMass)) {
@@ -141,7 +141,20 @@ QString UnreachableReason(const EjectionInput& input, const EjectionResult& at) 
                    "равна нулю.")
             .arg(Range);
     }
-    if (at.ShipMass < 0.0f && input.ShipMass > 0.0f) {
+    if (input.PortionMass < 0.0f) {
+        return QStringLiteral(
+                   "Масса выброса m отрицательна (%1 кг): выбросы не уносят массу, а добавляют её, поэтому "
+                   "скорость падает, а масса корабля растёт, пока не станет так велика (%2 кг), что выброс её "
+                   "уже не меняет.")
+            .arg(Number(input.PortionMass), Number(at.ShipMass));
+    }
+    if (input.ShipMass < 0.0f) {
+        return QStringLiteral(
+                   "Масса корабля M0 отрицательна (%1 кг): выбросы уменьшают скорость, а масса по модулю "
+                   "растёт, пока не станет так велика (%2 кг), что вычитание m (%3 кг) её уже не меняет.")
+            .arg(Number(input.ShipMass), Number(at.ShipMass), Number(input.PortionMass));
+    }
+    if (at.ShipMass < 0.0f) {
         if (input.GasSpeed == 0.0f) {
             return QStringLiteral(
                        "Скорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса "

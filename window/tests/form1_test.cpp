@@ -328,7 +328,7 @@ void Form1Test::explainsEveryFailure_data() {
     QTest::newRow("all zero") << EscapeSpeed << QStringList{"0", "0", "0", "0"}
                               << QStringList{"M0 равна нулю", "0 ÷ 0"} << 0;
     QTest::newRow("gas speed past the single range") << EscapeSpeed << QStringList{"1000", "0", "1", "1e39"}
-                                                     << QStringList{"Скорость выбросов газов u больше"} << 0;
+                                                     << QStringList{"Скорость выбросов газов u по модулю больше"} << 0;
     QTest::newRow("speed past the single range") << EscapeSpeed << QStringList{"1e-30", "0", "1e10", "1e30"}
                                                  << QStringList{"На выбросе № 1", "скорость корабля"} << 0;
     QTest::newRow("0 × ∞") << EscapeSpeed << QStringList{"1000", "0", "1e39", "0"}
@@ -342,6 +342,10 @@ void Form1Test::explainsEveryFailure_data() {
                                       << 0;
     QTest::newRow("mass turns negative") << EscapeSpeed << QStringList{"10", "0", "3", "1000"}
                                          << QStringList{"перестала меняться", "отрицательной"} << 0;
+    QTest::newRow("negative ship mass") << EscapeSpeed << QStringList{"-1000", "0", "1", "3000"}
+                                        << QStringList{"-24897.137 м/с", "M0 отрицательна (-1000 кг)"} << 0;
+    QTest::newRow("negative portion") << EscapeSpeed << QStringList{"1000", "0", "-1", "3000"}
+                                      << QStringList{"m отрицательна (-1 кг)", "16777216 кг"} << 0;
     QTest::newRow("infinite ship mass") << OrbitalSpeed << QStringList{"1e39", "0", "1", "3000"}
                                         << QStringList{"7900 м/с", "считается бесконечной"} << 0;
     // A box whose text is not a number: named by its caption, its text quoted.
