@@ -163,7 +163,7 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
 
     connect(Command1, &QPushButton::clicked, this, &Form1::calculate);
     connect(Command2, &QPushButton::clicked, this, &Form1::clear);
-    connect(Command3, &QPushButton::clicked, this, &Form1::exit);
+    connect(Command3, &QPushButton::clicked, this, &Form1::exitProgram);
 
     resize(ClientSize);
 }
@@ -280,7 +280,7 @@ void Form1::clear() {
     }
 }
 
-void Form1::exit() {
+void Form1::exitProgram() {
     close();
     QCoreApplication::quit();
 }

@@ -39,9 +39,9 @@ public:
     static QSize FittedSize(QSize available, QSize frame, int scrollBarExtent);
 
 private:
-    void calculate();  // Command1
-    void clear();      // Command2
-    void exit();       // Command3
+    void calculate();    // Command1
+    void clear();        // Command2
+    void exitProgram();  // Command3
 
     // The number a box stands for, or nothing after telling the user its text
     // is not a number and putting the focus in it.

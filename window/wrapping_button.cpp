@@ -27,8 +27,8 @@ void WrappingButton::paintEvent(QPaintEvent*) {
 }
 
 void WrappingButton::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the button that has the focus, as on the desktop the
-    // program comes from; a plain widget's button answers only the space bar.
+    // Enter presses the button that has the focus, as desktop users expect;
+    // a button outside a dialog would answer only the space bar.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             click();

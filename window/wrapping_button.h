@@ -1,6 +1,6 @@
-// A push button whose caption wraps at word boundaries and stays centred, as
-// the window's captions did where they were laid out: "Выполнить  рассчет" at
-// 13.5 pt bold is wider than its 153 px button and would be clipped on one line.
+// A push button whose caption wraps at word boundaries and stays centred:
+// "Выполнить  рассчет" at 13.5 pt bold is wider than its 153 px button and
+// would be clipped on one line.
 #pragma once
 
 #include <QPushButton>
