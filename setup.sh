@@ -3,7 +3,10 @@
 # runs the tests.
 #
 #   ./setup.sh run [zarvel2|zarvel]   build and start a program (zarvel2 when not named)
-#   ./setup.sh test                   build and run every test
+#   ./setup.sh test                   build and run every test, then the three below
+#   ./setup.sh sanitize               the whole suite under ASan and UBSan only
+#   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
+#   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
 #   ./setup.sh build                  build only
 #   ./setup.sh package                build the Debian package zarvel_1.00_<arch>.deb into the build folder
 set -euo pipefail
@@ -27,6 +30,10 @@ packages=(
     dpkg-dev                # dpkg-shlibdeps: the Debian package's library dependencies
     file                    # CPack finds the binaries for dpkg-shlibdeps with it; the install test reads icon sizes
     binutils                # strip, for the Debian package's binaries
+    clang                   # clang++, which builds the fuzz targets
+    libclang-rt-14-dev      # libFuzzer and clang's AddressSanitizer and UBSan run-time libraries
+    g++-multilib            # the 32-bit x86 build of the calculation's tests
+    googletest              # GoogleTest's sources, compiled for that 32-bit build
 )
 
 install_missing_packages() {
@@ -62,6 +69,36 @@ run_tests() {
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 }
 
+# A sanitizer finding aborts the test with its stack.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitized_tests() {
+    cmake -S . -B "$build_dir-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_SANITIZE=ON
+    cmake --build "$build_dir-sanitize" --parallel "$jobs"
+    ctest --test-dir "$build_dir-sanitize" --output-on-failure --parallel "$jobs"
+}
+
+# The fuzz targets, each for ZARVEL_FUZZ_SECONDS (60 unless set), with the
+# calculation's and the conversions' tests built by clang under the same sanitizers.
+fuzz_tests() {
+    cmake -S . -B "$build_dir-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DZARVEL_WITH_QT=OFF -DZARVEL_FUZZ=ON -DZARVEL_FUZZ_SECONDS="${ZARVEL_FUZZ_SECONDS:-60}" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$build_dir-fuzz" --parallel "$jobs"
+    ctest --test-dir "$build_dir-fuzz" --output-on-failure --parallel "$jobs"
+}
+
+# The calculation's and the conversions' tests as a 32-bit x86 program. There
+# is no 32-bit Qt in Debian, and GoogleTest is compiled from its sources.
+x86_32_tests() {
+    cmake -S . -B "$build_dir-m32" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-m32 \
+        -DZARVEL_WITH_QT=OFF -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$build_dir-m32" --parallel "$jobs"
+    ctest --test-dir "$build_dir-m32" --output-on-failure --parallel "$jobs"
+}
+
 command=${1:-run}
 case "$command" in
     build)
@@ -79,13 +116,28 @@ case "$command" in
     test)
         build
         run_tests
+        sanitized_tests
+        fuzz_tests
+        x86_32_tests
+        ;;
+    sanitize)
+        install_missing_packages
+        sanitized_tests
+        ;;
+    fuzz)
+        install_missing_packages
+        fuzz_tests
+        ;;
+    m32)
+        install_missing_packages
+        x86_32_tests
         ;;
     package)
         build
         cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
         ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32" >&2
         exit 2
         ;;
 esac
