@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "calc/ejection.h"
 #include "runtime/error_report.h"
 #include "runtime/number_text.h"
@@ -232,26 +234,22 @@ std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {
 void Form1::calculate() {
     // Every box is read before anything is stored, so a bad text leaves the
     // window exactly as it was.
-    const std::optional<double> shipMass = readNumber(Text1, Label2);
-    if (!shipMass) {
-        return;
+    const struct {
+        QLineEdit* box;
+        QLabel* caption;
+    } inputs[] = {{Text1, Label2}, {Text2, Label3}, {Text3, Label4}, {Text4, Label5}};
+    float values[std::size(inputs)];
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        const std::optional<double> number = readNumber(inputs[i].box, inputs[i].caption);
+        if (!number) {
+            return;
+        }
+        values[i] = ToSingle(*number);
     }
-    const std::optional<double> speed = readNumber(Text2, Label3);
-    if (!speed) {
-        return;
-    }
-    const std::optional<double> portionMass = readNumber(Text3, Label4);
-    if (!portionMass) {
-        return;
-    }
-    const std::optional<double> gasSpeed = readNumber(Text4, Label5);
-    if (!gasSpeed) {
-        return;
-    }
-    shipMass_ = ToSingle(*shipMass);
-    speed_ = ToSingle(*speed);
-    portionMass_ = ToSingle(*portionMass);
-    gasSpeed_ = ToSingle(*gasSpeed);
+    shipMass_ = values[0];
+    speed_ = values[1];
+    portionMass_ = values[2];
+    gasSpeed_ = values[3];
     const EjectionInput input{shipMass_, speed_, portionMass_, gasSpeed_};
 
     EjectionOutcome outcome;
