@@ -66,12 +66,8 @@ void Check(const EjectionInput& input, float target) {
         }
     } else if (*outcome.fault == CalcFault::TargetUnreachable) {
         if (state.Speed > target) Fail("unreachable, but the target is passed", input, target, outcome);
-        const double product = static_cast<double>(input.GasSpeed) * static_cast<double>(input.PortionMass);
-        const float nextSpeed = static_cast<float>(product / static_cast<double>(state.ShipMass) +
-                                                   static_cast<double>(state.Speed));
-        const float nextMass =
-            static_cast<float>(static_cast<double>(state.ShipMass) - static_cast<double>(input.PortionMass));
-        if (!(nextSpeed == state.Speed && nextMass == state.ShipMass)) {
+        const auto after = zarvel::testing::OneMoreEjection(input, state);
+        if (!(after.Speed == state.Speed && after.ShipMass == state.ShipMass)) {
             Fail("unreachable, but one more ejection changes the state", input, target, outcome);
         }
     }

@@ -104,13 +104,6 @@ INSTANTIATE_TEST_SUITE_P(Unreachable, EjectionCases, ::testing::Values(
     Case{"infinite_start_speed_below", EscapeSpeed, {-Inf, -Inf, 1, 3000}, {{-Inf, -Inf, 0, 0}, CalcFault::TargetUnreachable}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One ejection made by hand, as the rules state it.
-EjectionInput StepOnce(const EjectionInput& in, const EjectionResult& at) {
-    const float next = static_cast<float>(static_cast<double>(in.GasSpeed) * in.PortionMass / at.ShipMass + at.Speed);
-    const float mass = static_cast<float>(static_cast<double>(at.ShipMass) - in.PortionMass);
-    return {mass, next, in.PortionMass, in.GasSpeed};
-}
-
 class SettlingInputs : public ::testing::TestWithParam<EjectionInput> {};
 
 // A run that gives up must stop at a true fixed point, and the slowest known
@@ -119,8 +112,8 @@ TEST_P(SettlingInputs, StopsAtAFixedPoint) {
     const EjectionInput in = GetParam();
     const EjectionOutcome outcome = RunEjections(in, EscapeSpeed);
     ASSERT_EQ(outcome.fault, CalcFault::TargetUnreachable);
-    const EjectionInput after = StepOnce(in, outcome.state);
-    EXPECT_EQ(after.StartSpeed, outcome.state.Speed);
+    const EjectionResult after = testing::OneMoreEjection(in, outcome.state);
+    EXPECT_EQ(after.Speed, outcome.state.Speed);
     EXPECT_EQ(after.ShipMass, outcome.state.ShipMass);
     EXPECT_LE(outcome.state.Speed, EscapeSpeed);
 }

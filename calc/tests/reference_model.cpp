@@ -89,4 +89,11 @@ std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float ta
     return finish(std::nullopt);
 }
 
+EjectionResult OneMoreEjection(const EjectionInput& input, const EjectionResult& at) {
+    const double product = static_cast<double>(input.GasSpeed) * static_cast<double>(input.PortionMass);
+    const float speed = static_cast<float>(product / static_cast<double>(at.ShipMass) + static_cast<double>(at.Speed));
+    const float mass = static_cast<float>(static_cast<double>(at.ShipMass) - static_cast<double>(input.PortionMass));
+    return {speed, mass, at.GasMass, at.EjectionCount + 1};
+}
+
 }  // namespace zarvel::testing

@@ -15,4 +15,8 @@ namespace zarvel::testing {
 std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float targetSpeed,
                                             std::int64_t maxSteps);
 
+// The state after one more ejection from `at`, done by hand as the rules state
+// it; a state the calculation calls settled must come back unchanged.
+EjectionResult OneMoreEjection(const EjectionInput& input, const EjectionResult& at);
+
 }  // namespace zarvel::testing
