@@ -11,20 +11,24 @@ namespace {
 constexpr std::string_view NoBreakSpace = "\xC2\xA0";
 constexpr std::string_view Infinity = "\xE2\x88\x9E";  // ∞
 
-bool StartsWithBlank(std::string_view text) {
-    return text.front() == ' ' || text.front() == '\t' || text.starts_with(NoBreakSpace);
+// The length of the blank (space, tab, no-break space) the text starts or
+// ends with, or 0.
+std::size_t LeadingBlank(std::string_view text) {
+    if (text.starts_with(' ') || text.starts_with('\t')) return 1;
+    return text.starts_with(NoBreakSpace) ? NoBreakSpace.size() : 0;
 }
 
-bool EndsWithBlank(std::string_view text) {
-    return text.back() == ' ' || text.back() == '\t' || text.ends_with(NoBreakSpace);
+std::size_t TrailingBlank(std::string_view text) {
+    if (text.ends_with(' ') || text.ends_with('\t')) return 1;
+    return text.ends_with(NoBreakSpace) ? NoBreakSpace.size() : 0;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && StartsWithBlank(text)) {
-        text.remove_prefix(text.front() == '\t' || text.front() == ' ' ? 1 : NoBreakSpace.size());
+    while (const std::size_t length = LeadingBlank(text)) {
+        text.remove_prefix(length);
     }
-    while (!text.empty() && EndsWithBlank(text)) {
-        text.remove_suffix(text.back() == '\t' || text.back() == ' ' ? 1 : NoBreakSpace.size());
+    while (const std::size_t length = TrailingBlank(text)) {
+        text.remove_suffix(length);
     }
     return text;
 }
