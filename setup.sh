@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Zarvel needs on Debian 12, builds it, and starts a program or
 # runs the tests.
 #

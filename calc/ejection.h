@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ejection model: a ship throws out equal gas portions until its speed
 // exceeds a target. Plain C++ with no Qt, so the window, the tests, the fuzzers
 // and the benchmark all run the very same arithmetic.

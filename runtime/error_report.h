@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the programs tell the user that a command could not be done.
 #pragma once
 

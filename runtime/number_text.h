@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one place where a box's text becomes a number and a number becomes text.
 // Plain C++ on UTF-8, independent of the user's locale: both '.' and ',' are
 // decimal separators on the way in, and '.' is the decimal point on the way out.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts each program on a virtual X server and saves a picture of its window:
 # docs/zarvel2.png after typing 1000, 0, 1, 3000 and pressing the calculate
 # button, docs/zarvel.png as it opens. Not part of the tests; it installs the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's one window: a title, the picture, four input boxes, four
 // output boxes and three buttons, each at a fixed position and size.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Russian words for every way a press of the calculate button can end
 // without a result. The calculation only returns an outcome; the window says
 // what happened and why.

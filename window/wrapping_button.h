@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A push button whose caption wraps at word boundaries and stays centred:
 // "Выполнить  рассчет" at 13.5 pt bold is wider than its 153 px button and
 // would be clipped on one line.

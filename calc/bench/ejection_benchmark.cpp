@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times RunEjections against its floor: the same arithmetic and stop tests in
 // a plain loop with no fault handling. Reports nanoseconds per ejection, heap
 // allocations per run, and at the end the ratio of each input to its floor.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the calculation on any four singles taken from the input's bytes (M0,
 // V0, m and u, in that order), against both programs' target speeds and,
 // when the input carries a fifth single, against that one too. libFuzzer's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second, deliberately plain implementation of the ejection rules: it reads
 // the floating-point status after every operation instead of reasoning about
 // operands, recomputes u × m every step, and gives up after a step budget.

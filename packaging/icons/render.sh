@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the programs' icon from the window's picture and renders the PNG sizes
 # the hicolor theme wants. The icon is the same spacecraft, stood on a
 # diagonal in a rounded tile of night sky, so that a tall picture fills a

@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What each program tells the desktop about itself must agree with what is
 // installed for it: the id of its menu entry (which Wayland compositors use to
 // find the entry and icon of a running window) and the version.
 #include <QApplication>
 #include <QTest>
 
-#include "runtime/startup.h"
+#include "app/startup.h"
 
 class ApplicationIdentityTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks that each program comes
 # with everything a Linux desktop looks for: the binary, its menu entry, its
 # icons in every size and its AppStream metainfo, and that these name each

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles a program's generated version block the way a MinGW build does and
 # reads the result back, so that what Windows would show is what is checked.
 #

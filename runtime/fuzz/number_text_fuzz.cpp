@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds any bytes to the box-text conversion as a box's text. Each text must
 // be read or refused exactly as the grammar below says; a text that is read
 // must give the number its digits write down (the C library's correctly

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders spacecraft.svg to spacecraft.gif, the picture the window embeds:
 # 140 × 400, GIF89a, one frame, a full 256-entry colour table, not interlaced.
 # Needs Debian's imagemagick and librsvg2-bin. Run it after editing the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: its controls, focus, the three commands and every message.
 #include <QFile>
 #include <QFontDatabase>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whatever a user types into a box, the window answers with a result or a
 // message, keeps the boxes as they were typed and goes on working.
 #include <QClipboard>

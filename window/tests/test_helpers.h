@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the window's tests share: reaching the controls by name, typing as a
 // user does, and closing the modal message a command shows.
 #pragma once

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QApplication>
 
 #include "calc/ejection.h"
-#include "runtime/startup.h"
+#include "app/startup.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {

@@ -1,4 +1,7 @@
-#include "runtime/startup.h"
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/startup.h"
 
 #include <QApplication>
 
