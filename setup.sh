@@ -23,6 +23,7 @@ packages=(
     qt6-base-dev            # the window (Qt 6 Widgets) and Qt Test
     libgtest-dev            # the calculation's and the conversions' tests
     libbenchmark-dev        # the calculation's benchmark
+    libcli11-dev            # the command-line calculator's options (CLI11)
     libqcustomplot-dev      # the study window's charts (QCustomPlot, its Qt 6 build)
     fonts-liberation2       # the face the window's captions are measured for
     fonts-dejavu-core       # the fallback face
