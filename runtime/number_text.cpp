@@ -11,29 +11,78 @@
 namespace zarvel {
 namespace {
 
-constexpr std::string_view NoBreakSpace = "\xC2\xA0";
 constexpr std::string_view Infinity = "\xE2\x88\x9E";  // ∞
+constexpr std::string_view MinusSign = "\xE2\x88\x92";  // − (U+2212), as PDFs and typeset texts write it
 
-// The length of the blank (space, tab, no-break space) the text starts or
-// ends with, or 0.
-std::size_t LeadingBlank(std::string_view text) {
-    if (text.starts_with(' ') || text.starts_with('\t')) return 1;
-    return text.starts_with(NoBreakSpace) ? NoBreakSpace.size() : 0;
+// Everything Unicode calls white space, and the zero-width space and
+// byte-order mark that text copied from Windows programs carries: pasted text
+// brings them along, and none of them can be seen around a number in a box.
+constexpr std::string_view Blanks[] = {
+    "\t", "\n", "\v", "\f", "\r", " ",
+    "\xC2\x85",                                          // U+0085 next line
+    "\xC2\xA0",                                          // U+00A0 no-break space
+    "\xE1\x9A\x80",                                      // U+1680 ogham space mark
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",  // U+2000-U+200A,
+    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",  // the typographic
+    "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",                  // spaces
+    "\xE2\x80\x8B",                                      // U+200B zero-width space
+    "\xE2\x80\xA8", "\xE2\x80\xA9",                    // U+2028, U+2029 line and paragraph separators
+    "\xE2\x80\xAF",                                      // U+202F no-break thin space
+    "\xE2\x81\x9F",                                      // U+205F medium mathematical space
+    "\xE3\x80\x80",                                      // U+3000 ideographic space
+    "\xEF\xBB\xBF",                                      // U+FEFF byte-order mark
+};
+
+// Russian texts group the digits of the whole part by three with one of these.
+constexpr std::string_view GroupSeparators[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
+
+// The Cyrillic е and Е share a key with the Latin e and E: on a Russian
+// layout "3,0е3" is what the user means by 3.0e3.
+constexpr std::string_view ExponentLetters[] = {"e", "E", "\xD0\xB5", "\xD0\x95"};
+
+// The length of the first of the pieces the text starts with, or 0. Each
+// piece is a whole UTF-8 character, so a match never splits one.
+template <std::size_t N>
+std::size_t LeadingPiece(std::string_view text, const std::string_view (&pieces)[N]) {
+    for (const std::string_view piece : pieces) {
+        if (text.starts_with(piece)) return piece.size();
+    }
+    return 0;
 }
 
-std::size_t TrailingBlank(std::string_view text) {
-    if (text.ends_with(' ') || text.ends_with('\t')) return 1;
-    return text.ends_with(NoBreakSpace) ? NoBreakSpace.size() : 0;
+template <std::size_t N>
+std::size_t TrailingPiece(std::string_view text, const std::string_view (&pieces)[N]) {
+    for (const std::string_view piece : pieces) {
+        if (text.ends_with(piece)) return piece.size();
+    }
+    return 0;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (const std::size_t length = LeadingBlank(text)) {
+    while (const std::size_t length = LeadingPiece(text, Blanks)) {
         text.remove_prefix(length);
     }
-    while (const std::size_t length = TrailingBlank(text)) {
+    while (const std::size_t length = TrailingPiece(text, Blanks)) {
         text.remove_suffix(length);
     }
     return text;
+}
+
+// Takes a sign ("+", "-" or "−") off the front; true when it was a minus.
+bool TakeSign(std::string_view& text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        return false;
+    }
+    if (text.starts_with('-')) {
+        text.remove_prefix(1);
+        return true;
+    }
+    if (text.starts_with(MinusSign)) {
+        text.remove_prefix(MinusSign.size());
+        return true;
+    }
+    return false;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -46,6 +95,23 @@ std::string_view TakeDigits(std::string_view& text) {
     const std::string_view digits = text.substr(0, length);
     text.remove_prefix(length);
     return digits;
+}
+
+// The whole part's digits with any group separators left out. Separators are
+// taken only between a first group of one to three digits and groups of
+// exactly three, so that "1 2" or "10 00" stays a typing error, not a number.
+std::optional<std::string> TakeWholeDigits(std::string_view& text) {
+    std::string digits(TakeDigits(text));
+    if (digits.empty() || digits.size() > 3) return digits;
+    for (;;) {
+        const std::size_t separator = LeadingPiece(text, GroupSeparators);
+        if (separator == 0) return digits;
+        std::string_view rest = text.substr(separator);
+        const std::string_view group = TakeDigits(rest);
+        if (group.size() != 3) return std::nullopt;
+        digits.append(group);
+        text = rest;
+    }
 }
 
 // The exponent's value, held at a bound far past any double so that a long
@@ -67,17 +133,17 @@ std::optional<double> TextToNumber(std::string_view text) {
         return 0.0;
     }
 
-    bool negative = false;
-    if (text.front() == '+' || text.front() == '-') {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = TakeSign(text);
     const double sign = negative ? -1.0 : 1.0;
     if (text == Infinity) {
         return sign * std::numeric_limits<double>::infinity();
     }
 
-    const std::string_view whole = TakeDigits(text);
+    const std::optional<std::string> wholeDigits = TakeWholeDigits(text);
+    if (!wholeDigits) {
+        return std::nullopt;
+    }
+    const std::string_view whole = *wholeDigits;
     std::string_view fraction;
     if (!text.empty() && (text.front() == '.' || text.front() == ',')) {
         text.remove_prefix(1);
@@ -87,13 +153,9 @@ std::optional<double> TextToNumber(std::string_view text) {
         return std::nullopt;
     }
     std::int64_t exponent = 0;
-    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
-        text.remove_prefix(1);
-        bool exponentNegative = false;
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-            exponentNegative = text.front() == '-';
-            text.remove_prefix(1);
-        }
+    if (const std::size_t letter = LeadingPiece(text, ExponentLetters)) {
+        text.remove_prefix(letter);
+        const bool exponentNegative = TakeSign(text);
         const std::string_view digits = TakeDigits(text);
         if (digits.empty()) {
             return std::nullopt;

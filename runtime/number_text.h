@@ -14,8 +14,16 @@
 namespace zarvel {
 
 // The number a box's text stands for, or nothing when the text is not a
-// number. Blanks around it are ignored and an all-blank text reads as 0. A
-// magnitude past the double range reads as a signed infinity, a tiny one as 0.
+// number. What pasted and typed text brings is read as the user means it:
+// - every Unicode blank around the number (White_Space, such as a newline,
+//   a tab or U+00A0, and the zero-width U+200B and U+FEFF) is ignored, and an
+//   all-blank text reads as 0;
+// - the whole part may group its digits by three with a space, U+00A0 or
+//   U+202F ("16 777 215", "1 000,5"); no other blank may stand inside;
+// - '.' or ',' is the decimal separator; "+", "-" and U+2212 "−" are signs,
+//   before the number and in its exponent;
+// - the exponent letter is e or E, Latin or Cyrillic ("3,0е3").
+// A magnitude past the double range reads as a signed infinity, a tiny one as 0.
 // "∞" and "-∞" read as infinities, so every text SingleToText makes reads back.
 std::optional<double> TextToNumber(std::string_view text);
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/number_text.h"
 
@@ -32,64 +33,116 @@ bool SameBits(T a, T b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The grammar, written out once more without the conversion's code: blanks
-// (space, tab, no-break space) around an optional sign and either "∞" or
-// digits with at most one '.' or ',' and an optional exponent. The result is
-// the text the C library should read ("-12.5e3"), "inf" for an infinity,
-// "" for an all-blank text, or nothing when the text is not a number.
-std::optional<std::string> Expected(std::string_view text) {
-    const auto blankAt = [&text](std::size_t i) -> std::size_t {  // the blank's length at i, or 0
-        if (text[i] == ' ' || text[i] == '\t') return 1;
-        if (i + 1 < text.size() && text[i] == '\xC2' && text[i + 1] == '\xA0') return 2;
-        return 0;
-    };
-    std::size_t begin = 0;
-    while (begin < text.size() && blankAt(begin) != 0) begin += blankAt(begin);
-    std::size_t end = text.size();
-    for (;;) {
-        if (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
-            --end;
-        } else if (end >= begin + 2 && text[end - 2] == '\xC2' && text[end - 1] == '\xA0') {
-            end -= 2;
-        } else {
-            break;
+// The text as code points, each byte that does not begin a well-formed UTF-8
+// character standing for itself as one that no rule takes (Invalid).
+constexpr char32_t Invalid = 0xFFFFFFFF;
+
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> points;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        std::size_t length = 0;
+        char32_t point = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            length = 1, point = lead;
+        } else if (lead >= 0xC0 && lead < 0xE0) {
+            length = 2, point = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3, point = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4, point = lead & 0x07, least = 0x10000;
         }
+        bool formed = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; formed && k < length; ++k) {
+            formed = (byte(i + k) & 0xC0) == 0x80;
+            point = point << 6 | (byte(i + k) & 0x3F);
+        }
+        formed = formed && point >= least && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF);
+        points.push_back(formed ? point : Invalid);
+        i += formed ? length : 1;
     }
-    std::string_view core = text.substr(begin, end - begin);
-    if (core.empty()) return std::string();
+    return points;
+}
+
+// Unicode's White_Space, and the zero-width space and byte-order mark.
+bool IsBlank(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
+}
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsSign(char32_t c) { return c == '+' || c == '-' || c == 0x2212; }
+bool IsGroupSeparator(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x202F; }
+bool IsExponentLetter(char32_t c) { return c == 'e' || c == 'E' || c == 0x0435 || c == 0x0415; }
+
+// The grammar, written out once more without the conversion's code, on code
+// points: blanks around an optional sign and either "∞" or a number. The
+// number's whole part is plain digits or groups (one to three digits, then
+// groups of exactly three, each after one separator); then at most one '.'
+// or ',' with plain digits, and an optional exponent with its own sign. The
+// result is the text the C library should read ("-12.5e3"), "inf" for an
+// infinity, "" for an all-blank text, or nothing when the text is not a number.
+std::optional<std::string> Expected(std::string_view text) {
+    const std::vector<char32_t> points = CodePoints(text);
+    std::size_t begin = 0;
+    std::size_t end = points.size();
+    while (begin < end && IsBlank(points[begin])) ++begin;
+    while (end > begin && IsBlank(points[end - 1])) --end;
+    if (begin == end) return std::string();
 
     std::string plain;
-    if (core[0] == '+' || core[0] == '-') {
-        if (core[0] == '-') plain.push_back('-');
-        core.remove_prefix(1);
-    }
-    if (core == "\xE2\x88\x9E") return plain + "inf";
+    std::size_t i = begin;
+    const auto takeSign = [&] {
+        if (i < end && IsSign(points[i])) {
+            if (points[i] != '+') plain.push_back('-');
+            ++i;
+        }
+    };
+    takeSign();
+    if (i + 1 == end && points[i] == 0x221E) return plain + "inf";
 
-    std::size_t i = 0;
-    int digits = 0;
-    bool separator = false;
-    for (; i < core.size(); ++i) {
-        const char c = core[i];
-        if (c >= '0' && c <= '9') {
-            plain.push_back(c);
-            ++digits;
-        } else if ((c == '.' || c == ',') && !separator) {
-            plain.push_back('.');
-            separator = true;
+    // The whole part: cut at each separator, every piece but the first must
+    // be three digits, and a first piece of four or more digits has no
+    // separator after it.
+    std::vector<std::size_t> pieces{0};
+    for (; i < end; ++i) {
+        if (IsDigit(points[i])) {
+            plain.push_back(static_cast<char>(points[i]));
+            ++pieces.back();
+        } else if (IsGroupSeparator(points[i]) && i + 1 < end && IsDigit(points[i + 1])) {
+            pieces.push_back(0);
         } else {
             break;
         }
     }
-    if (digits == 0) return std::nullopt;
-    if (i < core.size() && (core[i] == 'e' || core[i] == 'E')) {
+    if (pieces.size() > 1) {
+        if (pieces.front() == 0 || pieces.front() > 3) return std::nullopt;
+        for (std::size_t k = 1; k < pieces.size(); ++k) {
+            if (pieces[k] != 3) return std::nullopt;
+        }
+    }
+    bool digits = pieces.front() != 0;
+    if (i < end && (points[i] == '.' || points[i] == ',')) {
+        plain.push_back('.');
+        for (++i; i < end && IsDigit(points[i]); ++i) {
+            plain.push_back(static_cast<char>(points[i]));
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (i < end && IsExponentLetter(points[i])) {
         plain.push_back('e');
         ++i;
-        if (i < core.size() && (core[i] == '+' || core[i] == '-')) plain.push_back(core[i++]);
+        takeSign();
         const std::size_t first = i;
-        while (i < core.size() && core[i] >= '0' && core[i] <= '9') plain.push_back(core[i++]);
+        for (; i < end && IsDigit(points[i]); ++i) plain.push_back(static_cast<char>(points[i]));
         if (i == first) return std::nullopt;
     }
-    if (i != core.size()) return std::nullopt;
+    if (i != end) return std::nullopt;
     return plain;
 }
 

@@ -64,6 +64,36 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextReadings, ::testing::Values(
     Reading{"negative_infinity_sign", "-\u221E", true, -Inf, -std::numeric_limits<float>::infinity()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Text as it arrives from a spreadsheet cell, a terminal, a PDF, a Windows
+// program or a Russian keyboard layout.
+INSTANTIATE_TEST_SUITE_P(PastedAndTyped, TextReadings, ::testing::Values(
+    Reading{"newline_after", "1000\n", true, 1000.0, 1000.0f},
+    Reading{"windows_line_end_after", "1000\r\n", true, 1000.0, 1000.0f},
+    Reading{"every_ascii_blank_around", "\t\n\v\f\r 7\r\f\v\n\t ", true, 7.0, 7.0f},
+    Reading{"next_line_and_ogham", "\u0085\u16807\u1680\u0085", true, 7.0, 7.0f},
+    Reading{"typographic_spaces_around", "\u2000\u2001\u2002\u2003\u2004\u20055\u2006\u2007\u2008\u2009\u200A", true, 5.0, 5.0f},
+    Reading{"line_and_paragraph_separators", "\u20285\u2029", true, 5.0, 5.0f},
+    Reading{"thin_and_mathematical_spaces", "\u202F\u205F5\u205F\u202F", true, 5.0, 5.0f},
+    Reading{"ideographic_space", "\u30005\u3000", true, 5.0, 5.0f},
+    Reading{"byte_order_mark_before", "\uFEFF1000", true, 1000.0, 1000.0f},
+    Reading{"zero_width_space_after", "1000\u200B", true, 1000.0, 1000.0f},
+    Reading{"only_invisible_blanks", "\uFEFF\u200B\r\n", true, 0.0, 0.0f},
+    Reading{"groups_by_space", "16 777 215", true, 16777215.0, 16777215.0f},
+    Reading{"groups_by_no_break_space", "16\u00A0777\u00A0215", true, 16777215.0, 16777215.0f},
+    Reading{"groups_by_thin_space", "18\u202F175\u202F651", true, 18175651.0, 18175652.0f},
+    Reading{"groups_with_decimal_comma", "1 000,5", true, 1000.5, 1000.5f},
+    Reading{"groups_with_exponent", "1 000e3", true, 1e6, 1e6f},
+    Reading{"groups_then_trailing_blank", "1 000 \n", true, 1000.0, 1000.0f},
+    Reading{"groups_after_minus", "-1 000", true, -1000.0, -1000.0f},
+    Reading{"unicode_minus", "\u22125", true, -5.0, -5.0f},
+    Reading{"unicode_minus_zero", "\u22120", true, -0.0, -0.0f},
+    Reading{"unicode_minus_infinity", "\u2212\u221E", true, -Inf, -std::numeric_limits<float>::infinity()},
+    Reading{"unicode_minus_in_exponent", "2,5e\u22122", true, 0.025, 0.025f},
+    Reading{"cyrillic_exponent", "3,0\u04353", true, 3000.0, 3000.0f},
+    Reading{"cyrillic_capital_exponent", "1\u0415-3", true, 0.001, 0.001f},
+    Reading{"cyrillic_exponent_unicode_minus", "\u22122,5\u0435\u22122", true, -0.025, -0.025f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Nonsense must be refused, not turned into some number.
 INSTANTIATE_TEST_SUITE_P(NotNumbers, TextReadings, ::testing::Values(
     Reading{"letters", "abc", false, 0, 0},
@@ -79,11 +109,66 @@ INSTANTIATE_TEST_SUITE_P(NotNumbers, TextReadings, ::testing::Values(
     Reading{"exponent_without_digits", "1e", false, 0, 0},
     Reading{"exponent_sign_without_digits", "1e+", false, 0, 0},
     Reading{"blank_after_sign", "- 5", false, 0, 0},
-    Reading{"blank_inside", "1 000", false, 0, 0},
+    Reading{"blank_between_single_digits", "1 2", false, 0, 0},
+    Reading{"group_of_two", "10 00", false, 0, 0},
+    Reading{"group_of_four", "1 0000", false, 0, 0},
+    Reading{"first_group_of_four", "1000 000", false, 0, 0},
+    Reading{"two_blanks_between_groups", "1  000", false, 0, 0},
+    Reading{"tab_between_groups", "1\t000", false, 0, 0},
+    Reading{"newline_between_groups", "1\n000", false, 0, 0},
+    Reading{"figure_space_between_groups", "1\u2007000", false, 0, 0},
+    Reading{"zero_width_space_inside", "1\u200B000", false, 0, 0},
+    Reading{"groups_in_fraction", "0,000 5", false, 0, 0},
+    Reading{"group_separator_before_comma", "1 ,5", false, 0, 0},
+    Reading{"group_after_separator_alone", ", 000", false, 0, 0},
+    Reading{"blank_before_exponent", "1 e3", false, 0, 0},
+    Reading{"blank_in_exponent", "1e 3", false, 0, 0},
+    Reading{"groups_in_exponent", "1e1 000", false, 0, 0},
+    Reading{"blank_after_unicode_minus", "\u2212 5", false, 0, 0},
+    Reading{"two_minus_signs", "-\u22125", false, 0, 0},
+    Reading{"dash_is_no_minus", "\u20135", false, 0, 0},
+    Reading{"cyrillic_exponent_alone", "\u04355", false, 0, 0},
+    Reading{"cyrillic_exponent_without_digits", "1\u0435", false, 0, 0},
+    Reading{"other_cyrillic_letter_as_exponent", "1\u04353\u0435", false, 0, 0},
+    Reading{"cyrillic_letter_e_with_diaeresis", "1\u04513", false, 0, 0},
     Reading{"two_signs", "+-1", false, 0, 0},
     Reading{"cyrillic_letters", "\u0441\u0442\u043E", false, 0, 0},
     Reading{"arabic_digits", "\u0661\u0662", false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each character Unicode gives the White_Space property, and the two
+// zero-width ones, by code point: around a number each is ignored; between
+// groups of three only a space, U+00A0 and U+202F are taken.
+TEST(Blanks, EachIsIgnoredAroundAndOnlyThreeSeparateGroups) {
+    const char32_t blanks[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0,
+                               0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                               0x2007, 0x2008, 0x2009, 0x200A, 0x200B, 0x2028, 0x2029, 0x202F,
+                               0x205F, 0x3000, 0xFEFF};
+    const auto utf8 = [](char32_t c) {
+        std::string text;
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return text;
+    };
+    for (const char32_t c : blanks) {
+        const std::string blank = utf8(c);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(c));
+        EXPECT_EQ(TextToNumber(blank + "-12,5" + blank), -12.5);
+        EXPECT_EQ(TextToNumber(blank + blank), 0.0);
+        const bool separates = c == 0x0020 || c == 0x00A0 || c == 0x202F;
+        EXPECT_EQ(TextToNumber("12" + blank + "345"), separates ? std::optional(12345.0) : std::nullopt);
+        EXPECT_EQ(TextToNumber("-1" + blank), -1.0);
+        EXPECT_EQ(TextToNumber("-" + blank + "1"), std::nullopt);
+    }
+}
 
 struct Showing {
     const char* name;
