@@ -3,23 +3,28 @@
 
 #include "window/form1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
-#include "calc/ejection.h"
 #include "runtime/error_report.h"
 #include "runtime/number_text.h"
+#include "window/help_window.h"
 #include "window/outcome_text.h"
 #include "window/wrapping_button.h"
 
@@ -27,21 +32,43 @@ namespace zarvel {
 namespace {
 
 // Every control asks for the face the layout was measured in. Where it is
-// missing, Liberation Sans has nearly its widths; left to fontconfig the
+// missing, the faces made to its widths come first; left to fontconfig the
 // choice is DejaVu Sans, which is too wide: the title would be clipped.
 constexpr auto LayoutFace = "MS Sans Serif";
 
 void InstallFontSubstitutes() {
     QFont::insertSubstitutions(QString::fromLatin1(LayoutFace),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Arimo"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans"),
+                                QStringLiteral("DejaVu Sans")});
 }
 
-QFont LayoutFont(qreal points, bool bold, bool italic = false) {
+// Sizes are in pixels of the layout's own 96 dpi (12 pt is 16 px): they grow
+// with the geometry when Qt scales the window and stay in proportion with it
+// when a larger font DPI leaves the geometry as it is.
+QFont LayoutFont(int pixels, bool bold, bool italic = false) {
     QFont font(QString::fromLatin1(LayoutFace));
-    font.setPointSizeF(points);
+    font.setPixelSize(pixels);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
     return font;
+}
+
+// 12 pt, 9.75 pt and 13.5 pt at 96 dpi; the title is 18 pt.
+constexpr int CaptionPixels = 16;
+constexpr int SmallCaptionPixels = 13;
+constexpr int ButtonPixels = 18;
+constexpr int TitlePixels = 24;
+
+// The client area's colours do not follow the desktop: on a dark theme the
+// captions would be drawn light on the fixed light grey. The boxes and
+// buttons keep the theme's own colours, which are readable on themselves.
+QPalette ClientPalette(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+        palette.setColor(group, QPalette::WindowText, QColor(0x00, 0x00, 0x00));
+    }
+    return palette;
 }
 
 // Restores the normal cursor however the calculation ends.
@@ -55,21 +82,41 @@ public:
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
+// What each target speed is, for the About box.
+QString TargetSpeedMeaning(float targetSpeed) {
+    if (targetSpeed == EscapeSpeed) {
+        return QStringLiteral("вторая космическая скорость, с которой корабль покидает Землю");
+    }
+    if (targetSpeed == OrbitalSpeed) {
+        return QStringLiteral("первая космическая скорость, скорость круговой орбиты у самой поверхности Земли");
+    }
+    return {};
+}
+
 // A window decoration's usual room when the window has not been shown yet
 // and its frame is still unknown: a title bar and thin borders.
 constexpr QSize UsualFrame{8, 38};
 
+// The scroll position along one axis that shows [start, start + length) in a
+// view of `view` pixels now at `value`, moving as little as possible; an area
+// longer than the view shows its beginning.
+int ScrollToShow(int value, int view, int start, int length, int margin) {
+    margin = std::clamp((view - length) / 2, 0, margin);
+    if (start - margin < value || length > view) {
+        return start - margin;
+    }
+    if (start + length + margin > value + view) {
+        return start + length + margin - view;
+    }
+    return value;
+}
+
 }  // namespace
 
-Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_(targetSpeed) {
+Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSpeed_(targetSpeed) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvel"));
-
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(background);
-    setAutoFillBackground(true);
 
     // The controls sit on a fixed-size client area inside a frameless scroll
     // area: they never move when the window is resized, and on a screen
@@ -81,23 +128,22 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setObjectName(QStringLiteral("Form1Scroll"));
+    scrollArea_->setPalette(ClientPalette(scrollArea_->palette()));
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scrollArea_->setWidgetResizable(false);
+    scrollArea_->setBackgroundRole(QPalette::Window);
+    scrollArea_->setAutoFillBackground(true);
     scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
     scrollArea_->viewport()->setAutoFillBackground(true);
     scrollArea_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scrollArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidget(client_);
+    setCentralWidget(scrollArea_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(scrollArea_);
-
-    Label1 = addLabel("Label1", QStringLiteral("Рассчет  параметров космического  корабля"), {176, 24, 593, 49}, 18,
-                      true);
+    Label1 = addLabel("Label1", QStringLiteral("Рассчет  параметров космического  корабля"), {176, 24, 593, 49},
+                      TitlePixels, true);
 
     Image1 = new QLabel(client_);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -113,24 +159,24 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
     Text6 = addBox("Text6", {512, 192, 137, 57});
     Text7 = addBox("Text7", {512, 256, 137, 57});
     Text8 = addBox("Text8", {512, 320, 137, 57});
-    Label2 = addLabel("Label2", QStringLiteral("Масса каробля M0"), {24, 448, 121, 49}, 12);
-    Label3 = addLabel("Label3", QStringLiteral("Скорость на старте  V0"), {24, 504, 121, 57}, 12);
-    Label4 = addLabel("Label4", QStringLiteral("Масса выбросов газа m"), {24, 560, 121, 73}, 12);
-    Label5 = addLabel("Label5", QStringLiteral("Скорость выбросов газов u"), {24, 632, 121, 65}, 12);
-    Label6 = addLabel("Label6", QStringLiteral("Достигнутая скорость"), {376, 152, 129, 57}, 12);
-    Label7 = addLabel("Label7", QStringLiteral("Масса корабля"), {376, 208, 129, 49}, 12);
-    Label8 = addLabel("Label8", QStringLiteral("Масса выбрашеных газов"), {376, 256, 129, 65}, 12);
-    Label9 = addLabel("Label9", QStringLiteral("Кол-во выбросов"), {376, 320, 129, 41}, 9.75);
-    QLabel* Label10 = addLabel("Label10", QStringLiteral("кг"), {304, 448, 33, 33}, 12);
-    QLabel* Label11 = addLabel("Label11", QStringLiteral("м/с"), {304, 512, 33, 33}, 12);
-    QLabel* Label12 = addLabel("Label12", QStringLiteral("кг"), {304, 584, 33, 33}, 12);
-    QLabel* Label13 = addLabel("Label13", QStringLiteral("м/с"), {296, 656, 49, 25}, 12);
+    Label2 = addLabel("Label2", QStringLiteral("Масса каробля M0"), {24, 448, 121, 49}, CaptionPixels);
+    Label3 = addLabel("Label3", QStringLiteral("Скорость на старте  V0"), {24, 504, 121, 57}, CaptionPixels);
+    Label4 = addLabel("Label4", QStringLiteral("Масса выбросов газа m"), {24, 560, 121, 73}, CaptionPixels);
+    Label5 = addLabel("Label5", QStringLiteral("Скорость выбросов газов u"), {24, 632, 121, 65}, CaptionPixels);
+    Label6 = addLabel("Label6", QStringLiteral("Достигнутая скорость"), {376, 152, 129, 57}, CaptionPixels);
+    Label7 = addLabel("Label7", QStringLiteral("Масса корабля"), {376, 208, 129, 49}, CaptionPixels);
+    Label8 = addLabel("Label8", QStringLiteral("Масса выбрашеных газов"), {376, 256, 129, 65}, CaptionPixels);
+    Label9 = addLabel("Label9", QStringLiteral("Кол-во выбросов"), {376, 320, 129, 41}, SmallCaptionPixels);
+    QLabel* Label10 = addLabel("Label10", QStringLiteral("кг"), {304, 448, 33, 33}, CaptionPixels);
+    QLabel* Label11 = addLabel("Label11", QStringLiteral("м/с"), {304, 512, 33, 33}, CaptionPixels);
+    QLabel* Label12 = addLabel("Label12", QStringLiteral("кг"), {304, 584, 33, 33}, CaptionPixels);
+    QLabel* Label13 = addLabel("Label13", QStringLiteral("м/с"), {296, 656, 49, 25}, CaptionPixels);
     Command1 = addButton("Command1", QStringLiteral("Выполнить  рассчет"), {504, 448, 153, 65});
     Command2 = addButton("Command2", QStringLiteral("Очистка"), {504, 536, 153, 73});
     Command3 = addButton("Command3", QStringLiteral("Выход"), {512, 632, 145, 65});
-    QLabel* Label14 = addLabel("Label14", QStringLiteral("м/с"), {664, 152, 65, 33}, 12);
-    QLabel* Label15 = addLabel("Label15", QStringLiteral("кг"), {664, 208, 65, 33}, 12);
-    QLabel* Label16 = addLabel("Label16", QStringLiteral("кг"), {664, 272, 65, 33}, 12);
+    QLabel* Label14 = addLabel("Label14", QStringLiteral("м/с"), {664, 152, 65, 33}, CaptionPixels);
+    QLabel* Label15 = addLabel("Label15", QStringLiteral("кг"), {664, 208, 65, 33}, CaptionPixels);
+    QLabel* Label16 = addLabel("Label16", QStringLiteral("кг"), {664, 272, 65, 33}, CaptionPixels);
 
     // A screen reader names each box by its caption and adds its unit.
     const struct {
@@ -144,9 +190,17 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
     for (const auto& row : rows) {
         row.caption->setBuddy(row.box);
         row.box->setAccessibleName(row.caption->text().simplified());
+        QRect area = row.caption->geometry() | row.box->geometry();
         if (row.unit != nullptr) {
             row.box->setAccessibleDescription(row.unit->text());
+            area |= row.unit->geometry();
         }
+        rowOf_.insert(row.box, area);
+        if (row.box == Text5 || row.box == Text6 || row.box == Text7 || row.box == Text8) {
+            outputBlock_ |= area;
+        }
+        // Enter in any box calculates, as in a calculator.
+        connect(row.box, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     }
 
     // Tab goes through the boxes, then the buttons, and round again.
@@ -157,12 +211,11 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
     Text1->setFocus();
 
     // On a screen too small for the layout, whatever gets the focus scrolls
-    // wholly into view: the scroll area alone would show a box's caret only.
+    // wholly into view, a box with its caption and unit: the scroll area
+    // alone would show a box's caret only.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && client_->isAncestorOf(now)) {
-            const QRect area(now->mapTo(client_, QPoint(0, 0)), now->size());
-            scrollArea_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 8,
-                                       area.height() / 2 + 8);
+            scrollToShow(rowOf_.value(now, QRect(now->mapTo(client_, QPoint(0, 0)), now->size())));
         }
     });
 
@@ -170,14 +223,58 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QWidget(parent), targetSpeed_
     connect(Command2, &QPushButton::clicked, this, &Form1::clear);
     connect(Command3, &QPushButton::clicked, this, &Form1::exitProgram);
 
-    resize(ClientSize);
+    createMenus();
+    resize(ClientSize.width(), ClientSize.height() + menuBarHeight());
 }
 
-QLabel* Form1::addLabel(const char* name, const QString& caption, QRect geometry, qreal points, bool italic) {
+void Form1::createMenus() {
+    QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Расчёт"));
+    calculation->setObjectName(QStringLiteral("CalculationMenu"));
+    QAction* calculateAction = calculation->addAction(QStringLiteral("&Выполнить расчёт"));
+    calculateAction->setObjectName(QStringLiteral("CalculateAction"));
+    calculateAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(calculateAction, &QAction::triggered, Command1, &QPushButton::click);
+    QAction* clearAction = calculation->addAction(QStringLiteral("&Очистить"));
+    clearAction->setObjectName(QStringLiteral("ClearAction"));
+    connect(clearAction, &QAction::triggered, Command2, &QPushButton::click);
+    calculation->addSeparator();
+    QAction* exitAction = calculation->addAction(QStringLiteral("В&ыход"));
+    exitAction->setObjectName(QStringLiteral("ExitAction"));
+    exitAction->setShortcuts(QKeySequence::Quit);
+    exitAction->setMenuRole(QAction::QuitRole);
+    connect(exitAction, &QAction::triggered, Command3, &QPushButton::click);
+
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Справка"));
+    helpMenu_->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* helpAction = helpMenu_->addAction(QStringLiteral("&Справка Zarvel"));
+    helpAction->setObjectName(QStringLiteral("HelpAction"));
+    helpAction->setShortcuts(QKeySequence::HelpContents);
+    connect(helpAction, &QAction::triggered, this, &Form1::showHelp);
+    helpMenu_->addSeparator();
+    QAction* aboutAction = helpMenu_->addAction(QStringLiteral("&О программе"));
+    aboutAction->setObjectName(QStringLiteral("AboutAction"));
+    aboutAction->setMenuRole(QAction::AboutRole);
+    connect(aboutAction, &QAction::triggered, this, &Form1::showAbout);
+    QAction* aboutQtAction = helpMenu_->addAction(QStringLiteral("О &Qt"));
+    aboutQtAction->setObjectName(QStringLiteral("AboutQtAction"));
+    aboutQtAction->setMenuRole(QAction::AboutQtRole);
+    connect(aboutQtAction, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, QStringLiteral("О Qt")); });
+}
+
+void Form1::addStudyAction(QAction* action) {
+    if (studyMenu_ == nullptr) {
+        studyMenu_ = new QMenu(QStringLiteral("&Исследование"), menuBar());
+        studyMenu_->setObjectName(QStringLiteral("StudyMenu"));
+        menuBar()->insertMenu(helpMenu_->menuAction(), studyMenu_);
+    }
+    studyMenu_->addAction(action);
+}
+
+QLabel* Form1::addLabel(const char* name, const QString& caption, QRect geometry, int pixels, bool italic) {
     auto* label = new QLabel(caption, client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    label->setFont(LayoutFont(points, true, italic));
+    label->setFont(LayoutFont(pixels, true, italic));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -187,7 +284,7 @@ QLineEdit* Form1::addBox(const char* name, QRect geometry) {
     auto* box = new QLineEdit(client_);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
-    box->setFont(LayoutFont(12, false));
+    box->setFont(LayoutFont(CaptionPixels, false));
     return box;
 }
 
@@ -195,13 +292,22 @@ WrappingButton* Form1::addButton(const char* name, const QString& caption, QRect
     auto* button = new WrappingButton(caption, client_);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(LayoutFont(13.5, true));
+    button->setFont(LayoutFont(ButtonPixels, true));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
-QSize Form1::FittedSize(QSize available, QSize frame, int scrollBarExtent) {
-    const QSize room = (available - frame).expandedTo(QSize(1, 1));
+int Form1::menuBarHeight() const {
+    QMenuBar* const bar = menuBar();
+    if (bar->isNativeMenuBar()) {
+        return 0;
+    }
+    // As the main window's layout measures it: a narrow window wraps the menus.
+    return bar->hasHeightForWidth() ? bar->heightForWidth(ClientSize.width()) : bar->sizeHint().height();
+}
+
+QSize Form1::FittedSize(QSize available, QSize frame, int menuBar, int scrollBarExtent) {
+    const QSize room = (available - frame - QSize(0, menuBar)).expandedTo(QSize(1, 1));
     bool scrollsDown = ClientSize.height() > room.height();
     const bool scrollsAcross = ClientSize.width() + (scrollsDown ? scrollBarExtent : 0) > room.width();
     if (scrollsAcross && !scrollsDown) {
@@ -209,7 +315,8 @@ QSize Form1::FittedSize(QSize available, QSize frame, int scrollBarExtent) {
     }
     return QSize(ClientSize.width() + (scrollsDown ? scrollBarExtent : 0),
                  ClientSize.height() + (scrollsAcross ? scrollBarExtent : 0))
-        .boundedTo(room);
+               .boundedTo(room) +
+           QSize(0, menuBar);
 }
 
 void Form1::fitToScreen() {
@@ -218,7 +325,17 @@ void Form1::fitToScreen() {
         return;
     }
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : UsualFrame;
-    resize(FittedSize(screen->availableSize(), frame, style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    resize(FittedSize(screen->availableSize(), frame, menuBarHeight(),
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+}
+
+void Form1::scrollToShow(const QRect& area) {
+    constexpr int Margin = 8;
+    const QSize view = scrollArea_->viewport()->size();
+    QScrollBar* const across = scrollArea_->horizontalScrollBar();
+    QScrollBar* const down = scrollArea_->verticalScrollBar();
+    across->setValue(ScrollToShow(across->value(), view.width(), area.left(), area.width(), Margin));
+    down->setValue(ScrollToShow(down->value(), view.height(), area.top(), area.height(), Margin));
 }
 
 std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {
@@ -228,7 +345,7 @@ std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {
     }
     ShowErrorReport(this, DescribeBadNumber(caption->text(), text));
     // Back in the box with its text selected, so the user can type over it.
-    scrollArea_->ensureWidgetVisible(box);
+    scrollToShow(rowOf_.value(box));
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return std::nullopt;
@@ -266,12 +383,15 @@ void Form1::calculate() {
     if (outcome.fault) {
         // The outputs keep what they showed: a half-done run has no result.
         ShowErrorReport(this, DescribeFault(input, outcome, targetSpeed_));
-        return;
+    } else {
+        Text5->setText(ToQString(SingleToText(speed_)));
+        Text6->setText(ToQString(SingleToText(shipMass_)));
+        Text7->setText(ToQString(SingleToText(outcome.state.GasMass)));
+        Text8->setText(ToQString(CountToText(outcome.state.EjectionCount)));
+        // On a small screen the result may be scrolled away from the buttons.
+        scrollToShow(outputBlock_);
     }
-    Text5->setText(ToQString(SingleToText(speed_)));
-    Text6->setText(ToQString(SingleToText(shipMass_)));
-    Text7->setText(ToQString(SingleToText(outcome.state.GasMass)));
-    Text8->setText(ToQString(CountToText(outcome.state.EjectionCount)));
+    emit calculated(input, outcome);
 }
 
 void Form1::clear() {
@@ -284,6 +404,33 @@ void Form1::clear() {
 void Form1::exitProgram() {
     close();
     QCoreApplication::quit();
+}
+
+void Form1::showHelp() {
+    if (helpWindow_ == nullptr) {
+        helpWindow_ = new HelpWindow(ToQString(SingleToText(targetSpeed_)), TargetSpeedMeaning(targetSpeed_), this);
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+void Form1::showAbout() {
+    const QString program = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    const QString meaning = TargetSpeedMeaning(targetSpeed_);
+    const QString speed = ToQString(SingleToText(targetSpeed_)) + QStringLiteral("\u00A0м/с");
+    QString text = QStringLiteral("<h3>Zarvel</h3>");
+    text += QStringLiteral("<p>Программа <b>%1</b>, версия %2.</p>").arg(program.toHtmlEscaped(), version.toHtmlEscaped());
+    text += QStringLiteral("<p>Считает, сколько выбросов газа нужно, чтобы скорость космического корабля стала "
+                           "больше %1%2.</p>")
+                .arg(speed, meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning);
+    text += QStringLiteral(
+        "<p>Лицензия: GNU General Public License версии 3 или (по вашему выбору) любой более поздней версии "
+        "(GPL-3.0-or-later). Программа распространяется без каких-либо гарантий.</p>");
+    text += QStringLiteral("<p>Собрана с Qt %1, работает с Qt %2.</p>")
+                .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion()));
+    QMessageBox::about(this, QStringLiteral("О программе"), text);
 }
 
 }  // namespace zarvel

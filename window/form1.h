@@ -2,22 +2,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's one window: a title, the picture, four input boxes, four
-// output boxes and three buttons, each at a fixed position and size.
+// output boxes and three buttons, each at a fixed position and size, on a
+// client area below the menu bar.
 #pragma once
 
-#include <QWidget>
+#include <QHash>
+#include <QMainWindow>
+#include <QMetaType>
 
 #include <optional>
 
+#include "calc/ejection.h"
+
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 
 namespace zarvel {
 
+class HelpWindow;
 class WrappingButton;
 
-class Form1 : public QWidget {
+class Form1 : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -30,27 +38,49 @@ public:
 
     float targetSpeed() const { return targetSpeed_; }
 
+    // Puts `action` into the menu «Исследование», between the calculation
+    // menu and «Справка»; the window does not take ownership.
+    void addStudyAction(QAction* action);
+
     // Shrinks the window to the screen's free area when that is smaller than
     // the layout, so that the title bar stays on screen and the rest scrolls.
     void fitToScreen();
 
+    // The height the menu bar takes above the client area: none where the
+    // desktop shows the menus elsewhere.
+    int menuBarHeight() const;
+
     // The window's size for a screen whose free area is `available`, given
-    // the room the window frame takes (`frame`: extra width and height) and
-    // the width of a scroll bar: where one dimension must scroll, the other
-    // grows by the scroll bar when the screen has room, so that only one
-    // scroll bar shows.
-    static QSize FittedSize(QSize available, QSize frame, int scrollBarExtent);
+    // the room the window frame takes (`frame`: extra width and height), the
+    // menu bar's height above the client area and the width of a scroll bar:
+    // where one dimension must scroll, the other grows by the scroll bar when
+    // the screen has room, so that only one scroll bar shows.
+    static QSize FittedSize(QSize available, QSize frame, int menuBar, int scrollBarExtent);
+
+signals:
+    // After every press of the calculate button whose input was read and run,
+    // whether the target was passed, a fault stopped it or it can never be
+    // reached; not when a box's text was refused.
+    void calculated(const zarvel::EjectionInput& input, const zarvel::EjectionOutcome& outcome);
 
 private:
     void calculate();    // Command1
     void clear();        // Command2
     void exitProgram();  // Command3
+    void showHelp();
+    void showAbout();
+
+    void createMenus();
 
     // The number a box stands for, or nothing after telling the user its text
     // is not a number and putting the focus in it.
     std::optional<double> readNumber(QLineEdit* box, QLabel* caption);
 
-    QLabel* addLabel(const char* name, const QString& caption, QRect geometry, qreal points, bool italic = false);
+    // Scrolls the client area so that `area` (client coordinates) is in view,
+    // with a small margin where there is room for it.
+    void scrollToShow(const QRect& area);
+
+    QLabel* addLabel(const char* name, const QString& caption, QRect geometry, int pixels, bool italic = false);
     QLineEdit* addBox(const char* name, QRect geometry);
     WrappingButton* addButton(const char* name, const QString& caption, QRect geometry);
 
@@ -65,6 +95,14 @@ private:
 
     QScrollArea* scrollArea_;
     QWidget* client_;
+    QMenu* studyMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+
+    // Each box's row on the client area: its caption, the box and its unit,
+    // so that a box that gets the focus scrolls into view with its caption.
+    QHash<QWidget*, QRect> rowOf_;
+    QRect outputBlock_;
 
     QLabel* Label1;
     QLabel* Image1;
@@ -90,3 +128,8 @@ private:
 };
 
 }  // namespace zarvel
+
+// The calculation's input and outcome travel in Form1::calculated, also
+// through queued connections to the study window.
+Q_DECLARE_METATYPE(zarvel::EjectionInput)
+Q_DECLARE_METATYPE(zarvel::EjectionOutcome)

@@ -8,8 +8,11 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QMenu>
 #include <QTest>
 
 #include "calc/ejection.h"
@@ -28,41 +31,41 @@ struct Control {
     const char* className;
     const char* text;
     QRect geometry;
-    qreal points;  // 0: the control has no font
+    int pixels;  // 0: the control has no font
     bool bold;
     bool italic;
     int tabIndex;  // -1: none
 };
 
 const Control Controls[] = {
-    {"Label1", "QLabel", "Рассчет  параметров космического  корабля", {176, 24, 593, 49}, 18, true, true, 0},
+    {"Label1", "QLabel", "Рассчет  параметров космического  корабля", {176, 24, 593, 49}, 24, true, true, 0},
     {"Image1", "QLabel", "", {24, 16, 140, 400}, 0, false, false, -1},
-    {"Text1", "QLineEdit", "", {152, 440, 137, 57}, 12, false, false, 1},
-    {"Text2", "QLineEdit", "", {152, 504, 137, 57}, 12, false, false, 2},
-    {"Text3", "QLineEdit", "", {152, 568, 137, 57}, 12, false, false, 3},
-    {"Text4", "QLineEdit", "", {152, 632, 137, 57}, 12, false, false, 4},
-    {"Text5", "QLineEdit", "", {512, 144, 137, 49}, 12, false, false, 5},
-    {"Text6", "QLineEdit", "", {512, 192, 137, 57}, 12, false, false, 6},
-    {"Text7", "QLineEdit", "", {512, 256, 137, 57}, 12, false, false, 7},
-    {"Text8", "QLineEdit", "", {512, 320, 137, 57}, 12, false, false, 8},
-    {"Label2", "QLabel", "Масса каробля M0", {24, 448, 121, 49}, 12, true, false, 9},
-    {"Label3", "QLabel", "Скорость на старте  V0", {24, 504, 121, 57}, 12, true, false, 10},
-    {"Label4", "QLabel", "Масса выбросов газа m", {24, 560, 121, 73}, 12, true, false, 11},
-    {"Label5", "QLabel", "Скорость выбросов газов u", {24, 632, 121, 65}, 12, true, false, 12},
-    {"Label6", "QLabel", "Достигнутая скорость", {376, 152, 129, 57}, 12, true, false, 13},
-    {"Label7", "QLabel", "Масса корабля", {376, 208, 129, 49}, 12, true, false, 14},
-    {"Label8", "QLabel", "Масса выбрашеных газов", {376, 256, 129, 65}, 12, true, false, 15},
-    {"Label9", "QLabel", "Кол-во выбросов", {376, 320, 129, 41}, 9.75, true, false, 16},
-    {"Label10", "QLabel", "кг", {304, 448, 33, 33}, 12, true, false, 17},
-    {"Label11", "QLabel", "м/с", {304, 512, 33, 33}, 12, true, false, 18},
-    {"Label12", "QLabel", "кг", {304, 584, 33, 33}, 12, true, false, 19},
-    {"Label13", "QLabel", "м/с", {296, 656, 49, 25}, 12, true, false, 20},
-    {"Command1", "QPushButton", "Выполнить  рассчет", {504, 448, 153, 65}, 13.5, true, false, 21},
-    {"Command2", "QPushButton", "Очистка", {504, 536, 153, 73}, 13.5, true, false, 22},
-    {"Command3", "QPushButton", "Выход", {512, 632, 145, 65}, 13.5, true, false, 23},
-    {"Label14", "QLabel", "м/с", {664, 152, 65, 33}, 12, true, false, 24},
-    {"Label15", "QLabel", "кг", {664, 208, 65, 33}, 12, true, false, 25},
-    {"Label16", "QLabel", "кг", {664, 272, 65, 33}, 12, true, false, 26},
+    {"Text1", "QLineEdit", "", {152, 440, 137, 57}, 16, false, false, 1},
+    {"Text2", "QLineEdit", "", {152, 504, 137, 57}, 16, false, false, 2},
+    {"Text3", "QLineEdit", "", {152, 568, 137, 57}, 16, false, false, 3},
+    {"Text4", "QLineEdit", "", {152, 632, 137, 57}, 16, false, false, 4},
+    {"Text5", "QLineEdit", "", {512, 144, 137, 49}, 16, false, false, 5},
+    {"Text6", "QLineEdit", "", {512, 192, 137, 57}, 16, false, false, 6},
+    {"Text7", "QLineEdit", "", {512, 256, 137, 57}, 16, false, false, 7},
+    {"Text8", "QLineEdit", "", {512, 320, 137, 57}, 16, false, false, 8},
+    {"Label2", "QLabel", "Масса каробля M0", {24, 448, 121, 49}, 16, true, false, 9},
+    {"Label3", "QLabel", "Скорость на старте  V0", {24, 504, 121, 57}, 16, true, false, 10},
+    {"Label4", "QLabel", "Масса выбросов газа m", {24, 560, 121, 73}, 16, true, false, 11},
+    {"Label5", "QLabel", "Скорость выбросов газов u", {24, 632, 121, 65}, 16, true, false, 12},
+    {"Label6", "QLabel", "Достигнутая скорость", {376, 152, 129, 57}, 16, true, false, 13},
+    {"Label7", "QLabel", "Масса корабля", {376, 208, 129, 49}, 16, true, false, 14},
+    {"Label8", "QLabel", "Масса выбрашеных газов", {376, 256, 129, 65}, 16, true, false, 15},
+    {"Label9", "QLabel", "Кол-во выбросов", {376, 320, 129, 41}, 13, true, false, 16},
+    {"Label10", "QLabel", "кг", {304, 448, 33, 33}, 16, true, false, 17},
+    {"Label11", "QLabel", "м/с", {304, 512, 33, 33}, 16, true, false, 18},
+    {"Label12", "QLabel", "кг", {304, 584, 33, 33}, 16, true, false, 19},
+    {"Label13", "QLabel", "м/с", {296, 656, 49, 25}, 16, true, false, 20},
+    {"Command1", "QPushButton", "Выполнить  рассчет", {504, 448, 153, 65}, 18, true, false, 21},
+    {"Command2", "QPushButton", "Очистка", {504, 536, 153, 73}, 18, true, false, 22},
+    {"Command3", "QPushButton", "Выход", {512, 632, 145, 65}, 18, true, false, 23},
+    {"Label14", "QLabel", "м/с", {664, 152, 65, 33}, 16, true, false, 24},
+    {"Label15", "QLabel", "кг", {664, 208, 65, 33}, 16, true, false, 25},
+    {"Label16", "QLabel", "кг", {664, 272, 65, 33}, 16, true, false, 26},
 };
 
 QString TextOf(QWidget* widget) {
@@ -90,6 +93,15 @@ QStringList FocusChain(QWidget& form) {
         widget = widget->nextInFocusChain();
     } while (widget != start);
     return names;
+}
+
+// The text with no-break blanks as plain ones and no word joiners, so that a
+// phrase is found however the message keeps it on one line.
+QString WithPlainBlanks(QString text) {
+    for (const QChar blank : {QChar(0x00A0), QChar(0x202F), QChar(0x2007)}) {
+        text.replace(blank, QLatin1Char(' '));
+    }
+    return text.remove(QChar(0x2060));
 }
 
 void ShowAndActivate(QWidget& form) {
@@ -120,10 +132,18 @@ private slots:
     void fieldsCarryNothingOver();
     void clearBlanksEveryBox();
     void enterPressesTheFocusedButton();
+    void enterInABoxCalculates_data();
+    void enterInABoxCalculates();
+    void smallScreenScrollsToEveryControl_data();
     void smallScreenScrollsToEveryControl();
     void fittedSize_data();
     void fittedSize();
     void exitClosesTheWindow();
+    void reportsEveryCalculationThatRan_data();
+    void reportsEveryCalculationThatRan();
+    void menusOfferTheCommands_data();
+    void menusOfferTheCommands();
+    void studyActionsGoBeforeHelp();
 };
 
 void Form1Test::controlsMatchTheLayout_data() {
@@ -142,9 +162,10 @@ void Form1Test::controlsMatchTheLayout() {
     QVERIFY2(widget->inherits(expected.className), widget->metaObject()->className());
     QCOMPARE(widget->geometry(), expected.geometry);
     QCOMPARE(TextOf(widget), QString::fromUtf8(expected.text));
-    if (expected.points > 0) {
+    if (expected.pixels > 0) {
         QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(widget->font().pointSizeF(), expected.points);
+        // In pixels of the layout's 96 dpi, so that they keep in step with the geometry.
+        QCOMPARE(widget->font().pixelSize(), expected.pixels);
         QCOMPARE(widget->font().weight(), expected.bold ? QFont::Bold : QFont::Normal);
         QCOMPARE(widget->font().italic(), expected.italic);
         QVERIFY(!widget->font().underline());
@@ -165,20 +186,27 @@ void Form1Test::windowIsTheLayoutsSize() {
     Form1 form(OrbitalSpeed);
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Zarvel"));
-    QCOMPARE(form.size(), QSize(822, 868));
-    QCOMPARE(form.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    // The menu bar sits above the client area, and the window grows by it.
+    const int bar = form.menuBarHeight();
+    QVERIFY(bar > 0);
+    QCOMPARE(form.size(), QSize(822, 868 + bar));
+    auto* client = form.findChild<QWidget*>(QStringLiteral("Form1Client"));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     ShowAndActivate(form);
+    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, 822, bar));
     // At full size nothing scrolls, so the controls sit where the layout puts them.
     auto* scroll = form.findChild<QScrollArea*>();
     QCOMPARE(scroll->viewport()->size(), QSize(822, 868));
+    QCOMPARE(scroll->viewport()->mapTo(&form, QPoint(0, 0)), QPoint(0, bar));
     QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     QVERIFY(!scroll->verticalScrollBar()->isVisible());
-    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440));
+    QCOMPARE(Box(form, 1)->mapTo(client, QPoint(0, 0)), QPoint(152, 440));
+    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440 + bar));
     // The background, in a corner no control covers, and after a resize.
-    QCOMPARE(form.grab().toImage().pixelColor(815, 860), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(form.grab().toImage().pixelColor(815, 860 + bar), QColor(0xE0, 0xE0, 0xE0));
     form.resize(1000, 1000);
     QTRY_COMPARE(form.size(), QSize(1000, 1000));
-    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440));
+    QCOMPARE(Box(form, 1)->mapTo(&form, QPoint(0, 0)), QPoint(152, 440 + bar));
     QCOMPARE(form.grab().toImage().pixelColor(990, 990), QColor(0xE0, 0xE0, 0xE0));
 }
 
@@ -191,7 +219,7 @@ void Form1Test::nothingElseTakesTheFocus() {
 void Form1Test::captionsFitTheirBoxes_data() {
     QTest::addColumn<QString>("name");
     for (const Control& control : Controls) {
-        if (control.points > 0 && QByteArray(control.className) != "QLineEdit") {
+        if (control.pixels > 0 && QByteArray(control.className) != "QLineEdit") {
             QTest::newRow(control.name) << QString::fromLatin1(control.name);
         }
     }
@@ -318,39 +346,41 @@ void Form1Test::explainsEveryFailure_data() {
 
     // Faults: what happened and why.
     QTest::newRow("mass reaches zero") << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
-                                       << QStringList{"После 10 выбросов", "стала равна нулю", "2928.9683 м/с",
-                                                      "деления", "на ноль", "11200 м/с"}
+                                       << QStringList{"После 10\u00A0выбросов", "стала равна нулю",
+                                                      "2928.9683\u00A0м/с", "деления", "на ноль", "11200\u00A0м/с"}
                                        << 0;
     QTest::newRow("mass reaches zero, zarvel") << OrbitalSpeed << QStringList{"100", "0", "10", "1000"}
-                                               << QStringList{"После 10 выбросов", "7900 м/с"} << 0;
+                                               << QStringList{"После 10\u00A0выбросов", "7900\u00A0м/с"} << 0;
     QTest::newRow("no ship mass") << EscapeSpeed << QStringList{"0", "0", "1", "3000"}
                                   << QStringList{"M0 равна нулю", "деления на ноль"} << 0;
     QTest::newRow("no gas speed: 0 / 0 after 1000") << EscapeSpeed << QStringList{"1000", "0", "1", "0"}
-                                                    << QStringList{"После 1000 выбросов", "u равна нулю", "0 ÷ 0"}
+                                                    << QStringList{"После 1000\u00A0выбросов", "u равна нулю",
+                                                                   "0\u00A0÷\u00A00"}
                                                     << 0;
     QTest::newRow("all zero") << EscapeSpeed << QStringList{"0", "0", "0", "0"}
-                              << QStringList{"M0 равна нулю", "0 ÷ 0"} << 0;
+                              << QStringList{"M0 равна нулю", "0\u00A0÷\u00A00"} << 0;
     QTest::newRow("gas speed past the single range") << EscapeSpeed << QStringList{"1000", "0", "1", "1e39"}
                                                      << QStringList{"Скорость выбросов газов u по модулю больше"} << 0;
     QTest::newRow("speed past the single range") << EscapeSpeed << QStringList{"1e-30", "0", "1e10", "1e30"}
-                                                 << QStringList{"На выбросе № 1", "скорость корабля"} << 0;
+                                                 << QStringList{"На выбросе №\u00A01", "скорость корабля"} << 0;
     QTest::newRow("0 × ∞") << EscapeSpeed << QStringList{"1000", "0", "1e39", "0"}
-                          << QStringList{"0 × ∞", "m (∞ кг)"} << 0;
+                          << QStringList{"0\u00A0×\u00A0∞", "m (∞\u00A0кг)"} << 0;
     // Unreachable: where the speed stopped and why.
     QTest::newRow("no portion") << EscapeSpeed << QStringList{"1000", "0", "0", "3000"}
-                                << QStringList{"не меняется", "0 м/с", "никогда не превысит", "m равна нулю"} << 0;
+                                << QStringList{"не меняется", "0\u00A0м/с", "никогда не превысит", "m равна нулю"}
+                                << 0;
     QTest::newRow("mass misses zero") << EscapeSpeed << QStringList{"1000", "0", "3", "0"}
-                                      << QStringList{"после 18175651 выброса", "никогда не превысит",
-                                                     "u равна нулю", "-67108864 кг"}
+                                      << QStringList{"после 18\u202F175\u202F651\u00A0выброса", "никогда не превысит",
+                                                     "u равна нулю", "−67108864\u00A0кг"}
                                       << 0;
     QTest::newRow("mass turns negative") << EscapeSpeed << QStringList{"10", "0", "3", "1000"}
                                          << QStringList{"перестала меняться", "отрицательной"} << 0;
     QTest::newRow("negative ship mass") << EscapeSpeed << QStringList{"-1000", "0", "1", "3000"}
-                                        << QStringList{"-24897.137 м/с", "M0 отрицательна (-1000 кг)"} << 0;
+                                        << QStringList{"−24897.137\u00A0м/с", "M0 отрицательна (−1000\u00A0кг)"} << 0;
     QTest::newRow("negative portion") << EscapeSpeed << QStringList{"1000", "0", "-1", "3000"}
-                                      << QStringList{"m отрицательна (-1 кг)", "16777216 кг"} << 0;
+                                      << QStringList{"m отрицательна (−1\u00A0кг)", "16777216\u00A0кг"} << 0;
     QTest::newRow("infinite ship mass") << OrbitalSpeed << QStringList{"1e39", "0", "1", "3000"}
-                                        << QStringList{"7900 м/с", "считается бесконечной"} << 0;
+                                        << QStringList{"7900\u00A0м/с", "считается бесконечной"} << 0;
     // A box whose text is not a number: named by its caption, its text quoted.
     QTest::newRow("Text1 letters") << EscapeSpeed << QStringList{"abc", "0", "1", "3000"}
                                    << QStringList{"«Масса каробля M0»", "«abc»"} << 1;
@@ -428,7 +458,7 @@ void Form1Test::clearBlanksEveryBox() {
     // A blank box reads as 0, so all four are zero and the first ejection is 0 ÷ 0.
     const CaughtMessage message = ClickAndCatch(Button(form, 1));
     QCOMPARE(message.count, 1);
-    QVERIFY2(message.text.contains(QStringLiteral("0 ÷ 0")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("0\u00A0÷\u00A00")), qPrintable(message.text));
     QVERIFY(form.isVisible());
     QCOMPARE(BoxTexts(form), blanks);
 
@@ -453,51 +483,157 @@ void Form1Test::enterPressesTheFocusedButton() {
         CatchMessages([&form] { QTest::keyClick(Button(form, 1), Qt::Key_Return); });
     QCOMPARE(message.count, 0);
     QCOMPARE(Box(form, 5)->text(), QStringLiteral("11253.537"));
-    // Enter in a box does nothing: the window has no default button.
-    QTest::keyClick(Box(form, 1), Qt::Key_Return);
+    // On Clear, Enter clears.
+    Button(form, 2)->setFocus();
+    QTest::keyClick(Button(form, 2), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(BoxTexts(form), QStringList(8, QStringLiteral(" ")));
+}
+
+void Form1Test::enterInABoxCalculates_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (int box = 1; box <= 8; ++box) {
+        QTest::addRow("Return in Text%d", box) << box << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    }
+    QTest::newRow("keypad Enter in Text4") << 4 << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Ctrl+Return in Text2") << 2 << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// Enter in any box presses «Выполнить  рассчет», the input boxes and the
+// output boxes alike; what the boxes hold is read as it is.
+void Form1Test::enterInABoxCalculates() {
+    QFETCH(int, box);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    Box(form, box)->setFocus();
+    const CaughtMessage message = CatchMessages(
+        [&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
+    QCOMPARE(message.count, 0);
     QCOMPARE(BoxTexts(form).mid(4), (QStringList{"11253.537", "23", "977", "977"}));
+    // A refused text brings the message, and the focus back to that box.
+    TypeInto(Box(form, 3), QStringLiteral("x"));
+    Box(form, box)->setFocus();
+    const CaughtMessage refused = CatchMessages(
+        [&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
+    QCOMPARE(refused.count, 1);
+    QTRY_COMPARE(QApplication::focusWidget(), Box(form, 3));
+}
+
+// Each box's row: its caption, the box and its unit (none for the count).
+struct Row {
+    int box;
+    int caption;
+    int unit;  // 0: none
+};
+const Row Rows[] = {{1, 2, 10}, {2, 3, 11}, {3, 4, 12}, {4, 5, 13}, {5, 6, 14}, {6, 7, 15}, {7, 8, 16}, {8, 9, 0}};
+
+QWidget* Labelled(QWidget& form, int number) {
+    return form.findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
+}
+
+// The part of the client area the widgets cover, in the viewport's coordinates.
+QRect Shown(QScrollArea* scroll, const QList<QWidget*>& widgets) {
+    QRect area;
+    for (QWidget* widget : widgets) {
+        area |= QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    }
+    return area;
+}
+
+QString Describe(const QString& what, QRect shown, QSize view) {
+    return QStringLiteral("%1 at %2,%3 %4×%5 in %6×%7")
+        .arg(what)
+        .arg(shown.x())
+        .arg(shown.y())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(view.width())
+        .arg(view.height());
+}
+
+void Form1Test::smallScreenScrollsToEveryControl_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("600 × 500") << QSize(600, 500);
+    // A 1024 × 600 screen at scale 2, less the title bar and the panel.
+    QTest::newRow("512 × 270, scale 2") << QSize(512, 270);
 }
 
 void Form1Test::smallScreenScrollsToEveryControl() {
+    QFETCH(QSize, size);
     Form1 form(EscapeSpeed);
-    form.resize(600, 500);
+    form.resize(size);
     ShowAndActivate(form);
     auto* scroll = form.findChild<QScrollArea*>();
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
     // The controls keep their size and place on the client area.
     QCOMPARE(Button(form, 3)->geometry(), QRect(512, 632, 145, 65));
-    // Tab brings each control into view.
+    const QRect view = scroll->viewport()->rect();
+    // Tab brings each control into view, a box with its caption and unit.
     for (int press = 0; press < 11; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
-        const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
-        QVERIFY2(scroll->viewport()->rect().contains(shown),
-                 qPrintable(QStringLiteral("%1 at %2,%3 in %4×%5").arg(focused->objectName()).arg(shown.x()).arg(shown.y()).arg(scroll->viewport()->width()).arg(scroll->viewport()->height())));
+        QList<QWidget*> row{focused};
+        for (const Row& r : Rows) {
+            if (focused == Box(form, r.box)) {
+                row << Labelled(form, r.caption);
+                if (r.unit != 0) {
+                    row << Labelled(form, r.unit);
+                }
+            }
+        }
+        const QRect shown = Shown(scroll, row);
+        QVERIFY2(view.contains(shown), qPrintable(Describe(focused->objectName(), shown, view.size())));
     }
+    // After a result the output block is in view, wherever the focus was.
+    TypeInputs(form, {"1000", "0", "1", "3000"});
+    Box(form, 4)->setFocus();
+    QTest::keyClick(Box(form, 4), Qt::Key_Return);
+    QCOMPARE(Box(form, 8)->text(), QStringLiteral("977"));
+    QList<QWidget*> outputs;
+    for (const Row& r : Rows) {
+        if (r.box >= 5) {
+            outputs << Box(form, r.box) << Labelled(form, r.caption);
+            if (r.unit != 0) {
+                outputs << Labelled(form, r.unit);
+            }
+        }
+    }
+    const QRect shown = Shown(scroll, outputs);
+    QVERIFY2(view.contains(shown), qPrintable(Describe(QStringLiteral("the output block"), shown, view.size())));
 }
 
 void Form1Test::fittedSize_data() {
     QTest::addColumn<QSize>("available");
     QTest::addColumn<QSize>("frame");
+    QTest::addColumn<int>("menuBar");
     QTest::addColumn<QSize>("fitted");
-    QTest::newRow("large screen") << QSize(1920, 1040) << QSize(8, 38) << QSize(822, 868);
-    QTest::newRow("exactly enough") << QSize(830, 906) << QSize(8, 38) << QSize(822, 868);
+    QTest::newRow("large screen") << QSize(1920, 1040) << QSize(8, 38) << 0 << QSize(822, 868);
+    QTest::newRow("large screen, menu bar") << QSize(1920, 1040) << QSize(8, 38) << 25 << QSize(822, 893);
+    QTest::newRow("exactly enough") << QSize(830, 906) << QSize(8, 38) << 0 << QSize(822, 868);
+    // The menu bar takes the room the client area had: now it scrolls.
+    QTest::newRow("exactly enough without the menu bar") << QSize(830, 906) << QSize(8, 38) << 25
+                                                         << QSize(822, 868);
     // Only the height scrolls: the window widens by the scroll bar.
-    QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << QSize(837, 690);
+    QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << 25 << QSize(837, 690);
     // Too narrow for the scroll bar too: both scroll.
-    QTest::newRow("narrow and short") << QSize(800, 600) << QSize(2, 30) << QSize(798, 570);
+    QTest::newRow("narrow and short") << QSize(800, 600) << QSize(2, 30) << 25 << QSize(798, 570);
     // Only the width scrolls: the window grows taller by the scroll bar.
-    QTest::newRow("narrow, tall enough") << QSize(700, 1040) << QSize(8, 38) << QSize(692, 883);
+    QTest::newRow("narrow, tall enough") << QSize(700, 1040) << QSize(8, 38) << 25 << QSize(692, 908);
     // Too narrow, and the horizontal scroll bar makes the height scroll as well.
-    QTest::newRow("narrow, just tall enough") << QSize(700, 910) << QSize(8, 38) << QSize(692, 872);
+    QTest::newRow("narrow, just tall enough") << QSize(700, 935) << QSize(8, 38) << 25 << QSize(692, 897);
 }
 
 void Form1Test::fittedSize() {
     QFETCH(QSize, available);
     QFETCH(QSize, frame);
+    QFETCH(int, menuBar);
     QFETCH(QSize, fitted);
-    QCOMPARE(Form1::FittedSize(available, frame, 15), fitted);
+    QCOMPARE(Form1::FittedSize(available, frame, menuBar, 15), fitted);
 }
 
 void Form1Test::exitClosesTheWindow() {
@@ -506,6 +642,102 @@ void Form1Test::exitClosesTheWindow() {
     TypeInputs(form, {"1000", "0", "1", "3000"});
     QCOMPARE(ClickAndCatch(Button(form, 3)).count, 0);
     QVERIFY(!form.isVisible());
+}
+
+void Form1Test::reportsEveryCalculationThatRan_data() {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<bool>("faulted");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("reached") << QStringList{"1000", "0", "1", "3000"} << true << false << qint64(977);
+    QTest::newRow("fault") << QStringList{"100", "0", "10", "1000"} << true << true << qint64(10);
+    QTest::newRow("unreachable") << QStringList{"1000", "0", "0", "3000"} << true << true << qint64(0);
+    QTest::newRow("refused text") << QStringList{"1000", "x", "1", "3000"} << false << false << qint64(0);
+}
+
+// The study window follows the main window through `calculated`: once for
+// every run, with the input as rounded and the outcome as run.
+void Form1Test::reportsEveryCalculationThatRan() {
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, ran);
+    QFETCH(bool, faulted);
+    QFETCH(qint64, count);
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    QSignalSpy spy(&form, &Form1::calculated);
+    TypeInputs(form, inputs);
+    ClickAndCatch(Button(form, 1));
+    QCOMPARE(spy.count(), ran ? 1 : 0);
+    if (ran) {
+        const auto input = spy.at(0).at(0).value<EjectionInput>();
+        const auto outcome = spy.at(0).at(1).value<EjectionOutcome>();
+        QCOMPARE(input.ShipMass, inputs[0].toFloat());
+        QCOMPARE(input.StartSpeed, inputs[1].toFloat());
+        QCOMPARE(input.PortionMass, inputs[2].toFloat());
+        QCOMPARE(input.GasSpeed, inputs[3].toFloat());
+        QCOMPARE(outcome.fault.has_value(), faulted);
+        QCOMPARE(qint64(outcome.state.EjectionCount), count);
+    }
+    // Clear is no calculation.
+    QCOMPARE(ClickAndCatch(Button(form, 2)).count, 0);
+    QCOMPARE(spy.count(), ran ? 1 : 0);
+}
+
+void Form1Test::menusOfferTheCommands_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");  // empty: none
+    QTest::newRow("calculate") << "CalculationMenu" << "CalculateAction" << "&Выполнить расчёт"
+                               << QKeySequence(Qt::CTRL | Qt::Key_Return);
+    QTest::newRow("clear") << "CalculationMenu" << "ClearAction" << "&Очистить" << QKeySequence();
+    QTest::newRow("exit") << "CalculationMenu" << "ExitAction" << "В&ыход" << QKeySequence(QKeySequence::Quit);
+    QTest::newRow("help") << "HelpMenu" << "HelpAction" << "&Справка Zarvel"
+                          << QKeySequence(QKeySequence::HelpContents);
+    QTest::newRow("about") << "HelpMenu" << "AboutAction" << "&О программе" << QKeySequence();
+    QTest::newRow("about Qt") << "HelpMenu" << "AboutQtAction" << "О &Qt" << QKeySequence();
+}
+
+void Form1Test::menusOfferTheCommands() {
+    QFETCH(QString, menu);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    Form1 form(EscapeSpeed);
+    const QList<QAction*> bar = form.menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QStringLiteral("&Расчёт"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("&Справка"));
+    auto* owner = form.findChild<QMenu*>(menu);
+    QVERIFY(owner != nullptr);
+    auto* item = owner->findChild<QAction*>(action);
+    QVERIFY(item != nullptr);
+    QVERIFY(owner->actions().contains(item));
+    QCOMPARE(item->text(), text);
+    QCOMPARE(item->shortcut(), shortcut);
+}
+
+void Form1Test::studyActionsGoBeforeHelp() {
+    Form1 form(EscapeSpeed);
+    const int bar = form.menuBarHeight();
+    QAction first(QStringLiteral("Исследование…"));
+    first.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QAction second(QStringLiteral("Другое"));
+    form.addStudyAction(&first);
+    form.addStudyAction(&second);
+    QStringList titles;
+    for (QAction* menu : form.menuBar()->actions()) {
+        titles << menu->text();
+    }
+    QCOMPARE(titles, (QStringList{"&Расчёт", "&Исследование", "&Справка"}));
+    auto* study = form.menuBar()->actions()[1]->menu();
+    QCOMPARE(study->actions(), (QList<QAction*>{&first, &second}));
+    QCOMPARE(form.menuBarHeight(), bar);
+    // The shortcut works from the main window without opening the menu.
+    QSignalSpy triggered(&first, &QAction::triggered);
+    ShowAndActivate(form);
+    QTest::keyClick(Box(form, 1), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
 }
 
 QTEST_MAIN(Form1Test)
