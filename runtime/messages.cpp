@@ -1,0 +1,390 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "runtime/messages.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+
+#include "runtime/number_text.h"
+
+namespace zarvel {
+namespace {
+
+constexpr std::string_view MinusSign = "\xE2\x88\x92";  // − (U+2212)
+
+// Fills %1 … %9 of `pattern` with `args`, all at once, so that an argument
+// that holds a '%' is never filled again. In the pattern, '~' stands for a
+// no-break space: the texts stay readable here and cannot wrap at the
+// places the reader must see together ("0~÷~0", "%1~м/с"). Arguments are put
+// in as they are.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> args = {}) {
+    std::string text;
+    text.reserve(pattern.size() + 16 * args.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '~') {
+            text.append(NoBreakSpace);
+        } else if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9' &&
+                   static_cast<std::size_t>(pattern[i + 1] - '1') < args.size()) {
+            text.append(args.begin()[pattern[i + 1] - '1']);
+            ++i;
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+// A number's text as messages print it: "−" for each minus, and the
+// exponent without its plus and leading zeros ("1.5e-07" as "1.5e−7",
+// "1e+20" as "1e20").
+std::string Typeset(std::string_view number) {
+    std::string text;
+    std::string_view exponent;
+    if (const std::size_t e = number.find('e'); e != std::string_view::npos) {
+        exponent = number.substr(e + 1);
+        number = number.substr(0, e + 1);
+    }
+    for (const char c : number) {
+        c == '-' ? text.append(MinusSign) : text.append(1, c);
+    }
+    if (!exponent.empty()) {
+        if (exponent.front() == '-') text.append(MinusSign);
+        if (exponent.front() == '-' || exponent.front() == '+') exponent.remove_prefix(1);
+        while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+        text.append(exponent);
+    }
+    return text;
+}
+
+std::string Number(float value) { return MessageNumber(value); }
+
+// "после 1 выброса", "после 21 выброса", "после 977 выбросов"; with a
+// capital when it starts a sentence.
+std::string AfterEjections(std::int64_t count, bool capital = false) {
+    const bool singular = count % 10 == 1 && count % 100 != 11;
+    return Fill(capital ? "После %1~%2" : "после %1~%2", {GroupedCount(count), singular ? "выброса" : "выбросов"});
+}
+
+std::string EjectionNumber(std::int64_t count) { return GroupedCount(count + 1); }
+
+constexpr std::string_view Range = "примерно 3.4e38";
+
+// Which of u and m makes u·m zero.
+std::string_view ZeroProductReason(const EjectionInput& input) {
+    if (input.GasSpeed == 0.0f) {
+        return "скорость выбросов газов u равна нулю";
+    }
+    return "масса выбросов газа m равна нулю";
+}
+
+std::string DescribeInvalidOperation(const EjectionInput& input, const EjectionResult& at) {
+    const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
+    if (std::isnan(input.ShipMass) || std::isnan(input.StartSpeed) || std::isnan(input.PortionMass) ||
+        std::isnan(input.GasSpeed)) {
+        return "Одно из введённых значений не является числом, и считать с ним нельзя.";
+    }
+    if (std::isnan(product)) {
+        return Fill("Масса выбросов газа m (%1~кг) больше, чем %2, и считается бесконечной, а скорость выбросов "
+                    "газов u равна нулю. Прибавка скорости u·m/M начинается с произведения 0~×~∞, у которого нет "
+                    "значения.",
+                    {Number(input.PortionMass), Range});
+    }
+    if (at.ShipMass == 0.0f && product == 0.0) {
+        if (at.EjectionCount == 0) {
+            return Fill("Масса корабля M0 равна нулю, и %1, поэтому уже первый выброс даёт деление 0~÷~0, у "
+                        "которого нет значения: прибавка скорости при выбросе — это u·m, делённое на массу "
+                        "корабля.\n\nЗадайте массу корабля больше нуля, а массу выброса и скорость выбросов — "
+                        "не равными нулю.",
+                        {ZeroProductReason(input)});
+        }
+        return Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. При этом %3, так что "
+                    "выбросы не прибавляли скорости, и она осталась %4~м/с. Следующий выброс даёт деление 0~÷~0, "
+                    "у которого нет значения.\n\nЗадайте скорость выбросов газов u больше нуля.",
+                    {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), ZeroProductReason(input),
+                     Number(at.Speed)});
+    }
+    if (std::isinf(product) && std::isinf(at.ShipMass)) {
+        return Fill("Масса корабля и масса выбросов газа m обе больше, чем %1, и считаются бесконечными: "
+                    "прибавка скорости u·m/M даёт деление ∞~÷~∞, у которого нет значения.",
+                    {Range});
+    }
+    if (std::isinf(at.Speed) && std::isinf(product)) {
+        return Fill("Скорость корабля (%1~м/с) и её прибавка u·m/M бесконечны и противоположны по знаку: их "
+                    "сумма ∞~−~∞ не имеет значения. Числа больше, чем %2, считаются бесконечными.",
+                    {Number(at.Speed), Range});
+    }
+    if (std::isinf(at.ShipMass) && std::isinf(input.PortionMass)) {
+        return Fill("Масса корабля и масса выбросов газа m обе бесконечны: масса после выброса, ∞~−~∞, не "
+                    "имеет значения. Числа больше, чем %1, считаются бесконечными.",
+                    {Range});
+    }
+    return Fill("На выбросе №~%1 получилось значение, у которого нет смысла (такое, как 0~÷~0 или ∞~−~∞).",
+                {EjectionNumber(at.EjectionCount)});
+}
+
+std::string DescribeDivisionByZero(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
+    if (at.EjectionCount == 0) {
+        return "Масса корабля M0 равна нулю. Прибавка скорости при выбросе — это u·m, делённое на массу корабля, "
+               "поэтому уже первый выброс требует деления на ноль.\n\nЗадайте массу корабля больше нуля.";
+    }
+    return Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. Скорость к этому "
+                "моменту — %3~м/с, она ещё не больше целевой скорости %4~м/с, а следующий выброс требует деления "
+                "на массу корабля, то есть на ноль.\n\nЧтобы разогнаться больше %4~м/с, увеличьте скорость "
+                "выбросов газов u или массу корабля M0.",
+                {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), Number(at.Speed),
+                 Number(targetSpeed)});
+}
+
+std::string DescribeOverflow(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
+    if (std::isinf(input.GasSpeed)) {
+        return Fill("Скорость выбросов газов u по модулю больше, чем %1~м/с: такое число выходит за пределы "
+                    "чисел, с которыми ведётся расчёт.\n\nЗадайте скорость выбросов поменьше.",
+                    {Range});
+    }
+    if (std::isinf(at.GasMass)) {
+        return Fill("Скорость %1~м/с, больше целевой скорости %2~м/с, достигнута %3, но масса выброшенных газов "
+                    "m~×~n больше, чем %4~кг, и её нельзя показать: такое число выходит за пределы чисел, с "
+                    "которыми ведётся расчёт.",
+                    {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount), Range});
+    }
+    const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
+    const double nextSpeed = product / at.ShipMass + at.Speed;
+    if (std::isfinite(nextSpeed) && std::isinf(static_cast<float>(nextSpeed))) {
+        return Fill("На выбросе №~%1 скорость корабля стала бы больше, чем %2~м/с: масса корабля (%3~кг) "
+                    "слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/M выходит за пределы "
+                    "чисел, с которыми ведётся расчёт.",
+                    {EjectionNumber(at.EjectionCount), Range, Number(at.ShipMass)});
+    }
+    return Fill("На выбросе №~%1 масса корабля (%2~кг) за вычетом массы выброса m (%3~кг) стала бы по модулю "
+                "больше, чем %4~кг: такое число выходит за пределы чисел, с которыми ведётся расчёт.",
+                {EjectionNumber(at.EjectionCount), Number(at.ShipMass), Number(input.PortionMass), Range});
+}
+
+std::string UnreachableReason(const EjectionInput& input, const EjectionResult& at) {
+    if (input.PortionMass == 0.0f) {
+        return "Масса выбросов газа m равна нулю: выбросы ничего не уносят и ничего не прибавляют.";
+    }
+    if (std::isinf(at.Speed)) {
+        return Fill("Скорость корабля бесконечна (%1~м/с): конечные прибавки её не меняют.", {Number(at.Speed)});
+    }
+    if (std::isinf(at.ShipMass)) {
+        return Fill("Масса корабля больше, чем %1~кг, и считается бесконечной, поэтому прибавка скорости u·m/M "
+                    "равна нулю.",
+                    {Range});
+    }
+    if (input.PortionMass < 0.0f) {
+        return Fill("Масса выброса m отрицательна (%1~кг): выбросы не уносят массу, а добавляют её, поэтому "
+                    "скорость падает, а масса корабля растёт, пока не станет так велика (%2~кг), что выброс её "
+                    "уже не меняет.",
+                    {Number(input.PortionMass), Number(at.ShipMass)});
+    }
+    if (input.ShipMass < 0.0f) {
+        return Fill("Масса корабля M0 отрицательна (%1~кг): выбросы уменьшают скорость, а масса по модулю "
+                    "растёт, пока не станет так велика (%2~кг), что вычитание m (%3~кг) её уже не меняет.",
+                    {Number(input.ShipMass), Number(at.ShipMass), Number(input.PortionMass)});
+    }
+    if (at.ShipMass < 0.0f) {
+        if (input.GasSpeed == 0.0f) {
+            return Fill("Скорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса "
+                        "корабля прошла мимо нуля, кончилась и стала отрицательной (%1~кг), а при такой величине "
+                        "вычитание m (%2~кг) её уже не меняет.",
+                        {Number(at.ShipMass), Number(input.PortionMass)});
+        }
+        return Fill("Масса корабля кончилась и стала отрицательной (%1~кг): после этого каждый выброс уменьшал "
+                    "скорость, пока выбросы не перестали её менять.",
+                    {Number(at.ShipMass)});
+    }
+    if (input.GasSpeed == 0.0f) {
+        return Fill("Скорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости, а масса "
+                    "выброса m (%1~кг) слишком мала по сравнению с массой корабля (%2~кг), чтобы её изменить.",
+                    {Number(input.PortionMass), Number(at.ShipMass)});
+    }
+    return Fill("Масса выброса m (%1~кг) слишком мала по сравнению с массой корабля (%2~кг): с точностью, с "
+                "которой ведётся расчёт, выброс не меняет ни массу, ни скорость.",
+                {Number(input.PortionMass), Number(at.ShipMass)});
+}
+
+std::string DescribeUnreachable(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
+    const std::string stopped =
+        at.EjectionCount == 0
+            ? Fill("Скорость корабля не меняется: выброс оставляет её равной %1~м/с, и она никогда не превысит "
+                   "целевую скорость %2~м/с.",
+                   {Number(at.Speed), Number(targetSpeed)})
+            : Fill("Скорость перестала меняться %1: она остановилась на %2~м/с и никогда не превысит целевую "
+                   "скорость %3~м/с.",
+                   {AfterEjections(at.EjectionCount), Number(at.Speed), Number(targetSpeed)});
+    return stopped + "\n\n" + UnreachableReason(input, at);
+}
+
+// The first `count` characters of a UTF-8 text, never splitting one.
+std::string_view LeadingCharacters(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+// The caption as one line: the window's captions keep double blanks from
+// their layout, which a sentence does not want.
+std::string SimplifiedCaption(std::string_view caption) {
+    std::string simple;
+    bool blank = false;
+    for (const char c : caption) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = !simple.empty();
+            continue;
+        }
+        if (blank) {
+            simple.push_back(' ');
+            blank = false;
+        }
+        simple.push_back(c);
+    }
+    return simple;
+}
+
+// True when the input is an ordinary ship: positive finite masses and gas
+// speed, so that a stop of the run can only come from rounding.
+bool OrdinaryShip(const EjectionInput& input) {
+    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
+           std::isfinite(input.GasSpeed) && input.ShipMass > 0.0f && input.PortionMass > 0.0f &&
+           input.GasSpeed > 0.0f;
+}
+
+}  // namespace
+
+std::string DescribeFault(const EjectionInput& input, const EjectionOutcome& outcome, float targetSpeed) {
+    if (!outcome.fault) {
+        return {};
+    }
+    switch (*outcome.fault) {
+        case CalcFault::InvalidOperation:
+            return DescribeInvalidOperation(input, outcome.state);
+        case CalcFault::DivisionByZero:
+            return DescribeDivisionByZero(input, outcome.state, targetSpeed);
+        case CalcFault::Overflow:
+            return DescribeOverflow(input, outcome.state, targetSpeed);
+        case CalcFault::TargetUnreachable:
+            return DescribeUnreachable(input, outcome.state, targetSpeed);
+    }
+    return {};
+}
+
+std::string DescribeBadNumber(std::string_view caption, std::string_view text) {
+    // A pasted page of text would not fit the message; its start is enough
+    // to recognise it.
+    constexpr std::size_t Longest = 40;
+    const std::string_view start = LeadingCharacters(text, Longest);
+    const std::string quoted = start.size() < text.size() ? std::string(start) + "…" : std::string(text);
+    return Fill("В поле «%1» введено «%2», а это не число.\n\nВведите число, например 1000, 2.5 или 2,5e-2: "
+                "дробную часть можно отделять точкой или запятой.",
+                {SimplifiedCaption(caption), quoted});
+}
+
+std::string GroupedCount(std::int64_t count) {
+    // The magnitude as unsigned, so that the most negative count has one too.
+    const std::uint64_t magnitude =
+        count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    const std::string digits = std::to_string(magnitude);
+    std::string text = count < 0 ? std::string(MinusSign) : std::string();
+    // Four digits stay together, as Russian texts write them.
+    if (digits.size() < 5) {
+        return text + digits;
+    }
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
+            text.append(NoBreakThinSpace);
+        }
+        text.push_back(digits[i]);
+    }
+    return text;
+}
+
+std::string MessageNumber(float value) {
+    if (std::isnan(value)) {
+        return SingleToText(value);
+    }
+    return Typeset(SingleToText(value));
+}
+
+std::string MessageNumber(double value, int digits) {
+    if (!std::isfinite(value)) {
+        return MessageNumber(static_cast<float>(value));
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return Typeset(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+std::string DescribeAbsence(Absence why) {
+    switch (why) {
+        case Absence::ZeroGasSpeed:
+            return "скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
+        case Absence::MassRatioNotPositive:
+            return "отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не "
+                   "существует";
+        case Absence::NotFinite:
+            return Fill("среди значений есть бесконечность (число больше, чем %1)", {Range});
+        case Absence::StartAboveTarget:
+            return "скорость на старте уже больше целевой, и проходить её не нужно";
+        case Absence::NoSpeedGain:
+            return "непрерывная прибавка скорости равна нулю, и доли от неё нет";
+        case Absence::NeverPasses:
+            return "при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
+    }
+    return {};
+}
+
+std::string ExplainGap(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
+                       const RocketComparison& comparison) {
+    const EjectionResult& at = outcome.state;
+    const bool stopped = outcome.fault == CalcFault::TargetUnreachable;
+    if (at.EjectionCount == 0 && !stopped && !outcome.fault) {
+        return "Выбросов не было: скорость на старте уже больше целевой, и сравнивать с формулой ракеты нечего.";
+    }
+    if (!comparison.Gap.Value) {
+        return "Разницу с непрерывной формулой назвать нельзя: " + DescribeAbsence(comparison.Gap.Why) + ".";
+    }
+    const double gap = *comparison.Gap.Value;
+    if (stopped && OrdinaryShip(input)) {
+        return Fill("Расчёт остановился, не пройдя %2~м/с: порция m так мала по сравнению с массой "
+                    "корабля, что в одинарной точности (около семи значащих цифр) выброс больше ничего не "
+                    "меняет, — здесь верх взяла точность программы, а не дробление на порции, и непрерывный "
+                    "корабль при той же массе летел бы на %1~м/с быстрее.",
+                    {MessageNumber(gap, 6), Number(targetSpeed)});
+    }
+    if (stopped || outcome.fault) {
+        return Fill("Расчёт остановился по причине, описанной в сообщении о нём, поэтому разница %1~м/с с "
+                    "непрерывной формулой говорит не о дроблении на порции, а только о том, где он остановился.",
+                    {MessageNumber(gap, 6)});
+    }
+    if (gap < 0) {
+        return Fill("Скорость программы выше непрерывной на %1~м/с, чего при точном счёте не бывает, ведь "
+                    "дискретные порции всегда дают меньше: порции так малы по сравнению с массой корабля, что "
+                    "ошибки округления одинарной точности перевесили отставание от дробления на порции.",
+                    {MessageNumber(-gap, 6)});
+    }
+    const double speed = at.Speed;
+    if (comparison.ExactSpeed.Value && comparison.ContinuousSpeed.Value) {
+        const double rounding = std::abs(*comparison.ExactSpeed.Value - speed);
+        const double discreteness = *comparison.ContinuousSpeed.Value - *comparison.ExactSpeed.Value;
+        if (rounding > discreteness) {
+            return Fill("Из разницы %1~м/с на дробление на порции приходится лишь %2~м/с: ошибки округления "
+                        "одинарной точности, %3~м/с, уже больше, так что здесь верх берёт точность программы.",
+                        {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
+        }
+    }
+    return Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция получает "
+                "прибавку u·m/M от массы корабля до выброса, а при непрерывном истечении масса убывает по ходу и "
+                "прибавка больше, u·ln(M/(M~−~m)); чем мельче порции, тем меньше отставание: вдвое меньшие "
+                "порции дают примерно вдвое меньшую разницу.",
+                {MessageNumber(gap, 6)});
+}
+
+}  // namespace zarvel

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The Russian words for every way a calculation can end without a result, and
+// for the run beside the rocket equation. Plain C++ on UTF-8, so that the
+// window and the command line say exactly the same.
+//
+// The texts are typeset for wrapping message boxes: a number and its unit, the
+// operands of "0 ÷ 0" and "№ 5" are joined by no-break spaces (U+00A0), long
+// counts are grouped by three with no-break thin spaces (U+202F), and a
+// negative number starts with the minus sign "−" (U+2212), which the text
+// conversions read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calc/ejection.h"
+#include "calc/study.h"
+
+namespace zarvel {
+
+// The no-break spaces the messages are typeset with, in UTF-8.
+inline constexpr std::string_view NoBreakSpace = "\xC2\xA0";          // U+00A0
+inline constexpr std::string_view NoBreakThinSpace = "\xE2\x80\xAF";  // U+202F
+
+// Why the run with this input stopped, for an outcome that carries a fault:
+// what happened, after how many ejections, and what the user can change.
+// Empty for an outcome without a fault.
+std::string DescribeFault(const EjectionInput& input, const EjectionOutcome& outcome, float targetSpeed);
+
+// That the box captioned `caption` holds `text`, which is not a number.
+std::string DescribeBadNumber(std::string_view caption, std::string_view text);
+
+// A count for a message: "977", "9763", and from five digits on grouped by
+// three, "18 175 651", with no-break thin spaces.
+std::string GroupedCount(std::int64_t count);
+
+// A single value for a message: its shortest text, with "−" for a minus.
+std::string MessageNumber(float value);
+
+// A double for a message with `digits` significant digits ("11316.81265",
+// "0.5594", "1.5e−7"), with "−" for a minus.
+std::string MessageNumber(double value, int digits);
+
+// Why a value of the rocket-equation comparison does not exist, as a short
+// phrase that can follow a colon ("скорость выбросов газов u равна нулю").
+std::string DescribeAbsence(Absence why);
+
+// One plain sentence on what the gap between the continuous rocket equation
+// and the program's speed means for this run: that discrete portions fall
+// short of the continuous formula, or that single precision has taken over
+// (the gap turned negative, or the run stopped), or why there is no gap.
+std::string ExplainGap(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
+                       const RocketComparison& comparison);
+
+}  // namespace zarvel

@@ -1,0 +1,292 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The Russian messages: their exact words for the main kinds of failure, and
+// the typesetting every message keeps so that a wrapping message box never
+// tears "0 ÷ 0", a number from its unit, or a count apart.
+#include "runtime/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "calc/ejection.h"
+
+namespace zarvel {
+namespace {
+
+const std::string Nbsp(NoBreakSpace);
+const std::string Thin(NoBreakThinSpace);
+
+struct FaultCase {
+    const char* name;
+    EjectionInput input;
+    float target;
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
+
+// Every branch of the explanations, reached by real runs.
+const FaultCase FaultCases[] = {
+    {"MassReachesZero", {100, 0, 10, 1000}, EscapeSpeed},
+    {"NoShipMass", {0, 0, 1, 3000}, EscapeSpeed},
+    {"NoGasSpeedAfter1000", {1000, 0, 1, 0}, EscapeSpeed},
+    {"AllZero", {0, 0, 0, 0}, EscapeSpeed},
+    {"NoPortionNoShip", {0, 0, 0, 3000}, EscapeSpeed},
+    {"GasSpeedPastRange", {1000, 0, 1, std::numeric_limits<float>::infinity()}, EscapeSpeed},
+    {"SpeedPastRange", {1e-30f, 0, 1e10f, 1e30f}, EscapeSpeed},
+    {"ZeroTimesInfinity", {1000, 0, std::numeric_limits<float>::infinity(), 0}, EscapeSpeed},
+    {"InfinityOverInfinity",
+     {std::numeric_limits<float>::infinity(), 0, std::numeric_limits<float>::infinity(), 1}, EscapeSpeed},
+    {"NaNInput", {1000, std::numeric_limits<float>::quiet_NaN(), 1, 3000}, EscapeSpeed},
+    {"NoPortion", {1000, 0, 0, 3000}, EscapeSpeed},
+    {"MassMissesZero", {1000, 0, 3, 0}, EscapeSpeed},
+    {"MassTurnsNegative", {10, 0, 3, 1000}, EscapeSpeed},
+    {"NegativeShipMass", {-1000, 0, 1, 3000}, EscapeSpeed},
+    {"NegativePortion", {1000, 0, -1, 3000}, EscapeSpeed},
+    {"InfiniteShipMass", {std::numeric_limits<float>::infinity(), 0, 1, 3000}, OrbitalSpeed},
+    {"InfiniteStartSpeed", {1000, -std::numeric_limits<float>::infinity(), 1, 3000}, OrbitalSpeed},
+    {"FixedPoint", {16777215, 0, 2, 1}, EscapeSpeed},
+    {"TinyPortionNoGasSpeed", {1e10f, 0, 1, 0}, EscapeSpeed},
+};
+
+class EveryFault : public ::testing::TestWithParam<FaultCase> {};
+
+// A wrapping message box breaks lines at ordinary spaces only; the places a
+// reader must see whole carry no-break spaces instead.
+TEST_P(EveryFault, IsTypesetToWrapSafely) {
+    const FaultCase& c = GetParam();
+    const EjectionOutcome outcome = RunEjections(c.input, c.target);
+    ASSERT_TRUE(outcome.fault.has_value());
+    const std::string text = DescribeFault(c.input, outcome, c.target);
+    ASSERT_FALSE(text.empty());
+    for (const char* torn : {" м/с", " кг", " ÷", "÷ ", " ×", "× ", " − ", "№ ", "∞ −", "- "}) {
+        EXPECT_EQ(text.find(torn), std::string::npos) << "«" << torn << "» in: " << text;
+    }
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const bool digitSpaceDigit = std::isdigit(static_cast<unsigned char>(text[i])) && text[i + 1] == ' ' &&
+                                     std::isdigit(static_cast<unsigned char>(text[i + 2]));
+        EXPECT_FALSE(digitSpaceDigit) << "a count torn at " << i << " in: " << text;
+        // Negative numbers carry the typeset minus.
+        const bool asciiMinus = text[i] == '-' && (std::isdigit(static_cast<unsigned char>(text[i + 1])) ||
+                                                   text.compare(i + 1, 3, "∞") == 0);
+        EXPECT_FALSE(asciiMinus) << "an ASCII minus at " << i << " in: " << text;
+    }
+    // The texts are sentences, and only the explained reasons stand apart.
+    EXPECT_EQ(text.back(), '.') << text;
+    EXPECT_EQ(text.find("\n\n\n"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, EveryFault, ::testing::ValuesIn(FaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Messages, NoFaultNoText) {
+    const EjectionInput input{1000, 0, 1, 3000};
+    EXPECT_EQ(DescribeFault(input, RunEjections(input, EscapeSpeed), EscapeSpeed), "");
+}
+
+struct ExactCase {
+    const char* name;
+    EjectionInput input;
+    float target;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExactCase& c) { return out << c.name; }
+
+// The exact words of one message of each kind.
+const ExactCase ExactCases[] = {
+    {"DivisionByZero",
+     {100, 0, 10, 1000},
+     EscapeSpeed,
+     "После 10" + Nbsp + "выбросов масса корабля стала равна нулю: весь корабль, 100" + Nbsp +
+         "кг, ушёл в газ. Скорость к этому моменту — 2928.9683" + Nbsp +
+         "м/с, она ещё не больше целевой скорости 11200" + Nbsp +
+         "м/с, а следующий выброс требует деления на массу корабля, то есть на ноль.\n\nЧтобы разогнаться "
+         "больше 11200" +
+         Nbsp + "м/с, увеличьте скорость выбросов газов u или массу корабля M0."},
+    {"ZeroOverZero",
+     {0, 0, 0, 0},
+     EscapeSpeed,
+     "Масса корабля M0 равна нулю, и скорость выбросов газов u равна нулю, поэтому уже первый выброс даёт "
+     "деление 0" +
+         Nbsp + "÷" + Nbsp +
+         "0, у которого нет значения: прибавка скорости при выбросе — это u·m, делённое на массу корабля.\n\n"
+         "Задайте массу корабля больше нуля, а массу выброса и скорость выбросов — не равными нулю."},
+    {"UnreachableGroupsTheCount",
+     {1000, 0, 3, 0},
+     EscapeSpeed,
+     "Скорость перестала меняться после 18" + Thin + "175" + Thin + "651" + Nbsp +
+         "выброса: она остановилась на 0" + Nbsp + "м/с и никогда не превысит целевую скорость 11200" + Nbsp +
+         "м/с.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
+         "прошла мимо нуля, кончилась и стала отрицательной (−67108864" +
+         Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp + "кг) её уже не меняет."},
+    {"OverflowNamesTheEjection",
+     {1e-30f, 0, 1e10f, 1e30f},
+     EscapeSpeed,
+     "На выбросе №" + Nbsp + "1 скорость корабля стала бы больше, чем примерно 3.4e38" + Nbsp +
+         "м/с: масса корабля (1e−30" + Nbsp +
+         "кг) слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/M выходит за пределы "
+         "чисел, с которыми ведётся расчёт."},
+};
+
+class ExactWords : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactWords, AreTheMessage) {
+    const ExactCase& c = GetParam();
+    EXPECT_EQ(DescribeFault(c.input, RunEjections(c.input, c.target), c.target), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ExactWords, ::testing::ValuesIn(ExactCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Messages, BadNumberNamesTheBoxAndQuotesTheText) {
+    EXPECT_EQ(DescribeBadNumber("Скорость на старте  V0", "1 2"),
+              "В поле «Скорость на старте V0» введено «1 2», а это не число.\n\nВведите число, например 1000, "
+              "2.5 или 2,5e-2: дробную часть можно отделять точкой или запятой.");
+}
+
+TEST(Messages, BadNumberShortensAPastedPageAtACharacter) {
+    // 41 Cyrillic letters: two bytes each, so a byte count would split one.
+    std::string page;
+    for (int i = 0; i < 41; ++i) page += "ж";
+    const std::string text = DescribeBadNumber("Масса каробля M0", page);
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += "ж";
+    EXPECT_NE(text.find("«" + forty + "…»"), std::string::npos) << text;
+    // Forty characters are shown whole.
+    EXPECT_NE(DescribeBadNumber("M0", forty).find("«" + forty + "»"), std::string::npos);
+}
+
+struct CountCase {
+    std::int64_t count;
+    std::string text;
+};
+
+TEST(Messages, GroupedCountGroupsFromFiveDigits) {
+    const CountCase cases[] = {
+        {0, "0"},
+        {977, "977"},
+        {9763, "9763"},
+        {48805, "48" + Thin + "805"},
+        {100000, "100" + Thin + "000"},
+        {18175651, "18" + Thin + "175" + Thin + "651"},
+        {-1000, "−1000"},
+        {-30411287, "−30" + Thin + "411" + Thin + "287"},
+        {std::numeric_limits<std::int64_t>::max(),
+         "9" + Thin + "223" + Thin + "372" + Thin + "036" + Thin + "854" + Thin + "775" + Thin + "807"},
+        {std::numeric_limits<std::int64_t>::min(),
+         "−9" + Thin + "223" + Thin + "372" + Thin + "036" + Thin + "854" + Thin + "775" + Thin + "808"},
+    };
+    for (const CountCase& c : cases) {
+        EXPECT_EQ(GroupedCount(c.count), c.text) << c.count;
+    }
+}
+
+TEST(Messages, NumbersCarryTheTypesetMinus) {
+    EXPECT_EQ(MessageNumber(-24897.137f), "−24897.137");
+    EXPECT_EQ(MessageNumber(-0.0f), "0");
+    EXPECT_EQ(MessageNumber(-std::numeric_limits<float>::infinity()), "−∞");
+    EXPECT_EQ(MessageNumber(11316.812654, 10), "11316.81265");
+    EXPECT_EQ(MessageNumber(-0.130049, 3), "−0.13");
+    EXPECT_EQ(MessageNumber(1.5e-7, 6), "1.5e−7");
+    EXPECT_EQ(MessageNumber(2e20, 6), "2e20");
+    EXPECT_EQ(MessageNumber(std::numeric_limits<double>::infinity(), 6), "∞");
+}
+
+TEST(Messages, EveryAbsenceHasItsOwnPhrase) {
+    const Absence all[] = {Absence::ZeroGasSpeed,     Absence::MassRatioNotPositive, Absence::NotFinite,
+                           Absence::StartAboveTarget, Absence::NoSpeedGain,          Absence::NeverPasses};
+    std::set<std::string> seen;
+    for (const Absence why : all) {
+        const std::string phrase = DescribeAbsence(why);
+        ASSERT_FALSE(phrase.empty());
+        // It follows a colon inside a sentence.
+        EXPECT_NE(phrase.back(), '.') << phrase;
+        EXPECT_TRUE(seen.insert(phrase).second) << phrase;
+    }
+}
+
+// A comparison with only the values a case needs.
+RocketComparison Comparison(std::optional<double> continuous, std::optional<double> exact,
+                            std::optional<double> gap, Absence why = Absence::ZeroGasSpeed) {
+    RocketComparison c;
+    c.ContinuousSpeed = {continuous, why};
+    c.ExactSpeed = {exact, why};
+    c.Gap = {gap, why};
+    return c;
+}
+
+struct GapCase {
+    const char* name;
+    EjectionInput input;
+    EjectionOutcome outcome;
+    RocketComparison comparison;
+    const char* phrase;  // the sentence's point
+};
+
+std::ostream& operator<<(std::ostream& out, const GapCase& c) { return out << c.name; }
+
+const GapCase GapCases[] = {
+    // 1000 / 0 / 1 / 3000: the continuous ship is about 63 m/s faster at 23 kg.
+    {"DiscretePortionsFallShort",
+     {1000, 0, 1, 3000},
+     {{11253.537f, 23, 977, 977}, std::nullopt},
+     Comparison(11316.8, 11253.54, 63.27),
+     "отстаёт от непрерывной формулы на 63.27"},
+    {"SinglePrecisionOvertakes",
+     {1000, 0, 1.0f / 1024, 3000},
+     {{11200.1f, 23.9f, 976.1f, 999526}, std::nullopt},
+     Comparison(11199.97, 11200.0, -0.13),
+     "выше непрерывной на 0.13"},
+    {"RoundingOutweighsDiscreteness",
+     {1000, 0, 1.0f / 256, 3000},
+     {{11200.5f, 23.9f, 976.1f, 249881}, std::nullopt},
+     Comparison(11200.6, 11200.58, 0.1),
+     "верх берёт точность программы"},
+    {"StoppedBySinglePrecision",
+     {1000, 0, 1.0f / 32768, 3000},
+     {{11150.0f, 24.4f, 975.6f, 31969000}, CalcFault::TargetUnreachable},
+     Comparison(11185.0, 11150.0, 35.0),
+     "верх взяла точность программы"},
+    {"StoppedForAnotherReason",
+     {1000, 0, -1, 3000},
+     {{-24897.137f, 16777216, -16776216, 16776216}, CalcFault::TargetUnreachable},
+     Comparison(-9000.0, -9100.0, 100.0),
+     "только о том, где он остановился"},
+    {"NoGap",
+     {1000, 0, 1, 0},
+     {{0, 0, 1000, 1000}, CalcFault::InvalidOperation},
+     Comparison(std::nullopt, std::nullopt, std::nullopt, Absence::ZeroGasSpeed),
+     "назвать нельзя: скорость выбросов газов u равна нулю"},
+    {"NoEjections",
+     {1000, 8000, 1, 3000},
+     {{8000, 1000, 0, 0}, std::nullopt},
+     Comparison(8000, 8000, 0.0),
+     "Выбросов не было"},
+};
+
+class GapSentence : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(GapSentence, SaysWhatTheGapMeans) {
+    const GapCase& c = GetParam();
+    const std::string sentence = ExplainGap(c.input, EscapeSpeed, c.outcome, c.comparison);
+    EXPECT_NE(sentence.find(c.phrase), std::string::npos) << sentence;
+    // One sentence, one line, no NaN.
+    EXPECT_EQ(sentence.find('\n'), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.back(), '.');
+    EXPECT_EQ(sentence.find("nan"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find(" м/с"), std::string::npos) << sentence;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, GapSentence, ::testing::ValuesIn(GapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarvel
