@@ -3,19 +3,71 @@
 
 #include "calc/tests/reference_model.h"
 
-#include <cfenv>
 #include <cmath>
+
+// On x86 the status is read from the registers themselves. The C library's
+// <cfenv> calls do the same work and more: MinGW's, for one, asks the
+// processor whether it has SSE on every call, which makes the agreement test
+// about forty times slower on Windows.
+#if defined(__x86_64__) || defined(_M_X64) || (defined(__i386__) && defined(__SSE__))
+#define ZARVEL_STATUS_FROM_REGISTERS 1
+#include <xmmintrin.h>
+#else
+#include <cfenv>
+#endif
 
 namespace zarvel::testing {
 namespace {
 
-constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+// The three exception flags the calculation reports, as the x86 status
+// registers (MXCSR and the x87 status word) number them.
+enum StatusFlag : unsigned {
+    InvalidFlag = 0x01,
+    DivisionByZeroFlag = 0x04,
+    OverflowFlag = 0x08,
+};
+// Every exception flag, the three above and denormal, underflow and inexact.
+constexpr unsigned AllFlags = 0x3F;
+
+#ifdef ZARVEL_STATUS_FROM_REGISTERS
+
+// The SSE arithmetic raises its flags in MXCSR. The x87 unit keeps its own:
+// 32-bit code returns floating-point values through it, and long double is
+// computed there, so both are read and cleared, as fetestexcept does.
+unsigned RaisedFlags() {
+    unsigned raised = _mm_getcsr();
+#if defined(__GNUC__)
+    unsigned short x87Status;
+    __asm__ volatile("fnstsw %0" : "=am"(x87Status) : : "memory");
+    raised |= x87Status;
+#endif
+    return raised & AllFlags;
+}
+
+void ClearFlags() {
+    _mm_setcsr(_mm_getcsr() & ~AllFlags);
+#if defined(__GNUC__)
+    __asm__ volatile("fnclex" : : : "memory");
+#endif
+}
+
+#else
+
+unsigned RaisedFlags() {
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    return ((raised & FE_INVALID) ? InvalidFlag : 0u) | ((raised & FE_DIVBYZERO) ? DivisionByZeroFlag : 0u) |
+           ((raised & FE_OVERFLOW) ? OverflowFlag : 0u);
+}
+
+void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+#endif
 
 std::optional<CalcFault> RaisedFault() {
-    const int raised = std::fetestexcept(FaultFlags);
-    if (raised & FE_INVALID) return CalcFault::InvalidOperation;
-    if (raised & FE_DIVBYZERO) return CalcFault::DivisionByZero;
-    if (raised & FE_OVERFLOW) return CalcFault::Overflow;
+    const unsigned raised = RaisedFlags();
+    if (raised & InvalidFlag) return CalcFault::InvalidOperation;
+    if (raised & DivisionByZeroFlag) return CalcFault::DivisionByZero;
+    if (raised & OverflowFlag) return CalcFault::Overflow;
     return std::nullopt;
 }
 
@@ -23,7 +75,7 @@ std::optional<CalcFault> RaisedFault() {
 // after them, so the optimizer cannot move them across the status calls.
 template <typename Operation>
 std::optional<CalcFault> Checked(Operation operation) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearFlags();
     operation();
     return RaisedFault();
 }

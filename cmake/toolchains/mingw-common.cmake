@@ -1,0 +1,49 @@
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# What the two MinGW-w64 toolchain files share. Each sets
+# ZARVEL_MINGW_TRIPLE (i686-w64-mingw32 or x86_64-w64-mingw32), the processor
+# and the Wine loader for its programs, then includes this file.
+
+set(CMAKE_SYSTEM_NAME Windows)
+
+# The -posix compilers by full path: their thread model has std::mutex and
+# std::thread, which GoogleTest and the study engine need. The plain names may
+# point at the win32 thread model, which has neither.
+set(CMAKE_C_COMPILER "/usr/bin/${ZARVEL_MINGW_TRIPLE}-gcc-posix")
+set(CMAKE_CXX_COMPILER "/usr/bin/${ZARVEL_MINGW_TRIPLE}-g++-posix")
+set(CMAKE_RC_COMPILER "/usr/bin/${ZARVEL_MINGW_TRIPLE}-windres")
+
+# Libraries and headers of the target only; programs (windres, cmake's own
+# tools) from this machine.
+set(CMAKE_FIND_ROOT_PATH "/usr/${ZARVEL_MINGW_TRIPLE}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Header-only packages are the same for every target: take CLI11's CMake
+# package from this machine (Debian's libcli11-dev), where the target's own
+# root has none.
+foreach(cli11_dir /usr/share/cmake/CLI11 /usr/lib/cmake/CLI11)
+    if(NOT CLI11_DIR AND EXISTS "${cli11_dir}/CLI11Config.cmake")
+        set(CLI11_DIR "${cli11_dir}" CACHE PATH "CLI11's CMake package (header-only, from the build machine)")
+    endif()
+endforeach()
+
+# Static C++ and thread run time: the programs then import only KERNEL32 and
+# msvcrt, which every Windows (and Wine) has. Without it a program needs
+# libstdc++-6.dll and libwinpthread-1.dll beside it, and under Wine it exits
+# with status 53 and no message.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The tests (and gtest_discover_tests) run the programs under Wine, in a
+# prefix of the build folder's own so that a build never touches the user's
+# ~/.wine, with Wine's messages off and no display: every program here is a
+# console program.
+set(ZARVEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
+    "The Wine prefix the tests run in (start its server with wineserver -p before building)")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY
+    "WINEPREFIX=${ZARVEL_WINE_PREFIX}" "WINEARCH=${ZARVEL_WINE_ARCH}" WINEDEBUG=-all
+    "${ZARVEL_WINE_LOADER}")
