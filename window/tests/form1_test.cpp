@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The main window: its controls, focus, the three commands and every message.
+#include <QAccessible>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,9 +15,13 @@
 #include <QSignalSpy>
 #include <QMenu>
 #include <QTest>
+#include <QTextBrowser>
+
+#include <cmath>
 
 #include "calc/ejection.h"
 #include "window/form1.h"
+#include "window/help_window.h"
 #include "window/tests/test_helpers.h"
 #include "window/wrapping_button.h"
 
@@ -122,6 +127,10 @@ private slots:
     void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
     void captionFaceIsLiberationSans();
+    void fontsKeepToTheGeometryAtAnyDpi();
+    void fallbackFacesKeepTheWidths();
+    void textStaysReadableOnADarkTheme_data();
+    void textStaysReadableOnADarkTheme();
     void pictureIsTheEmbeddedGif();
     void boxesAreNamedByTheirCaptions();
     void focusStartsInText1AndTabCycles();
@@ -144,6 +153,9 @@ private slots:
     void menusOfferTheCommands_data();
     void menusOfferTheCommands();
     void studyActionsGoBeforeHelp();
+    void helpExplainsTheModel();
+    void aboutNamesProgramVersionLicenceAndQt();
+    void screenReadersSeeAWindow();
 };
 
 void Form1Test::controlsMatchTheLayout_data() {
@@ -256,6 +268,146 @@ void Form1Test::captionFaceIsLiberationSans() {
     QCOMPARE(QFontInfo(Box(form, 1)->font()).family(), QStringLiteral("Liberation Sans"));
     // 12 pt at 96 dpi.
     QCOMPARE(QFontInfo(Box(form, 1)->font()).pixelSize(), 16);
+}
+
+// The fonts are sized in the layout's pixels, so a font DPI other than 96
+// changes neither them nor the geometry. CTest runs this once per DPI setting
+// (which is fixed when the program starts) and names the DPI it set in
+// ZARVEL_TEST_FONT_DPI, so that a setting that did not take is noticed.
+void Form1Test::fontsKeepToTheGeometryAtAnyDpi() {
+    Form1 form(EscapeSpeed);
+    const QByteArray expectedDpi = qgetenv("ZARVEL_TEST_FONT_DPI");
+    if (!expectedDpi.isEmpty()) {
+        QCOMPARE(form.logicalDpiY(), expectedDpi.toInt());
+    }
+    for (const Control& control : Controls) {
+        if (control.pixels == 0) {
+            continue;
+        }
+        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
+        QVERIFY2(QFontInfo(widget->font()).pixelSize() == control.pixels, control.name);
+        QCOMPARE(widget->geometry(), control.geometry);
+    }
+}
+
+// Where Liberation Sans is missing, the faces made to the same widths come
+// before DejaVu Sans, which is wider and clips the title.
+void Form1Test::fallbackFacesKeepTheWidths() {
+    Form1 form(EscapeSpeed);
+    // Qt keeps the names in lower case.
+    const QStringList faces = QFont::substitutes(QStringLiteral("MS Sans Serif"));
+    const QStringList sameWidths{"arimo", "liberation sans", "arial", "nimbus sans", "freesans"};
+    for (const QString& face : sameWidths) {
+        QVERIFY2(faces.contains(face), qPrintable(face + QStringLiteral(" not in ") + faces.join(", ")));
+        QVERIFY2(faces.indexOf(face) < faces.indexOf(QStringLiteral("dejavu sans")), qPrintable(face));
+    }
+    QCOMPARE(faces.last(), QStringLiteral("dejavu sans"));
+}
+
+namespace {
+
+// WCAG 2 relative luminance and contrast ratio.
+double Luminance(QColor colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop theme as the GTK and qt6ct dark schemes give it: light text
+// on dark windows, boxes and buttons.
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
+    dark.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+    dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+    dark.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEC));
+    dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
+    dark.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
+    dark.setColor(QPalette::Dark, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
+    dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    return dark;
+}
+
+// Restores the application's palette when a test that changed it ends.
+class PaletteGuard {
+public:
+    PaletteGuard() : saved_(QApplication::palette()) {}
+    ~PaletteGuard() { QApplication::setPalette(saved_); }
+    PaletteGuard(const PaletteGuard&) = delete;
+    PaletteGuard& operator=(const PaletteGuard&) = delete;
+
+private:
+    QPalette saved_;
+};
+
+}  // namespace
+
+void Form1Test::textStaysReadableOnADarkTheme_data() {
+    QTest::addColumn<bool>("darkAtStart");
+    QTest::newRow("dark when the window opens") << true;
+    QTest::newRow("theme turns dark while it is open") << false;
+}
+
+// The captions are drawn on the fixed E0E0E0 whatever the theme, so their
+// colour must not come from it; boxes and buttons may follow the theme as long
+// as their text stays readable on their own background.
+void Form1Test::textStaysReadableOnADarkTheme() {
+    QFETCH(bool, darkAtStart);
+    const PaletteGuard restore;
+    if (darkAtStart) {
+        QApplication::setPalette(DarkPalette());
+    }
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    if (!darkAtStart) {
+        QApplication::setPalette(DarkPalette());
+        QCoreApplication::processEvents();
+    }
+    auto* client = form.findChild<QWidget*>(QStringLiteral("Form1Client"));
+    const QColor background(0xE0, 0xE0, 0xE0);
+    QCOMPARE(client->palette().color(QPalette::Window), background);
+    const QImage drawn = client->grab().toImage();
+    QCOMPARE(drawn.pixelColor(815, 860), background);
+    for (auto* label : client->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;  // the picture
+        }
+        const double ratio = Contrast(label->palette().color(QPalette::WindowText), background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(label->objectName()).arg(ratio)));
+        // And as drawn: the strongest stroke of the caption against the background.
+        double strongest = 1;
+        const QRect area = label->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                strongest = std::max(strongest, Contrast(drawn.pixelColor(x, y), background));
+            }
+        }
+        QVERIFY2(strongest >= 4.5,
+                 qPrintable(QStringLiteral("%1 drawn at %2:1").arg(label->objectName()).arg(strongest)));
+    }
+    for (auto* box : client->findChildren<QLineEdit*>()) {
+        const QPalette colours = box->palette();
+        QVERIFY2(Contrast(colours.color(QPalette::Text), colours.color(QPalette::Base)) >= 4.5,
+                 qPrintable(box->objectName()));
+    }
+    for (auto* button : client->findChildren<QPushButton*>()) {
+        const QPalette colours = button->palette();
+        QVERIFY2(Contrast(colours.color(QPalette::ButtonText), colours.color(QPalette::Button)) >= 4.5,
+                 qPrintable(button->objectName()));
+    }
 }
 
 void Form1Test::pictureIsTheEmbeddedGif() {
@@ -738,6 +890,66 @@ void Form1Test::studyActionsGoBeforeHelp() {
     ShowAndActivate(form);
     QTest::keyClick(Box(form, 1), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
+}
+
+void Form1Test::helpExplainsTheModel() {
+    Form1 form(OrbitalSpeed);
+    ShowAndActivate(form);
+    QTest::keyClick(Box(form, 1), Qt::Key_F1);
+    auto* help = form.findChild<HelpWindow*>();
+    QVERIFY(help != nullptr);
+    QTRY_VERIFY(help->isVisible());
+    QVERIFY(!help->isModal());
+    const QString text = WithPlainBlanks(help->browser()->toPlainText());
+    // The program's own target, the step, the arithmetic, the count, and each kind of message.
+    for (const QString& phrase : {QStringLiteral("7900 м/с"), QStringLiteral("первая космическая"),
+                                  QStringLiteral("u·m/M"), QStringLiteral("M ← M − m"),
+                                  QStringLiteral("одинарной точности"), QStringLiteral("двойной точности"),
+                                  QStringLiteral("48805"), QStringLiteral("не число"),
+                                  QStringLiteral("стала равна нулю"), QStringLiteral("0 ÷ 0"),
+                                  QStringLiteral("Переполнение"), QStringLiteral("недостижима")}) {
+        QVERIFY2(text.contains(phrase), qPrintable(phrase));
+    }
+    QVERIFY(!text.contains(QLatin1Char('@')));
+    // F1 again brings back the same page.
+    help->close();
+    QTest::keyClick(Box(form, 2), Qt::Key_F1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(form.findChildren<HelpWindow*>().size(), 1);
+}
+
+void Form1Test::aboutNamesProgramVersionLicenceAndQt() {
+    // As app/ names each program.
+    QCoreApplication::setApplicationName(QStringLiteral("zarvel2"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    auto* about = form.findChild<QAction*>(QStringLiteral("AboutAction"));
+    const CaughtMessage message = CatchMessages([about] { about->trigger(); });
+    QCOMPARE(message.count, 1);
+    QCOMPARE(message.title, QStringLiteral("О программе"));
+    const QString text = WithPlainBlanks(message.text);
+    for (const QString& phrase : {QStringLiteral("zarvel2"), QStringLiteral("версия 1.00"),
+                                  QStringLiteral("11200 м/с"), QStringLiteral("вторая космическая"),
+                                  QStringLiteral("GPL-3.0-or-later"),
+                                  QStringLiteral("Собрана с Qt " QT_VERSION_STR)}) {
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
+    }
+}
+
+// Over AT-SPI the top level is announced as a window named Zarvel, and each
+// box by its caption.
+void Form1Test::screenReadersSeeAWindow() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Zarvel"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Box(form, 1));
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Масса каробля M0"));
+    QCOMPARE(box->text(QAccessible::Description), QStringLiteral("кг"));
 }
 
 QTEST_MAIN(Form1Test)
