@@ -29,6 +29,8 @@ if dropped != 1:
     sys.exit("render.sh: the picture's sky rectangle was not found")
 
 icon = f"""<?xml version="1.0" encoding="UTF-8"?>
+<!-- SPDX-FileCopyrightText: 2026 Zarvel developers -->
+<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
 <!-- The Zarvel icon, written by packaging/icons/render.sh from the window's
      picture (window/picture/spacecraft.svg): the spacecraft on the diagonal
      in a rounded tile of night sky. Edit the picture, not this file. -->

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Zarvel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, checks what it holds and what it depends on, and
-# starts zarvel2 from the unpacked package.
+# Builds the Debian package, checks what it holds and what it depends on, has
+# lintian check it, and starts zarvel2 from the unpacked package.
 #
 #   check_deb.sh BUILD_DIR
 #
-# Needs cpack, dpkg-deb and dpkg-shlibdeps (Debian's dpkg-dev) and file.
+# Needs cpack, dpkg-deb and dpkg-shlibdeps (Debian's dpkg-dev), file and lintian.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -37,8 +37,9 @@ fail() {
 [[ $(dpkg-deb -f "$deb" Version) == 1.00 ]] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# Qt's widgets library comes from dpkg-shlibdeps; the font is named by hand.
-for needed in libqt6widgets6 libstdc++6 fonts-liberation2; do
+# Qt's widgets library comes from dpkg-shlibdeps; the font and Qt's Russian
+# texts are named by hand.
+for needed in libqt6widgets6 libstdc++6 fonts-liberation2 qt6-translations-l10n; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
 done
 
@@ -50,6 +51,23 @@ for name in zarvel2 zarvel; do
         grep -q " \./$file\$" <<<"$listing" || fail "the package does not hold /$file"
     done
 done
+programs=$(sed -n 's|.* \./usr/bin/\([^/]*\)$|\1|p' <<<"$listing")
+for name in $programs; do
+    for file in usr/share/man/man1/$name.1.gz usr/share/man/ru/man1/$name.1.gz; do
+        grep -q " \./$file\$" <<<"$listing" || fail "the package does not hold /$file"
+    done
+done
+for file in usr/share/doc/zarvel/copyright usr/share/doc/zarvel/changelog.gz; do
+    grep -q " \./$file\$" <<<"$listing" || fail "the package does not hold /$file"
+done
+
+# Debian's own check of a package. Every error and warning is a fault; the
+# package's overrides file says which tags are overridden, and why.
+# Informational tags are shown but pass.
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 && lintian_status=0 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
+[[ $lintian_status -eq 0 ]] || fail "lintian reports errors or warnings (status $lintian_status)"
+grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

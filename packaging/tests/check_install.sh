@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks that each program comes
 # with everything a Linux desktop looks for: the binary, its menu entry, its
-# icons in every size and its AppStream metainfo, and that these name each
-# other correctly.
+# icons in every size, its AppStream metainfo and its manual pages, and that
+# these name each other correctly; and that the licence and the changelog
+# are installed once for all.
 #
 #   check_install.sh BUILD_DIR
 #
@@ -26,7 +27,8 @@ for name in zarvel2 zarvel; do
     id=org.zarvel.$name
     desktop=share/applications/$id.desktop
     metainfo=share/metainfo/$id.metainfo.xml
-    files=("bin/$name" "$desktop" "$metainfo" "share/icons/hicolor/scalable/apps/$id.svg")
+    files=("bin/$name" "$desktop" "$metainfo" "share/icons/hicolor/scalable/apps/$id.svg"
+        "share/man/man1/$name.1.gz" "share/man/ru/man1/$name.1.gz")
     for size in 48 64 128 256; do
         files+=("share/icons/hicolor/${size}x$size/apps/$id.png")
     done
@@ -56,8 +58,27 @@ for name in zarvel2 zarvel; do
         grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/$metainfo" ||
             fail "$name: $metainfo does not launch $id.desktop"
         grep -qF '<release version="1.00"' "$prefix/$metainfo" || fail "$name: $metainfo has no release 1.00"
+        grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$prefix/$metainfo" ||
+            fail "$name: $metainfo does not give the licence GPL-3.0-or-later"
     fi
 done
+
+# The command-line calculator has no menu entry, only its pages.
+if [[ -e $prefix/bin/zarvel-calc ]]; then
+    for file in share/man/man1/zarvel-calc.1.gz share/man/ru/man1/zarvel-calc.1.gz; do
+        [[ -f $prefix/$file ]] || fail "zarvel-calc: $file is not installed"
+    done
+fi
+
+# Debian's names for the licence and the changelog, under the package's name.
+for file in share/doc/zarvel/copyright share/doc/zarvel/changelog.gz; do
+    [[ -f $prefix/$file ]] || fail "$file is not installed"
+done
+if [[ -f $prefix/share/doc/zarvel/copyright ]]; then
+    head -n 1 "$prefix/share/doc/zarvel/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "share/doc/zarvel/copyright is not in the machine-readable format"
+fi
 
 # The two entries must not look alike in a menu.
 names=$(grep -h '^Name\[ru\]=' "$prefix"/share/applications/org.zarvel.*.desktop | sort -u | wc -l)
@@ -68,4 +89,4 @@ names=$(grep -h '^Name\[ru\]=' "$prefix"/share/applications/org.zarvel.*.desktop
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree rejects the installed tree"
 
 [[ $failed -eq 0 ]] || { echo "--- installed:" >&2; (cd "$prefix" && find . -type f | sort) >&2; exit 1; }
-echo "both programs install with binary, menu entry, icons and metainfo"
+echo "both programs install with binary, menu entry, icons, metainfo and manual pages"
