@@ -34,6 +34,9 @@ packages=(
     dpkg-dev                # dpkg-shlibdeps: the Debian package's library dependencies
     file                    # CPack finds the binaries for dpkg-shlibdeps with it; the install test reads icon sizes
     binutils                # strip, for the Debian package's binaries
+    lintian                 # Debian's check of the built package, in the packaging tests
+    man-db                  # man and lexgrog: the packaging tests check the manual pages with them
+    gzip                    # compresses the manual pages and the changelog as Debian wants (gzip -9n)
     clang                   # clang++, which builds the fuzz targets
     libclang-rt-14-dev      # libFuzzer and clang's AddressSanitizer and UBSan run-time libraries
     g++-multilib            # the 32-bit x86 build of the calculation's tests
