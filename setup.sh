@@ -9,6 +9,9 @@
 #   ./setup.sh sanitize               the whole suite under ASan and UBSan only
 #   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
 #   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
+#   ./setup.sh windows                the Qt-free tests and zarvel-calc as 32- and 64-bit Windows programs
+#                                     under Wine, checked against the Linux zarvel-calc (not part of test:
+#                                     it adds the i386 architecture and Wine to the machine)
 #   ./setup.sh build                  build only
 #   ./setup.sh package                build the Debian package zarvel_1.00_<arch>.deb into the build folder
 set -euo pipefail
@@ -43,10 +46,23 @@ packages=(
     googletest              # GoogleTest's sources, compiled for that 32-bit build
 )
 
+# What only `./setup.sh windows` installs. wine32:i386 needs the i386
+# architecture, and installing it upgrades some amd64 libraries to the same
+# versions as their i386 twins.
+windows_packages=(
+    g++-mingw-w64-i686-posix    # 32-bit Windows compiler; the posix thread model has std::mutex and std::thread
+    g++-mingw-w64-x86-64-posix  # the same for 64-bit Windows (not the g++-mingw-w64-* metapackages: they switch to win32 threads)
+    wine wine64                 # runs the 64-bit Windows programs
+    wine32:i386                 # runs the 32-bit ones
+)
+
+# The packages named, or every package of the list above when none is.
 install_missing_packages() {
+    local wanted=("${packages[@]}")
+    [[ $# -gt 0 ]] && wanted=("$@")
     local missing=()
     local package
-    for package in "${packages[@]}"; do
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
@@ -106,6 +122,55 @@ x86_32_tests() {
     ctest --test-dir "$build_dir-m32" --output-on-failure --parallel "$jobs"
 }
 
+# The Wine prefixes whose servers this run started.
+wine_prefixes=()
+
+stop_wine_servers() {
+    local prefix
+    for prefix in "${wine_prefixes[@]}"; do
+        WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    done
+}
+
+# Each Windows build folder runs its programs in a Wine prefix of its own (see
+# the toolchain files). Its server is started before the build, which lists
+# the tests through Wine, and stopped at the end: a server that a test started
+# would keep that test's output open, and CTest would wait for it to exit.
+start_wine_server() {  # build folder, WINEARCH, Wine loader
+    local prefix=$PWD/$1/wine-prefix
+    mkdir -p "$1"
+    wine_prefixes+=("$prefix")
+    WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1
+    WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all env -u DISPLAY "$3" wineboot -i </dev/null >/dev/null 2>&1
+}
+
+# The calculation's, the conversions' and the messages' tests as 32-bit and
+# 64-bit Windows programs (MinGW-w64, static, run under Wine).
+windows_tests() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        echo "setup.sh: adding the i386 architecture for Wine's 32-bit part"
+        if [[ $(id -u) -ne 0 ]]; then sudo dpkg --add-architecture i386; else dpkg --add-architecture i386; fi
+    fi
+    install_missing_packages "${windows_packages[@]}"
+    trap stop_wine_servers EXIT
+
+    local target wine_arch wine_loader folder
+    for target in i686 x86_64; do
+        case $target in
+            i686) wine_arch=win32 wine_loader=/usr/lib/wine/wine ;;
+            x86_64) wine_arch=win64 wine_loader=/usr/lib/wine/wine64 ;;
+        esac
+        folder=$build_dir-windows-$target
+        echo "setup.sh: Windows $target in $folder"
+        start_wine_server "$folder" "$wine_arch" "$wine_loader"
+        cmake -S . -B "$folder" --toolchain "$PWD/cmake/toolchains/mingw-$target.cmake" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF \
+            -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+        cmake --build "$folder" --parallel "$jobs"
+        ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+    done
+}
+
 command=${1:-run}
 case "$command" in
     build)
@@ -139,12 +204,16 @@ case "$command" in
         install_missing_packages
         x86_32_tests
         ;;
+    windows)
+        install_missing_packages
+        windows_tests
+        ;;
     package)
         build
         cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
         ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32 | windows" >&2
         exit 2
         ;;
 esac

@@ -22,14 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Header-only packages are the same for every target: take CLI11's CMake
-# package from this machine (Debian's libcli11-dev), where the target's own
-# root has none.
-foreach(cli11_dir /usr/share/cmake/CLI11 /usr/lib/cmake/CLI11)
-    if(NOT CLI11_DIR AND EXISTS "${cli11_dir}/CLI11Config.cmake")
-        set(CLI11_DIR "${cli11_dir}" CACHE PATH "CLI11's CMake package (header-only, from the build machine)")
-    endif()
-endforeach()
+# CLI11 is header-only and serves every target: take it from the build
+# machine through a package file of ours (see cli11/CLI11Config.cmake), since
+# the target's own root has none.
+set(CLI11_DIR "${CMAKE_CURRENT_LIST_DIR}/cli11" CACHE PATH "CLI11's CMake package for cross builds")
 
 # Static C++ and thread run time: the programs then import only KERNEL32 and
 # msvcrt, which every Windows (and Wine) has. Without it a program needs
