@@ -3,15 +3,9 @@
 
 #include "calc/ejection.h"
 
-#include <cfloat>
 #include <cmath>
 
-// Intermediates are double and every store rounds once to single. Where a
-// compiler keeps floating-point values in wider registers (x87), a store rounds
-// twice and the counts drift; such a build must not exist.
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "The ejection arithmetic needs FLT_EVAL_METHOD == 0 (on 32-bit x86 build with -msse2 -mfpmath=sse): extended-precision intermediates round twice and change the results."
-#endif
+#include "calc/ejection_step.h"
 
 namespace zarvel {
 namespace {
@@ -19,6 +13,10 @@ namespace {
 bool OverflowsSingle(double value) {
     return std::isfinite(value) && std::isinf(static_cast<float>(value));
 }
+
+}  // namespace
+
+namespace detail {
 
 // The fault, if any, that one ejection raises, judged by the IEEE rules on its
 // operands in the order its operations run, so the first failing operation is
@@ -61,26 +59,19 @@ std::optional<CalcFault> StepFault(double product, float mass, float speed, floa
     return std::nullopt;
 }
 
-// The outcome of a run that stopped at this state.
 EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count,
                      std::optional<CalcFault> fault) {
-    // m has 24 significant bits and every run ends far below 2^29
-    // ejections, so m × n is exact in double: one rounding, to single.
-    const float gas = count == 0 ? 0.0f
-                                 : static_cast<float>(static_cast<double>(portion) *
-                                                      static_cast<double>(count));
+    const float gas = GasMassAfter(portion, count);
     if (!fault && std::isfinite(portion) && std::isinf(gas)) {
         fault = CalcFault::Overflow;
     }
     return EjectionOutcome{EjectionResult{speed, mass, gas, count}, fault};
 }
 
-}  // namespace
-
-EjectionOutcome RunEjections(const EjectionInput& input, float targetSpeed) {
+std::optional<EjectionOutcome> Start(const EjectionInput& input, float targetSpeed, Stepper& run) {
     const float portion = input.PortionMass;
-    float speed = input.StartSpeed;
-    float mass = input.ShipMass;
+    const float speed = input.StartSpeed;
+    const float mass = input.ShipMass;
 
     // A NaN would make "nothing changed" false forever.
     if (std::isnan(mass) || std::isnan(speed) || std::isnan(portion) || std::isnan(input.GasSpeed)) {
@@ -91,27 +82,20 @@ EjectionOutcome RunEjections(const EjectionInput& input, float targetSpeed) {
     if (!(speed > targetSpeed) && std::isinf(input.GasSpeed)) {
         return Stop(portion, speed, mass, 0, CalcFault::Overflow);
     }
+    run = Resume(input, targetSpeed, speed, mass, 0);
+    return std::nullopt;
+}
 
-    // u × m of two singles is exact in double, so it is the same every step.
-    const double product = static_cast<double>(input.GasSpeed) * portion;
-    std::int64_t count = 0;
-    while (!(speed > targetSpeed)) {
-        // The gain uses the mass before this ejection.
-        const float nextSpeed = static_cast<float>(product / mass + speed);
-        const float nextMass = static_cast<float>(static_cast<double>(mass) - portion);
-        if (!std::isfinite(nextSpeed) || !std::isfinite(nextMass)) [[unlikely]] {
-            if (const auto fault = StepFault(product, mass, speed, portion)) {
-                return Stop(portion, speed, mass, count, fault);
-            }
-        }
-        if (nextSpeed == speed && nextMass == mass) [[unlikely]] {
-            return Stop(portion, speed, mass, count, CalcFault::TargetUnreachable);
-        }
-        speed = nextSpeed;
-        mass = nextMass;
-        ++count;
+}  // namespace detail
+
+EjectionOutcome RunEjections(const EjectionInput& input, float targetSpeed) {
+    detail::Stepper run;
+    if (auto early = detail::Start(input, targetSpeed, run)) {
+        return *early;
     }
-    return Stop(portion, speed, mass, count, std::nullopt);
+    std::optional<EjectionOutcome> ended;
+    detail::Advance(run, detail::Unlimited{}, ended, detail::NoVisit{});
+    return *ended;
 }
 
 }  // namespace zarvel

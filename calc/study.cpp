@@ -1,0 +1,723 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/study.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "calc/ejection_step.h"
+
+namespace zarvel {
+namespace {
+
+// A checkpoint every this many states. A state is then at most that many
+// steps from a recorded one (about 3 µs), and a 30 M-step run records some
+// 30 000 checkpoints and block summaries (under 2 MB).
+constexpr std::int64_t BlockSteps = 1024;
+
+// How many steps a stoppable loop runs between two looks at its stop token:
+// about 12 µs, so a stop is noticed at once, and the look costs nothing.
+constexpr std::int64_t StopCheckSteps = 4096;
+
+bool AllFinite(const EjectionInput& input) {
+    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
+           std::isfinite(input.PortionMass) && std::isfinite(input.GasSpeed);
+}
+
+template <class T>
+Quantity<T> Missing(Absence why) {
+    return Quantity<T>{std::nullopt, why};
+}
+
+template <class T>
+Quantity<T> Present(T value) {
+    return Quantity<T>{value, Absence{}};
+}
+
+// The rocket equation for one input: V0 + u·ln(M0/M), shared by the
+// comparison, the convergence rows and the charts' gap, so that a gap in a
+// chart is the very number the comparison gives for the same state.
+class ContinuousModel {
+public:
+    explicit ContinuousModel(const EjectionInput& input)
+        : startMass_(input.ShipMass),
+          startSpeed_(input.StartSpeed),
+          gasSpeed_(input.GasSpeed),
+          inputsFinite_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
+                        std::isfinite(input.GasSpeed)) {}
+
+    Quantity<double> SpeedAt(float mass) const {
+        if (!inputsFinite_ || !std::isfinite(mass)) return Missing<double>(Absence::NotFinite);
+        if (!RatioPositive(mass)) return Missing<double>(Absence::MassRatioNotPositive);
+        return Present(Speed(mass));
+    }
+
+    // The gap at a state, continuous minus the program's speed, where it exists.
+    bool GapAt(float mass, float speed, double& gap) const {
+        if (!inputsFinite_ || !std::isfinite(mass) || !std::isfinite(speed) || !RatioPositive(mass)) {
+            return false;
+        }
+        gap = Speed(mass) - static_cast<double>(speed);
+        return true;
+    }
+
+private:
+    bool RatioPositive(float mass) const {
+        return (startMass_ > 0.0f && mass > 0.0f) || (startMass_ < 0.0f && mass < 0.0f);
+    }
+    double Speed(float mass) const {
+        return static_cast<double>(startSpeed_) +
+               static_cast<double>(gasSpeed_) * std::log(static_cast<double>(startMass_) / mass);
+    }
+
+    float startMass_;
+    float startSpeed_;
+    float gasSpeed_;
+    bool inputsFinite_;
+};
+
+// Runs until the run ends, checking `stop` every few thousand steps; nothing
+// when it was requested first.
+template <class Visit>
+std::optional<EjectionOutcome> AdvanceToEnd(detail::Stepper& run, std::stop_token stop, Visit&& visit,
+                                            bool& visitorStopped) {
+    std::optional<EjectionOutcome> ended;
+    visitorStopped = false;
+    if (!stop.stop_possible()) {
+        if (detail::Advance(run, detail::Unlimited{}, ended, visit) == detail::Pause::ByVisitor) {
+            visitorStopped = true;
+        }
+        return ended;
+    }
+    for (;;) {
+        if (stop.stop_requested()) return std::nullopt;
+        const detail::Pause pause = detail::Advance(run, run.count + StopCheckSteps, ended, visit);
+        if (pause == detail::Pause::Ended) return ended;
+        if (pause == detail::Pause::ByVisitor) {
+            visitorStopped = true;
+            return std::nullopt;
+        }
+    }
+}
+
+EjectionState StateOf(float portion, float speed, float mass, std::int64_t count) {
+    return EjectionState{count, speed, mass, detail::GasMassAfter(portion, count)};
+}
+
+// First/last/minimum/maximum of a series in the order its values come; on a
+// tie the earlier value stays, so a merge of summaries gives the very bits a
+// pass over every value gives.
+struct SpeedSpread {
+    float first, last, min, max;
+    void Start(float v) { first = last = min = max = v; }
+    void Add(float v) {
+        last = v;
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+    }
+    void Merge(const SpeedSpread& o) {
+        last = o.last;
+        min = o.min < min ? o.min : min;
+        max = o.max > max ? o.max : max;
+    }
+};
+
+struct GapSpread {
+    bool any = false;
+    double first = 0, last = 0, min = 0, max = 0;
+    void Add(double v) {
+        if (!any) {
+            any = true;
+            first = last = min = max = v;
+            return;
+        }
+        last = v;
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+    }
+    void Merge(const GapSpread& o) {
+        if (!o.any) return;
+        if (!any) {
+            *this = o;
+            return;
+        }
+        last = o.last;
+        min = o.min < min ? o.min : min;
+        max = o.max > max ? o.max : max;
+    }
+};
+
+// The states of one block: checkpoint j is the state j·BlockSteps, block j
+// summarises the states after it, j·BlockSteps + 1 … (j + 1)·BlockSteps.
+struct BlockSummary {
+    SpeedSpread speed;
+    GapSpread gap;
+};
+
+struct Checkpoint {
+    float speed;
+    float mass;
+};
+
+// Summary of the states fed to it in order, whole blocks or single states.
+class ColumnBuilder {
+public:
+    void AddState(float speed, bool hasGap, double gap) {
+        if (!started_) {
+            speed_.Start(speed);
+            started_ = true;
+        } else {
+            speed_.Add(speed);
+        }
+        if (hasGap) gap_.Add(gap);
+    }
+    void AddBlock(const BlockSummary& block) {
+        if (!started_) {
+            speed_ = block.speed;
+            started_ = true;
+        } else {
+            speed_.Merge(block.speed);
+        }
+        gap_.Merge(block.gap);
+    }
+    ColumnSummary Finish(std::int64_t firstCount, std::int64_t lastCount) const {
+        ColumnSummary s{};
+        s.FirstCount = firstCount;
+        s.LastCount = lastCount;
+        s.FirstSpeed = speed_.first;
+        s.LastSpeed = speed_.last;
+        s.MinSpeed = speed_.min;
+        s.MaxSpeed = speed_.max;
+        s.HasGap = gap_.any;
+        if (gap_.any) {
+            s.FirstGap = gap_.first;
+            s.LastGap = gap_.last;
+            s.MinGap = gap_.min;
+            s.MaxGap = gap_.max;
+        }
+        return s;
+    }
+
+private:
+    bool started_ = false;
+    SpeedSpread speed_{};
+    GapSpread gap_{};
+};
+
+}  // namespace
+
+std::optional<EjectionOutcome> WalkEjections(const EjectionInput& input, float targetSpeed,
+                                             const std::function<bool(const EjectionState&)>& visit,
+                                             std::stop_token stop) {
+    if (stop.stop_requested()) return std::nullopt;
+    if (!visit(StateOf(input.PortionMass, input.StartSpeed, input.ShipMass, 0))) return std::nullopt;
+    detail::Stepper run;
+    if (auto early = detail::Start(input, targetSpeed, run)) return early;
+    const float portion = input.PortionMass;
+    bool visitorStopped = false;
+    return AdvanceToEnd(
+        run, stop,
+        [&](float speed, float mass, std::int64_t count) { return visit(StateOf(portion, speed, mass, count)); },
+        visitorStopped);
+}
+
+std::optional<EjectionOutcome> RunEjections(const EjectionInput& input, float targetSpeed, std::stop_token stop) {
+    if (stop.stop_requested()) return std::nullopt;
+    detail::Stepper run;
+    if (auto early = detail::Start(input, targetSpeed, run)) return early;
+    bool visitorStopped = false;
+    return AdvanceToEnd(run, stop, detail::NoVisit{}, visitorStopped);
+}
+
+struct RecordedRun::Data {
+    EjectionInput input;
+    float targetSpeed;
+    EjectionOutcome outcome;
+    ContinuousModel model;
+    std::vector<Checkpoint> checkpoints;  // the states 0, B, 2B, … up to the count
+    std::vector<BlockSummary> blocks;     // block j: the states jB + 1 … min((j + 1)B, count)
+
+    Data(const EjectionInput& in, float target) : input(in), targetSpeed(target), outcome{}, model(in) {}
+
+    std::int64_t Count() const { return outcome.state.EjectionCount; }
+
+    detail::Stepper ResumeAt(std::int64_t checkpoint) const {
+        const Checkpoint& c = checkpoints[static_cast<std::size_t>(checkpoint)];
+        return detail::Resume(input, targetSpeed, c.speed, c.mass, checkpoint * BlockSteps);
+    }
+
+    // Replays from the checkpoint at or before `first` and hands the states
+    // first … last to visit(speed, mass, count).
+    template <class Visit>
+    void Replay(std::int64_t first, std::int64_t last, Visit&& visit) const {
+        detail::Stepper run = ResumeAt(first / BlockSteps);
+        std::optional<EjectionOutcome> ended;
+        if (run.count < first) detail::Advance(run, first, ended, detail::NoVisit{});
+        visit(run.speed, run.mass, run.count);
+        if (last > first) {
+            detail::Advance(run, last, ended, [&](float speed, float mass, std::int64_t count) {
+                visit(speed, mass, count);
+                return true;
+            });
+        }
+    }
+};
+
+RecordedRun::RecordedRun(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+RecordedRun::RecordedRun(RecordedRun&&) noexcept = default;
+RecordedRun& RecordedRun::operator=(RecordedRun&&) noexcept = default;
+RecordedRun::~RecordedRun() = default;
+
+std::optional<RecordedRun> RecordedRun::Record(const EjectionInput& input, float targetSpeed,
+                                               std::stop_token stop) {
+    if (stop.stop_requested()) return std::nullopt;
+    auto data = std::make_unique<Data>(input, targetSpeed);
+    data->checkpoints.push_back(Checkpoint{input.StartSpeed, input.ShipMass});
+    detail::Stepper run;
+    if (auto early = detail::Start(input, targetSpeed, run)) {
+        data->outcome = *early;
+        return RecordedRun(std::move(data));
+    }
+    const ContinuousModel& model = data->model;
+    std::optional<EjectionOutcome> ended;
+    for (std::int64_t block = 0;; ++block) {
+        if ((block & 3) == 0 && stop.stop_requested()) return std::nullopt;
+        BlockSummary summary;
+        bool any = false;
+        const detail::Pause pause =
+            detail::Advance(run, run.count + BlockSteps, ended, [&](float speed, float mass, std::int64_t) {
+                if (!any) {
+                    summary.speed.Start(speed);
+                    any = true;
+                } else {
+                    summary.speed.Add(speed);
+                }
+                double gap;
+                if (model.GapAt(mass, speed, gap)) summary.gap.Add(gap);
+                return true;
+            });
+        if (any) data->blocks.push_back(summary);
+        if (run.count == static_cast<std::int64_t>(data->checkpoints.size()) * BlockSteps) {
+            data->checkpoints.push_back(Checkpoint{run.speed, run.mass});
+        }
+        if (pause == detail::Pause::Ended) break;
+    }
+    data->outcome = *ended;
+    data->checkpoints.shrink_to_fit();
+    data->blocks.shrink_to_fit();
+    return RecordedRun(std::move(data));
+}
+
+const EjectionInput& RecordedRun::input() const { return data_->input; }
+float RecordedRun::targetSpeed() const { return data_->targetSpeed; }
+const EjectionOutcome& RecordedRun::outcome() const { return data_->outcome; }
+std::int64_t RecordedRun::count() const { return data_->Count(); }
+
+EjectionState RecordedRun::StateAt(std::int64_t n) const {
+    if (n < 0 || n > count()) throw std::out_of_range("RecordedRun::StateAt: no such state");
+    EjectionState state{};
+    const float portion = data_->input.PortionMass;
+    data_->Replay(n, n, [&](float speed, float mass, std::int64_t c) { state = StateOf(portion, speed, mass, c); });
+    return state;
+}
+
+void RecordedRun::States(std::int64_t first, std::span<EjectionState> out) const {
+    if (out.empty()) return;
+    const auto size = static_cast<std::int64_t>(out.size());
+    if (first < 0 || first > count() || size - 1 > count() - first) {
+        throw std::out_of_range("RecordedRun::States: past the run's states");
+    }
+    const float portion = data_->input.PortionMass;
+    data_->Replay(first, first + size - 1, [&](float speed, float mass, std::int64_t c) {
+        out[static_cast<std::size_t>(c - first)] = StateOf(portion, speed, mass, c);
+    });
+}
+
+std::vector<ColumnSummary> RecordedRun::Decimate(std::int64_t first, std::int64_t last, int columns) const {
+    if (first < 0 || first > last || last > count()) {
+        throw std::out_of_range("RecordedRun::Decimate: past the run's states");
+    }
+    if (columns < 1) throw std::invalid_argument("RecordedRun::Decimate: no columns");
+    const std::int64_t states = last - first + 1;
+    const std::int64_t n = std::min<std::int64_t>(columns, states);
+    std::vector<std::int64_t> edges(static_cast<std::size_t>(n + 1));
+    for (std::int64_t i = 0; i <= n; ++i) {
+        // states × i stays far inside 64 bits: both are below 2^31.
+        edges[static_cast<std::size_t>(i)] = first + states * i / n;
+    }
+    return DecimateAt(edges);
+}
+
+std::vector<ColumnSummary> RecordedRun::DecimateAt(std::span<const std::int64_t> edges) const {
+    std::vector<ColumnSummary> result;
+    if (edges.size() < 2) return result;
+    if (edges.front() < 0 || edges.back() > count() + 1) {
+        throw std::out_of_range("RecordedRun::DecimateAt: past the run's states");
+    }
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+        if (edges[i] <= edges[i - 1]) throw std::invalid_argument("RecordedRun::DecimateAt: edges must rise");
+    }
+    const Data& d = *data_;
+    const std::size_t columns = edges.size() - 1;
+    result.reserve(columns);
+
+    std::size_t column = 0;
+    ColumnBuilder builder;
+    // Moves on to the column that holds state n, finishing those before it.
+    const auto enter = [&](std::int64_t n) {
+        while (n >= edges[column + 1]) {
+            result.push_back(builder.Finish(edges[column], edges[column + 1] - 1));
+            builder = ColumnBuilder{};
+            ++column;
+        }
+    };
+    const auto addState = [&](float speed, float mass, std::int64_t n) {
+        enter(n);
+        double gap = 0;
+        const bool hasGap = d.model.GapAt(mass, speed, gap);
+        builder.AddState(speed, hasGap, gap);
+    };
+
+    std::int64_t pos = edges.front();
+    const std::int64_t last = edges.back() - 1;
+    const std::int64_t total = count();
+    if (pos == 0) {
+        addState(d.checkpoints[0].speed, d.checkpoints[0].mass, 0);
+        pos = 1;
+    }
+    while (pos <= last) {
+        const std::int64_t block = (pos - 1) / BlockSteps;
+        const std::int64_t blockFirst = block * BlockSteps + 1;
+        const std::int64_t blockLast = std::min(blockFirst + BlockSteps - 1, total);
+        enter(pos);
+        if (pos == blockFirst && blockLast < edges[column + 1]) {
+            // The whole block lies in this column: its summary stands for it.
+            builder.AddBlock(d.blocks[static_cast<std::size_t>(block)]);
+            pos = blockLast + 1;
+            continue;
+        }
+        // A column edge cuts the block: replay it.
+        const std::int64_t until = std::min(blockLast, last);
+        d.Replay(pos, until, addState);
+        pos = until + 1;
+    }
+    result.push_back(builder.Finish(edges[column], edges[column + 1] - 1));
+    return result;
+}
+
+std::size_t RecordedRun::RecordedBytes() const {
+    return sizeof(Data) + data_->checkpoints.capacity() * sizeof(Checkpoint) +
+           data_->blocks.capacity() * sizeof(BlockSummary);
+}
+
+// ---------------------------------------------------------------------------
+// The rocket equation beside the run.
+
+namespace {
+
+// Adds up doubles with the rounding error of each addition carried along
+// (Neumaier's variant of Kahan's summation): the error stays near one
+// rounding of the total whatever the number of terms.
+class CompensatedSum {
+public:
+    explicit CompensatedSum(double start = 0.0) : sum_(start) {}
+    void Add(double term) {
+        const double t = sum_ + term;
+        if (std::abs(sum_) >= std::abs(term)) {
+            compensation_ += (sum_ - t) + term;
+        } else {
+            compensation_ += (term - t) + sum_;
+        }
+        sum_ = t;
+    }
+    double Value() const { return sum_ + compensation_; }
+
+private:
+    double sum_;
+    double compensation_ = 0.0;
+};
+
+// ψ(y + delta) − ψ(y) for y > 0, delta >= 0: the sum of 1/(y + k) for
+// k = 0 … delta − 1 when delta is a whole number, without adding them up.
+long double DigammaStep(long double y, long double delta) {
+    long double result = 0.0L;
+    long double x = y + delta;
+    // ψ(z) = ψ(z + 1) − 1/z lifts both arguments into the range where the
+    // asymptotic series converges fast.
+    constexpr long double Lifted = 20.0L;
+    while (y < Lifted) {
+        result += 1.0L / y;
+        y += 1.0L;
+        if (x < Lifted) {
+            result -= 1.0L / x;
+            x += 1.0L;
+        }
+    }
+    while (x < Lifted) {
+        result -= 1.0L / x;
+        x += 1.0L;
+    }
+    // ψ(z) ~ ln z − 1/(2z) − Σ B2k / (2k z^2k)
+    const auto tail = [](long double z) {
+        const long double z2 = 1.0L / (z * z);
+        return -0.5L / z -
+               z2 * (1.0L / 12 - z2 * (1.0L / 120 - z2 * (1.0L / 252 - z2 * (1.0L / 240 - z2 * (1.0L / 132)))));
+    };
+    result += std::log1p((x - y) / y) + tail(x) - tail(y);
+    return result;
+}
+
+// Σ 1/(a − k) for k = from … to − 1, where a − k keeps one sign over the range.
+long double ReciprocalSum(long double a, std::int64_t from, std::int64_t to) {
+    if (to <= from) return 0.0L;
+    const auto count = static_cast<long double>(to - from);
+    if (a - static_cast<long double>(to - 1) > 0) {
+        // Σ 1/(a − k) = Σ_{j} 1/(a − to + 1 + j), j = 0 … count − 1
+        return DigammaStep(a - static_cast<long double>(to - 1), count);
+    }
+    // a − k < 0: −Σ 1/(k − a)
+    return -DigammaStep(static_cast<long double>(from) - a, count);
+}
+
+// Past this many ejections the exact count comes from the closed form alone.
+constexpr std::int64_t DirectSumLimit = std::int64_t{1} << 26;
+// Counts beyond this are taken as never passing.
+constexpr std::int64_t CountCeiling = std::int64_t{1} << 62;
+
+// The smallest N with V0 + Σ_{k<N} u·m/(M0 − k·m) > target, inputs finite,
+// V0 <= target, u != 0.
+Quantity<std::int64_t> ExactCountToPass(const EjectionInput& input, float targetSpeed) {
+    const double startMass = input.ShipMass;
+    const double portion = input.PortionMass;
+    const double gasSpeed = input.GasSpeed;
+    if (portion == 0.0 || startMass == 0.0) return Missing<std::int64_t>(Absence::NeverPasses);
+    const double needed = static_cast<double>(targetSpeed) - static_cast<double>(input.StartSpeed);
+    // With a = M0/m the gains are u/(a − k): while k < a they have u's sign,
+    // past it the other one.
+    const long double a = static_cast<long double>(startMass) / static_cast<long double>(portion);
+    const bool positiveBefore = gasSpeed > 0;
+    if (a < 0 && positiveBefore) return Missing<std::int64_t>(Absence::NeverPasses);  // every gain negative
+    // The first ejection whose mass before it has left M0's side of zero.
+    std::int64_t crossing = CountCeiling;
+    bool hitsZero = false;
+    if (a > 0) {
+        const long double ceilA = std::ceil(a);
+        if (ceilA < static_cast<long double>(CountCeiling)) {
+            crossing = static_cast<std::int64_t>(ceilA);
+            hitsZero = ceilA == a;
+        }
+    }
+    // The range of N in which the sum rises and can pass the target.
+    std::int64_t low = 1;
+    std::int64_t high = CountCeiling;
+    if (a > 0 && positiveBefore) {
+        high = crossing;  // after it every gain is negative
+    } else if (a > 0) {
+        if (hitsZero) return Missing<std::int64_t>(Absence::NeverPasses);  // the mass runs out exactly
+        low = crossing + 1;                                                // falling until then
+    }
+    const auto closedSum = [&](std::int64_t n) -> long double {
+        long double h;
+        if (a > 0 && n > crossing) {
+            h = ReciprocalSum(a, 0, crossing) + ReciprocalSum(a, crossing, n);
+        } else {
+            h = ReciprocalSum(a, 0, n);
+        }
+        return static_cast<long double>(gasSpeed) * h;
+    };
+    const long double target = needed;
+    if (!(closedSum(high) > target)) return Missing<std::int64_t>(Absence::NeverPasses);
+    // Smallest n in [low, high] with closedSum(n) > target.
+    std::int64_t lo = low;
+    std::int64_t hi = high;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (closedSum(mid) > target) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    std::int64_t estimate = lo;
+    if (estimate <= DirectSumLimit) {
+        // Near the edge the closed form may be off by a rounding: add the
+        // exact gains one by one instead.
+        const double product = gasSpeed * portion;  // exact: two singles
+        CompensatedSum sum;
+        const std::int64_t until = std::min(DirectSumLimit, estimate + 1024);
+        for (std::int64_t k = 0; k < until; ++k) {
+            const double massBefore = startMass - static_cast<double>(k) * portion;
+            if (massBefore == 0.0) return Missing<std::int64_t>(Absence::NeverPasses);
+            sum.Add(product / massBefore);
+            if (k + 1 >= low && sum.Value() > needed) return Present<std::int64_t>(k + 1);
+        }
+    }
+    return Present<std::int64_t>(estimate);
+}
+
+}  // namespace
+
+Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass) {
+    return ContinuousModel(input).SpeedAt(mass);
+}
+
+RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
+                                           const EjectionOutcome& outcome) {
+    RocketComparison c;
+    const EjectionResult& state = outcome.state;
+    const bool finite = AllFinite(input) && std::isfinite(targetSpeed);
+    const double startMass = input.ShipMass;
+    const double startSpeed = input.StartSpeed;
+    const double portion = input.PortionMass;
+    const double gasSpeed = input.GasSpeed;
+
+    c.ContinuousSpeed = ContinuousSpeedAt(input, state.ShipMass);
+
+    // The same ejections, exactly.
+    if (!AllFinite(input)) {
+        c.ExactSpeed = Missing<double>(Absence::NotFinite);
+    } else {
+        const double product = gasSpeed * portion;  // exact: two singles
+        CompensatedSum sum(startSpeed);
+        bool zeroMass = false;
+        for (std::int64_t k = 0; k < state.EjectionCount; ++k) {
+            // k·m is exact (k < 2^29), so the mass before ejection k is one rounding away.
+            const double massBefore = startMass - static_cast<double>(k) * portion;
+            if (massBefore == 0.0) {
+                zeroMass = true;
+                break;
+            }
+            sum.Add(product / massBefore);
+        }
+        const double value = sum.Value();
+        if (zeroMass) {
+            c.ExactSpeed = Missing<double>(Absence::MassRatioNotPositive);
+        } else if (!std::isfinite(value)) {
+            c.ExactSpeed = Missing<double>(Absence::NotFinite);
+        } else {
+            c.ExactSpeed = Present(value);
+        }
+    }
+
+    if (!finite) {
+        c.ExactCount = Missing<std::int64_t>(Absence::NotFinite);
+    } else if (startSpeed > targetSpeed) {
+        c.ExactCount = Present<std::int64_t>(0);
+    } else if (gasSpeed == 0.0) {
+        c.ExactCount = Missing<std::int64_t>(Absence::ZeroGasSpeed);
+    } else {
+        c.ExactCount = ExactCountToPass(input, targetSpeed);
+    }
+
+    // Where the continuous ship passes the target.
+    if (!finite) {
+        c.ContinuousTargetMass = Missing<double>(Absence::NotFinite);
+    } else if (startSpeed > targetSpeed) {
+        c.ContinuousTargetMass = Missing<double>(Absence::StartAboveTarget);
+    } else if (gasSpeed == 0.0) {
+        c.ContinuousTargetMass = Missing<double>(Absence::ZeroGasSpeed);
+    } else if (startMass == 0.0) {
+        c.ContinuousTargetMass = Missing<double>(Absence::MassRatioNotPositive);
+    } else {
+        const double mass = startMass * std::exp(-(static_cast<double>(targetSpeed) - startSpeed) / gasSpeed);
+        c.ContinuousTargetMass = std::isfinite(mass) ? Present(mass) : Missing<double>(Absence::NotFinite);
+    }
+    if (!c.ContinuousTargetMass.Value) {
+        c.ContinuousPortions = Missing<double>(c.ContinuousTargetMass.Why);
+    } else {
+        const double portions = (startMass - *c.ContinuousTargetMass.Value) / portion;
+        c.ContinuousPortions = std::isfinite(portions) ? Present(portions) : Missing<double>(Absence::NotFinite);
+    }
+
+    // The gap at the final mass.
+    if (!c.ContinuousSpeed.Value) {
+        c.Gap = Missing<double>(c.ContinuousSpeed.Why);
+    } else if (!std::isfinite(state.Speed)) {
+        c.Gap = Missing<double>(Absence::NotFinite);
+    } else {
+        c.Gap = Present(*c.ContinuousSpeed.Value - static_cast<double>(state.Speed));
+    }
+    if (!c.Gap.Value) {
+        c.GapPercent = Missing<double>(c.Gap.Why);
+    } else if (gasSpeed == 0.0) {
+        c.GapPercent = Missing<double>(Absence::ZeroGasSpeed);
+    } else {
+        const double gain = *c.ContinuousSpeed.Value - startSpeed;
+        if (gain == 0.0) {
+            c.GapPercent = Missing<double>(Absence::NoSpeedGain);
+        } else {
+            const double percent = 100.0 * *c.Gap.Value / gain;
+            c.GapPercent = std::isfinite(percent) ? Present(percent) : Missing<double>(Absence::NotFinite);
+        }
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// How the run converges as the portions shrink.
+
+bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int threads, std::stop_token stop,
+                    const std::function<void(const ConvergenceRow&)>& onRow) {
+    if (maxK < 0 || maxK > 20) throw std::invalid_argument("RunConvergence: maxK must lie in 0 … 20");
+    if (threads < 0) throw std::invalid_argument("RunConvergence: a negative thread count");
+    const int rows = maxK + 1;
+    int workers = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    workers = std::clamp(workers, 1, rows);
+
+    // The workers stop on the caller's request, or when a row's handler threw.
+    std::stop_source cancel;
+    const std::stop_callback forward(stop, [&cancel] { cancel.request_stop(); });
+    const std::stop_token token = cancel.get_token();
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+
+    const auto work = [&] {
+        for (;;) {
+            if (token.stop_requested()) return;
+            const int k = next.fetch_add(1, std::memory_order_relaxed);
+            if (k >= rows) return;
+            EjectionInput rowInput = input;
+            // Halving a single is exact unless the result is subnormal.
+            rowInput.PortionMass = std::ldexp(input.PortionMass, -k);
+            const std::optional<EjectionOutcome> outcome = RunEjections(rowInput, targetSpeed, token);
+            if (!outcome) return;
+            ConvergenceRow row{k, rowInput.PortionMass, *outcome, ContinuousSpeedAt(rowInput, outcome->state.ShipMass),
+                               {}};
+            if (!row.ContinuousSpeed.Value) {
+                row.Gap = Missing<double>(row.ContinuousSpeed.Why);
+            } else if (!std::isfinite(outcome->state.Speed)) {
+                row.Gap = Missing<double>(Absence::NotFinite);
+            } else {
+                row.Gap = Present(*row.ContinuousSpeed.Value - static_cast<double>(outcome->state.Speed));
+            }
+            try {
+                onRow(row);
+            } catch (...) {
+                const std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+                cancel.request_stop();
+                return;
+            }
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(workers));
+        for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+    }
+    if (error) std::rethrow_exception(error);
+    return done.load() == rows;
+}
+
+}  // namespace zarvel
