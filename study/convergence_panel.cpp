@@ -1,0 +1,264 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/convergence_panel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include "runtime/messages.h"
+#include "runtime/number_text.h"
+
+namespace zarvel {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+enum ConvergenceColumn { KColumn, PortionColumn, OutcomeColumn, CountColumn, SpeedColumn, MassColumn,
+                         ContinuousColumn, GapColumn, ColumnCount };
+
+QString OutcomeText(const EjectionOutcome& outcome) {
+    if (!outcome.fault) {
+        return QStringLiteral("цель достигнута");
+    }
+    switch (*outcome.fault) {
+    case CalcFault::InvalidOperation:
+        return QStringLiteral("недопустимая операция");
+    case CalcFault::DivisionByZero:
+        return QStringLiteral("деление на ноль");
+    case CalcFault::Overflow:
+        return QStringLiteral("переполнение");
+    case CalcFault::TargetUnreachable:
+        return QStringLiteral("цель недостижима");
+    }
+    return {};
+}
+
+QString QuantityText(const Quantity<double>& quantity, int digits) {
+    return quantity.Value ? FromUtf8(MessageNumber(*quantity.Value, digits))
+                          : QStringLiteral("нет: %1").arg(FromUtf8(DescribeAbsence(quantity.Why)));
+}
+
+}  // namespace
+
+ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
+    qRegisterMetaType<ConvergenceRow>();
+
+    auto* halvingsCaption = new QLabel(QStringLiteral("Делений порции пополам K (m, m/2, … m/2^K):"), this);
+    halvings_ = new QSpinBox(this);
+    halvings_->setObjectName(QStringLiteral("convergenceHalvings"));
+    halvings_->setRange(1, MostHalvings);
+    halvings_->setValue(DefaultHalvings);
+    halvings_->setAccessibleName(QStringLiteral("Делений порции пополам K"));
+    halvingsCaption->setBuddy(halvings_);
+    startButton_ = new QPushButton(QStringLiteral("Рассчитать ряд"), this);
+    startButton_->setObjectName(QStringLiteral("convergenceStart"));
+    cancelButton_ = new QPushButton(QStringLiteral("Отменить"), this);
+    cancelButton_->setObjectName(QStringLiteral("convergenceCancel"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("convergenceProgress"));
+    progress_->setAccessibleName(QStringLiteral("Рассчитано строк ряда"));
+    progress_->setFormat(QStringLiteral("%v из %m"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("convergenceStatus"));
+    status_->setWordWrap(true);
+
+    table_ = new QTableWidget(0, ColumnCount, this);
+    table_->setObjectName(QStringLiteral("convergenceTable"));
+    table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция, кг"), QStringLiteral("Итог"),
+                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость, м/с"),
+                                       QStringLiteral("Масса, кг"), QStringLiteral("Непрерывная скорость, м/с"),
+                                       QStringLiteral("Разность, м/с")});
+    table_->verticalHeader()->setVisible(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    plot_ = new QCustomPlot(this);
+    plot_->setObjectName(QStringLiteral("convergencePlot"));
+    plot_->setAccessibleName(QStringLiteral("График разности по размеру порции"));
+    plot_->setMinimumSize(360, 240);
+    plot_->xAxis->setScaleType(QCPAxis::stLogarithmic);
+    plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    plot_->xAxis->setLabel(QStringLiteral("Порция m/2^K, кг"));
+    plot_->yAxis->setLabel(QStringLiteral("Непрерывная скорость − скорость программы, м/с"));
+    plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    gapGraph_ = plot_->addGraph();
+
+    connect(this, &ConvergencePanel::rowComputed, this, &ConvergencePanel::showRow, Qt::QueuedConnection);
+    connect(this, &ConvergencePanel::seriesEnded, this, &ConvergencePanel::endSeries, Qt::QueuedConnection);
+    connect(startButton_, &QPushButton::clicked, this, [this] { start(halvings_->value()); });
+    connect(cancelButton_, &QPushButton::clicked, this, &ConvergencePanel::cancel);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(halvingsCaption);
+    controls->addWidget(halvings_);
+    controls->addWidget(startButton_);
+    controls->addWidget(cancelButton_);
+    controls->addWidget(progress_, 1);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(table_);
+    splitter->addWidget(plot_);
+    splitter->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(status_);
+    layout->addWidget(splitter, 1);
+    setTabOrder(halvings_, startButton_);
+    setTabOrder(startButton_, cancelButton_);
+    setTabOrder(cancelButton_, table_);
+    setTabOrder(table_, plot_);
+
+    applyPalette();
+    setRun(nullptr);
+}
+
+ConvergencePanel::~ConvergencePanel() { work_.stopAll(); }
+
+void ConvergencePanel::setRun(StudiedRunPointer run) {
+    cancel();
+    run_ = std::move(run);
+    table_->setRowCount(0);
+    gapGraph_->data()->clear();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    status_->setText(run_ ? QStringLiteral("Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах.")
+                          : QString());
+    updateButtons();
+}
+
+void ConvergencePanel::start(int maxK) {
+    if (!run_) {
+        return;
+    }
+    cancel();
+    maxK_ = std::clamp(maxK, 1, MostHalvings);
+    rowsDone_ = 0;
+    running_ = true;
+    const auto series = ++series_;
+    table_->setRowCount(maxK_ + 1);
+    for (int k = 0; k <= maxK_; ++k) {
+        table_->setItem(k, KColumn, new QTableWidgetItem(QString::number(k)));
+        for (int column = PortionColumn; column < ColumnCount; ++column) {
+            table_->setItem(k, column, new QTableWidgetItem());
+        }
+    }
+    gapGraph_->data()->clear();
+    progress_->setRange(0, maxK_ + 1);
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("Считается ряд до K = %1…").arg(maxK_));
+    updateButtons();
+
+    const auto input = run_->run.input();
+    const auto target = run_->run.targetSpeed();
+    work_.start([this, series, input, target, maxK = maxK_](std::stop_token stop) {
+        // The rows come from the series' own threads; the signals queue them
+        // to the GUI thread, and the destructor joins before `this` goes.
+        const bool complete = RunConvergence(input, target, maxK, 0, stop, [this, series](const ConvergenceRow& row) {
+            emit rowComputed(series, row);
+        });
+        emit seriesEnded(series, complete);
+    });
+}
+
+void ConvergencePanel::cancel() {
+    if (!running_) {
+        return;
+    }
+    work_.requestStopAll();
+    running_ = false;
+    ++series_;  // rows still on their way belong to no series now
+    status_->setText(QStringLiteral("Ряд отменён: рассчитано %1 из %2 строк.").arg(rowsDone_).arg(maxK_ + 1));
+    updateButtons();
+    emit finished(false);
+}
+
+void ConvergencePanel::showRow(quint64 series, const ConvergenceRow& row) {
+    if (series != series_ || row.K < 0 || row.K >= table_->rowCount()) {
+        return;
+    }
+    const auto& state = row.Outcome.state;
+    const auto set = [&](int column, const QString& text) {
+        auto* item = table_->item(row.K, column);
+        item->setText(text);
+        item->setTextAlignment(column == OutcomeColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : Qt::AlignRight | Qt::AlignVCenter);
+    };
+    set(PortionColumn, FromUtf8(SingleToText(row.Portion)));
+    set(OutcomeColumn, OutcomeText(row.Outcome));
+    set(CountColumn, FromUtf8(GroupedCount(state.EjectionCount)));
+    set(SpeedColumn, FromUtf8(SingleToText(state.Speed)));
+    set(MassColumn, FromUtf8(SingleToText(state.ShipMass)));
+    set(ContinuousColumn, QuantityText(row.ContinuousSpeed, 9));
+    set(GapColumn, QuantityText(row.Gap, 6));
+    if (row.Gap.Value && row.Portion > 0.0f) {
+        gapGraph_->addData(static_cast<double>(row.Portion), *row.Gap.Value);
+        gapGraph_->rescaleAxes();
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+    ++rowsDone_;
+    progress_->setValue(rowsDone_);
+    emit rowShown(row.K);
+}
+
+void ConvergencePanel::endSeries(quint64 series, bool complete) {
+    if (series != series_) {
+        return;
+    }
+    running_ = false;
+    status_->setText(complete ? QStringLiteral("Ряд рассчитан: %1 строк.").arg(maxK_ + 1)
+                              : QStringLiteral("Ряд остановлен: рассчитано %1 из %2 строк.")
+                                    .arg(rowsDone_)
+                                    .arg(maxK_ + 1));
+    updateButtons();
+    emit finished(complete);
+}
+
+void ConvergencePanel::updateButtons() {
+    startButton_->setEnabled(run_ != nullptr);
+    halvings_->setEnabled(run_ != nullptr);
+    cancelButton_->setEnabled(running_);
+}
+
+void ConvergencePanel::applyPalette() {
+    const auto colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    const QColor grid = colours.color(QPalette::Mid);
+    const QColor point = colours.color(QPalette::Highlight);
+    plot_->setBackground(colours.color(QPalette::Base));
+    for (auto* axis : {plot_->xAxis, plot_->yAxis}) {
+        axis->setBasePen(QPen(text));
+        axis->setTickPen(QPen(text));
+        axis->setSubTickPen(QPen(text));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(grid));
+    }
+    gapGraph_->setPen(QPen(point, 1.5));
+    gapGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, point, point, 7));
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ConvergencePanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyPalette();
+    }
+}
+
+}  // namespace zarvel

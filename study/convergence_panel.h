@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How a run converges as its portions shrink: the engine's series for
+// m, m/2, … m/2^K, computed on every core off the GUI thread, arriving row by
+// row through queued signals into a table and a chart of the gap against the
+// portion on a logarithmic axis.
+#pragma once
+
+#include <QMetaType>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "calc/study.h"
+#include "study/background_work.h"
+#include "study/studied_run.h"
+
+class QCPGraph;
+class QCustomPlot;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace zarvel {
+
+class ConvergencePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultHalvings = 10;
+    static constexpr int MostHalvings = 20;
+
+    explicit ConvergencePanel(QWidget* parent = nullptr);
+    ~ConvergencePanel() override;
+
+    // A new run: stops the series under way and clears the rows.
+    void setRun(StudiedRunPointer run);
+    // The series for K = 0 … maxK of the current run, replacing the one
+    // under way.
+    void start(int maxK);
+    void cancel();
+    bool running() const { return running_; }
+    int rowsDone() const { return rowsDone_; }
+
+    QTableWidget* table() const { return table_; }
+    QCustomPlot* plot() const { return plot_; }
+
+signals:
+    // From the threads that compute the rows; received through queued
+    // connections. `series` tells a cancelled series' late rows apart.
+    void rowComputed(quint64 series, const zarvel::ConvergenceRow& row);
+    void seriesEnded(quint64 series, bool complete);
+    // On the GUI thread, after a row has been put in the table.
+    void rowShown(int k);
+    void finished(bool complete);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showRow(quint64 series, const ConvergenceRow& row);
+    void endSeries(quint64 series, bool complete);
+    void applyPalette();
+    void updateButtons();
+
+    StudiedRunPointer run_;
+    quint64 series_ = 0;
+    bool running_ = false;
+    int maxK_ = 0;
+    int rowsDone_ = 0;
+
+    QSpinBox* halvings_;
+    QPushButton* startButton_;
+    QPushButton* cancelButton_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    QTableWidget* table_;
+    QCustomPlot* plot_;
+    QCPGraph* gapGraph_;
+    BackgroundWork work_;  // last: its threads stop before the rest goes
+};
+
+}  // namespace zarvel
+
+Q_DECLARE_METATYPE(zarvel::ConvergenceRow)

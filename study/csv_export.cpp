@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/csv_export.h"
+
+#include <QMetaObject>
+#include <QSaveFile>
+
+#include <array>
+#include <ostream>
+#include <streambuf>
+
+#include "study/state_rows.h"
+
+namespace zarvel {
+namespace {
+
+// An output stream buffer over a QIODevice, for the CSV writer's std::ostream.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : device_(device) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type character) override {
+        if (!flush()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(character);
+            pbump(1);
+        }
+        return traits_type::not_eof(character);
+    }
+    int sync() override { return flush() ? 0 : -1; }
+
+private:
+    bool flush() {
+        const auto size = pptr() - pbase();
+        if (size > 0 && device_.write(pbase(), size) != size) {
+            failed_ = true;
+        }
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return !failed_;
+    }
+
+    QIODevice& device_;
+    std::array<char, 1 << 16> buffer_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+CsvExport::CsvExport(QObject* parent) : QObject(parent) { qRegisterMetaType<CsvExport::Result>(); }
+
+CsvExport::~CsvExport() { work_.stopAll(); }
+
+bool CsvExport::start(StudiedRunPointer run, const CsvExportRequest& request) {
+    if (running_ || !run) {
+        return false;
+    }
+    running_ = true;
+    work_.start([this, run = std::move(run), request](std::stop_token stop) {
+        const auto report = [this](Result result, const QString& error) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, result, error] {
+                    running_ = false;
+                    emit finished(result, error);
+                },
+                Qt::QueuedConnection);
+        };
+        // Made and used on this thread only.
+        QSaveFile file(request.fileName);
+        if (!file.open(QIODevice::WriteOnly)) {
+            report(Result::Failed, QStringLiteral("Не удалось создать файл «%1»: %2.")
+                                       .arg(request.fileName, file.errorString()));
+            return;
+        }
+        DeviceBuffer buffer(file);
+        std::ostream out(&buffer);
+        out << Utf8ByteOrderMark;
+        CsvWriter writer(out, request.style);
+        WriteStateHeader(writer);
+        int lastPermille = -1;
+        const bool complete = WriteStateRows(run->run, 0, run->run.count(), request.every, writer, stop,
+                                             [&](double share) {
+                                                 const int permille = static_cast<int>(share * 1000.0);
+                                                 if (permille != lastPermille) {
+                                                     lastPermille = permille;
+                                                     emit progressed(permille);
+                                                 }
+                                             });
+        writer.flush();
+        if (!complete) {
+            file.cancelWriting();  // the temporary file goes with `file`
+            report(Result::Cancelled, {});
+            return;
+        }
+        if (buffer.failed() || !file.commit()) {
+            report(Result::Failed, QStringLiteral("Не удалось записать файл «%1»: %2.")
+                                       .arg(request.fileName, file.errorString()));
+            return;
+        }
+        report(Result::Written, {});
+    });
+    return true;
+}
+
+void CsvExport::cancel() { work_.requestStopAll(); }
+
+}  // namespace zarvel

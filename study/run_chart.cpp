@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/run_chart.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "runtime/messages.h"
+
+namespace zarvel {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The range of the values a curve holds, widened by `low` … `high`.
+void Widen(const ChartCurve& curve, double& low, double& high) {
+    for (const double value : curve.values) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+}
+
+}  // namespace
+
+RunChart::RunChart(QWidget* parent) : QWidget(parent) {
+    viewChoice_ = new QComboBox(this);
+    viewChoice_->setObjectName(QStringLiteral("chartView"));
+    viewChoice_->addItem(QStringLiteral("Скорость по номеру выброса"));
+    viewChoice_->addItem(QStringLiteral("Скорость по ln(M0/M)"));
+    viewChoice_->addItem(QStringLiteral("Разность: непрерывная − программа"));
+    viewChoice_->setAccessibleName(QStringLiteral("Вид графика"));
+
+    resetButton_ = new QPushButton(QStringLiteral("Весь расчёт"), this);
+    resetButton_->setObjectName(QStringLiteral("chartReset"));
+    resetButton_->setToolTip(QStringLiteral("Показать все выбросы (колесо мыши увеличивает, перетаскивание сдвигает)"));
+    pngButton_ = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
+    pngButton_->setObjectName(QStringLiteral("chartSavePng"));
+    pdfButton_ = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
+    pdfButton_->setObjectName(QStringLiteral("chartSavePdf"));
+
+    plot_ = new QCustomPlot(this);
+    plot_->setObjectName(QStringLiteral("chartPlot"));
+    plot_->setAccessibleName(QStringLiteral("График скорости"));
+    plot_->setMinimumSize(480, 320);
+    plot_->setFocusPolicy(Qt::StrongFocus);
+    plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // Zoom and pan move along the ejections; the value axis follows what is
+    // in view, so that a few steps fill the height when zoomed in.
+    plot_->axisRect()->setRangeDrag(Qt::Horizontal);
+    plot_->axisRect()->setRangeZoom(Qt::Horizontal);
+
+    program_ = plot_->addGraph();
+    continuous_ = plot_->addGraph();
+    finalMark_ = plot_->addGraph();
+    finalMark_->setLineStyle(QCPGraph::lsNone);
+    finalMark_->removeFromLegend();
+    finalLabel_ = new QCPItemText(plot_);
+    finalLabel_->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+    finalLabel_->setPadding(QMargins(4, 2, 8, 4));
+    targetLine_ = new QCPItemStraightLine(plot_);
+    targetLabel_ = new QCPItemText(plot_);
+    targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    targetLabel_->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+    targetLabel_->setPadding(QMargins(4, 2, 4, 2));
+    plot_->legend->setVisible(true);
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+
+    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RunChart::onRangeChanged);
+    connect(viewChoice_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setView(static_cast<ChartView>(index)); });
+    connect(resetButton_, &QPushButton::clicked, this, &RunChart::resetRange);
+    connect(pngButton_, &QPushButton::clicked, this, [this] { saveWithDialog(false); });
+    connect(pdfButton_, &QPushButton::clicked, this, [this] { saveWithDialog(true); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(viewChoice_, 1);
+    buttons->addWidget(resetButton_);
+    buttons->addWidget(pngButton_);
+    buttons->addWidget(pdfButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(plot_, 1);
+    setTabOrder(viewChoice_, resetButton_);
+    setTabOrder(resetButton_, pngButton_);
+    setTabOrder(pngButton_, pdfButton_);
+    setTabOrder(pdfButton_, plot_);
+
+    applyPalette();
+    applyView();
+}
+
+void RunChart::setRun(StudiedRunPointer run) {
+    run_ = std::move(run);
+    applyView();
+}
+
+void RunChart::setView(ChartView view) {
+    view_ = view;
+    if (viewChoice_->currentIndex() != static_cast<int>(view)) {
+        viewChoice_->setCurrentIndex(static_cast<int>(view));  // comes back here, changing nothing
+    }
+    applyView();
+}
+
+void RunChart::applyView() {
+    const bool difference = view_ == ChartView::Difference;
+    plot_->xAxis->setLabel(view_ == ChartView::ByLogMass ? QStringLiteral("ln(M0/M)")
+                                                         : QStringLiteral("Номер выброса n"));
+    plot_->yAxis->setLabel(difference ? QStringLiteral("Непрерывная скорость − скорость программы, м/с")
+                                      : QStringLiteral("Скорость, м/с"));
+    program_->setName(difference ? QStringLiteral("Непрерывная − программа")
+                                 : QStringLiteral("Программа (одинарная точность)"));
+    continuous_->setName(QStringLiteral("Непрерывная формула V0 + u·ln(M0/M)"));
+    continuous_->setVisible(!difference);
+    if (difference) {
+        continuous_->removeFromLegend();
+    } else {
+        continuous_->addToLegend();
+    }
+    targetLine_->setVisible(!difference && run_);
+    targetLabel_->setVisible(!difference && run_);
+
+    fullRange_.reset();
+    finalMark_->data()->clear();
+    finalLabel_->setVisible(false);
+    if (run_) {
+        const auto& run = run_->run;
+        fullRange_ = FullKeyRange(run, run_->massIndex, view_);
+        const auto target = static_cast<double>(run.targetSpeed());
+        targetLine_->point1->setCoords(0.0, target);
+        targetLine_->point2->setCoords(1.0, target);
+        targetLabel_->position->setCoords(0.01, target);
+        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(FromUtf8(MessageNumber(run.targetSpeed()))));
+
+        // The final state, marked with its value.
+        const auto last = run.StateAt(run.count());
+        std::optional<double> key = static_cast<double>(last.Count);
+        std::optional<double> value = static_cast<double>(last.Speed);
+        if (view_ == ChartView::ByLogMass) {
+            key = LogMassRatio(run.input(), last.ShipMass);
+        }
+        QString text = QStringLiteral("n = %1, V = %2 м/с")
+                           .arg(FromUtf8(GroupedCount(last.Count)), FromUtf8(MessageNumber(last.Speed)));
+        if (difference) {
+            value = run_->comparison.Gap.Value;
+            if (value) {
+                text = QStringLiteral("n = %1: %2 м/с").arg(FromUtf8(GroupedCount(last.Count)),
+                                                          FromUtf8(MessageNumber(*value, 6)));
+            }
+        }
+        if (key && value) {
+            finalMark_->addData(*key, *value);
+            finalLabel_->position->setCoords(*key, *value);
+            finalLabel_->setText(text);
+            finalLabel_->setVisible(true);
+        }
+    }
+    resetRange();
+}
+
+void RunChart::resetRange() {
+    fitValues_ = true;
+    if (!fullRange_) {
+        program_->data()->clear();
+        continuous_->data()->clear();
+        shown_ = {};
+        plot_->xAxis->setRange(0.0, 1.0);
+        plot_->yAxis->setRange(0.0, 1.0);
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
+    auto [low, high] = *fullRange_;
+    if (!(high > low)) {
+        low -= 0.5;
+        high += 0.5;
+    }
+    const QCPRange range(low, high);
+    if (plot_->xAxis->range() == range) {
+        scheduleRebuild();
+    } else {
+        plot_->xAxis->setRange(range);  // rebuilds through onRangeChanged
+    }
+}
+
+void RunChart::onRangeChanged(const QCPRange& range) {
+    if (fullRange_) {
+        // Keep the view on the run: a pan stops at its ends, a zoom out at its length.
+        auto [low, high] = *fullRange_;
+        if (!(high > low)) {
+            low -= 0.5;
+            high += 0.5;
+        }
+        QCPRange bounded = range;
+        if (bounded.size() > high - low) {
+            bounded = QCPRange(low, high);
+        } else if (bounded.lower < low) {
+            bounded = QCPRange(low, low + range.size());
+        } else if (bounded.upper > high) {
+            bounded = QCPRange(high - range.size(), high);
+        }
+        if (bounded != range) {
+            plot_->xAxis->setRange(bounded);  // comes back here within bounds
+            return;
+        }
+    }
+    scheduleRebuild();
+}
+
+void RunChart::scheduleRebuild() {
+    // A wheel turn changes the range several times before the next paint:
+    // the data are rebuilt once, for the last of them.
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, &RunChart::rebuild);
+}
+
+void RunChart::rebuild() {
+    rebuildPending_ = false;
+    if (!run_ || !fullRange_) {
+        return;
+    }
+    ++rebuilds_;
+    const auto range = plot_->xAxis->range();
+    const int columns = std::max(plot_->axisRect()->width(), 100);
+    shown_ = BuildChartData(run_->run, run_->massIndex, view_, range.lower, range.upper, columns);
+    const bool stateByState = shown_.columns.empty();
+    program_->setLineStyle(stateByState && view_ != ChartView::Difference ? QCPGraph::lsStepLeft
+                                                                          : QCPGraph::lsLine);
+    program_->setData(shown_.program.keys, shown_.program.values, true);
+    continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
+
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    Widen(shown_.program, low, high);
+    if (view_ != ChartView::Difference) {
+        Widen(shown_.continuous, low, high);
+        if (fitValues_) {
+            low = std::min(low, static_cast<double>(run_->run.targetSpeed()));
+            high = std::max(high, static_cast<double>(run_->run.targetSpeed()));
+        }
+    }
+    fitValues_ = false;
+    if (std::isfinite(low) && std::isfinite(high)) {
+        const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
+        plot_->yAxis->setRange(low - margin, high + margin);
+    }
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void RunChart::applyPalette() {
+    const auto colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    const QColor base = colours.color(QPalette::Base);
+    const QColor grid = colours.color(QPalette::Mid);
+    const QColor programColour = colours.color(QPalette::Highlight);
+    // The second series in the palette's link colour, which every theme keeps
+    // readable on its base and apart from the selection colour.
+    const QColor continuousColour = colours.color(QPalette::Link);
+    const QColor targetColour = colours.color(QPalette::LinkVisited);
+
+    plot_->setBackground(base);
+    for (auto* axis : {plot_->xAxis, plot_->yAxis}) {
+        axis->setBasePen(QPen(text));
+        axis->setTickPen(QPen(text));
+        axis->setSubTickPen(QPen(text));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(grid));
+    }
+    plot_->legend->setBrush(base);
+    plot_->legend->setBorderPen(QPen(grid));
+    plot_->legend->setTextColor(text);
+    program_->setPen(QPen(programColour, 2));
+    continuous_->setPen(QPen(continuousColour, 1.5, Qt::DashLine));
+    finalMark_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, programColour, programColour, 9));
+    finalLabel_->setColor(text);
+    targetLine_->setPen(QPen(targetColour, 1.5, Qt::DashDotLine));
+    targetLabel_->setColor(targetColour);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void RunChart::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyPalette();
+    }
+}
+
+void RunChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scheduleRebuild();  // as many columns as the chart is pixels wide
+}
+
+bool RunChart::savePng(const QString& fileName) { return plot_->savePng(fileName, 0, 0, 2.0); }
+
+bool RunChart::savePdf(const QString& fileName) {
+    return plot_->savePdf(fileName, 0, 0, QCP::epAllowCosmetic, QStringLiteral("Zarvel"),
+                          QStringLiteral("Zarvel: скорость корабля"));
+}
+
+void RunChart::saveWithDialog(bool pdf) {
+    const auto fileName = QFileDialog::getSaveFileName(
+        this, pdf ? QStringLiteral("Сохранить график в PDF") : QStringLiteral("Сохранить график в PNG"),
+        pdf ? QStringLiteral("zarvel.pdf") : QStringLiteral("zarvel.png"),
+        pdf ? QStringLiteral("Документ PDF (*.pdf)") : QStringLiteral("Рисунок PNG (*.png)"));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    if (!(pdf ? savePdf(fileName) : savePng(fileName))) {
+        QMessageBox::warning(this, QStringLiteral("Zarvel"),
+                             QStringLiteral("Не удалось записать файл «%1».").arg(fileName));
+    }
+}
+
+}  // namespace zarvel

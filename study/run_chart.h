@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The chart of a run: the program's speed, the continuous rocket equation at
+// the same masses and the target, against the ejection number or ln(M0/M),
+// or the difference of the two speeds. Drawn from the engine's column
+// summaries for the visible range and redrawn on every zoom and pan.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+#include "study/chart_series.h"
+#include "study/studied_run.h"
+
+class QComboBox;
+class QCPGraph;
+class QCPItemStraightLine;
+class QCPItemText;
+class QCPRange;
+class QCustomPlot;
+class QPushButton;
+
+namespace zarvel {
+
+class RunChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RunChart(QWidget* parent = nullptr);
+
+    // Nothing to draw when empty.
+    void setRun(StudiedRunPointer run);
+    void setView(ChartView view);
+    ChartView view() const { return view_; }
+
+    // Back to the whole run.
+    void resetRange();
+
+    bool savePng(const QString& fileName);
+    bool savePdf(const QString& fileName);
+
+    QCustomPlot* plot() const { return plot_; }
+    // What the chart shows now, as it was handed to the plot.
+    const ChartData& shownData() const { return shown_; }
+    // How many times the data were rebuilt: each zoom and pan rebuilds once.
+    int rebuildCount() const { return rebuilds_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onRangeChanged(const QCPRange& range);
+    void scheduleRebuild();
+    void rebuild();
+    void applyPalette();
+    void applyView();
+    void saveWithDialog(bool pdf);
+
+    StudiedRunPointer run_;
+    ChartView view_ = ChartView::ByEjection;
+    std::optional<std::pair<double, double>> fullRange_;
+    ChartData shown_;
+    bool rebuildPending_ = false;
+    bool fitValues_ = true;
+    int rebuilds_ = 0;
+
+    QComboBox* viewChoice_;
+    QPushButton* resetButton_;
+    QPushButton* pngButton_;
+    QPushButton* pdfButton_;
+    QCustomPlot* plot_;
+    QCPGraph* program_;
+    QCPGraph* continuous_;
+    QCPGraph* finalMark_;
+    QCPItemText* finalLabel_;
+    QCPItemStraightLine* targetLine_;
+    QCPItemText* targetLabel_;
+};
+
+}  // namespace zarvel

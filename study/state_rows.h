@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A recorded run as rows of a table: one row per state n = 0 … count, with
+// the values the table shows, the copy holds and the export writes. Rows are
+// computed from the engine's states when asked for; nothing is kept per row.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/study.h"
+#include "runtime/csv.h"
+
+namespace zarvel {
+
+enum StateColumn {
+    CountColumn,
+    SpeedColumn,
+    MassColumn,
+    GainColumn,
+    GasColumn,
+    ContinuousColumn,
+    StateColumnCount
+};
+
+// The columns' captions, UTF-8; the table's header, the copy's and the CSV's.
+inline constexpr std::array<std::string_view, StateColumnCount> StateColumnCaptions{
+    "n",
+    "Скорость, м/с",
+    "Масса, кг",
+    "Прирост скорости, м/с",
+    "Выброшено газа, кг",
+    "Непрерывная скорость, м/с",
+};
+
+struct StateRow {
+    EjectionState state;
+    // The speed this ejection added (the state's speed minus the one before,
+    // exact in double precision); none for n = 0.
+    std::optional<double> gain;
+    // V0 + u·ln(M0/M) at the state's mass, where it exists.
+    std::optional<double> continuous;
+};
+
+// The row of `state`, `previous` being the state before it (none for n = 0).
+StateRow MakeStateRow(const EjectionInput& input, const EjectionState& state, const EjectionState* previous);
+
+// States are read in runs of this many: long enough that the replay from a
+// checkpoint is paid rarely, short enough to stay in the cache.
+inline constexpr std::int64_t StateReadRun = 1 << 16;
+
+// Reads the states first … last in runs, handing each to `visit`; stops early
+// when `visit` returns false. Gives false when `stop` was requested first.
+template <class Visit>
+bool ForEachState(const RecordedRun& run, std::int64_t first, std::int64_t last, std::stop_token stop, Visit visit) {
+    if (last < first) {
+        return !stop.stop_requested();
+    }
+    std::vector<EjectionState> states(static_cast<std::size_t>(std::min(StateReadRun, last - first + 1)));
+    for (std::int64_t from = first; from <= last; from += StateReadRun) {
+        if (stop.stop_requested()) {
+            return false;
+        }
+        const auto span = std::min(StateReadRun, last - from + 1);
+        run.States(from, std::span(states.data(), static_cast<std::size_t>(span)));
+        for (std::int64_t i = 0; i < span; ++i) {
+            if (!visit(states[static_cast<std::size_t>(i)])) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+// Writes the captions as a header row.
+void WriteStateHeader(CsvWriter& writer);
+
+// Writes the rows of the states first, first + every, first + 2·every, … up
+// to last, and last itself, each with the gain of its own ejection. Calls
+// `progress` with the share done (0 … 1) now and then. Gives false when
+// `stop` was requested before the end.
+bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
+                    CsvWriter& writer, std::stop_token stop = {},
+                    const std::function<void(double)>& progress = {});
+
+// The states first … last, both included.
+struct StateRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+// The rows of `ranges` as tab-separated text with a header and "\n" line
+// ends, numbers with `decimalPoint`: what a spreadsheet takes from the clipboard.
+std::string StateRowsAsTabText(const RecordedRun& run, std::span<const StateRange> ranges, char decimalPoint);
+
+}  // namespace zarvel

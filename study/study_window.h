@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The study window: the main window's last calculation as a chart beside the
+// rocket equation, every state in a table, and how the result converges as
+// the portions shrink. One window, not modal; it follows each calculation.
+// Its work runs off the GUI thread and stops when the window closes or goes.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "calc/ejection.h"
+#include "study/studied_run.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace zarvel {
+
+class ConvergencePanel;
+class RunChart;
+class TablePanel;
+
+class StudyWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // targetSpeed: the program's target, m/s. With a parent the window stays a
+    // window of its own, and closing the parent does not wait for it.
+    explicit StudyWindow(float targetSpeed, QWidget* parent = nullptr);
+    ~StudyWindow() override;
+
+    // The main window's newest calculation (reached, faulted or unreachable).
+    // Stops the series under way; an export under way finishes from its run.
+    void showCalculation(const zarvel::EjectionInput& input, const zarvel::EjectionOutcome& outcome);
+
+    // Shows the window, or brings it to the front.
+    void open();
+
+    // The run shown now; empty before the first calculation has been recorded.
+    const StudiedRunPointer& run() const { return run_; }
+    bool loading() const;
+
+    RunChart* chart() const { return chart_; }
+    TablePanel* tablePanel() const { return table_; }
+    ConvergencePanel* convergencePanel() const { return convergence_; }
+
+signals:
+    // A calculation has been recorded and is on show.
+    void runShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void startLoading();
+    void onLoaded(StudiedRunPointer run);
+    void showSummary();
+    void showComparison();
+
+    float targetSpeed_;
+    // A calculation that came while the window was closed: recorded when it opens.
+    std::optional<EjectionInput> pending_;
+    EjectionInput loadingInput_{};
+    StudiedRunPointer run_;
+
+    QLabel* summary_;
+    QTabWidget* tabs_;
+    RunChart* chart_;
+    QWidget* comparison_;
+    QLabel* programValue_;
+    QLabel* exactValue_;
+    QLabel* exactCountValue_;
+    QLabel* continuousValue_;
+    QLabel* continuousTargetValue_;
+    QLabel* gapValue_;
+    QLabel* explanation_;
+    TablePanel* table_;
+    ConvergencePanel* convergence_;
+    RunLoader* loader_;
+};
+
+}  // namespace zarvel

@@ -1,0 +1,288 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/table_panel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/messages.h"
+#include "runtime/number_text.h"
+
+namespace zarvel {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
+    model_ = new StateTableModel(this);
+    export_ = new CsvExport(this);
+
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("stateTable"));
+    view_->setAccessibleName(QStringLiteral("Таблица выбросов"));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setAlternatingRowColors(true);
+    // Nothing may measure the rows: one fixed height for all, no resizing to
+    // contents, so that a page opens without reading its states.
+    auto* rows = view_->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    rows->setVisible(false);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->setModel(model_);
+    const QFontMetrics metrics(view_->font());
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("-11316.8174000")) + 16;
+    view_->setColumnWidth(CountColumn, metrics.horizontalAdvance(QStringLiteral("30411287000")) + 16);
+    for (int column = SpeedColumn; column < StateColumnCount; ++column) {
+        const auto caption = model_->headerData(column, Qt::Horizontal).toString();
+        view_->setColumnWidth(column, std::max(numberWidth, metrics.horizontalAdvance(caption) + 24));
+    }
+
+    auto* copy = new QAction(QStringLiteral("Копировать строки"), view_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view_->addAction(copy);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &TablePanel::copySelection);
+
+    auto* pageCaption = new QLabel(QStringLiteral("Страница:"), this);
+    page_ = new QSpinBox(this);
+    page_->setObjectName(QStringLiteral("tablePage"));
+    page_->setAccessibleName(QStringLiteral("Страница таблицы"));
+    pageCaption->setBuddy(page_);
+    pageTotal_ = new QLabel(this);
+    auto* goCaption = new QLabel(QStringLiteral("Перейти к выбросу n:"), this);
+    goTo_ = new QLineEdit(this);
+    goTo_->setObjectName(QStringLiteral("tableGoTo"));
+    goTo_->setAccessibleName(QStringLiteral("Перейти к выбросу номер"));
+    goCaption->setBuddy(goTo_);
+    goButton_ = new QPushButton(QStringLiteral("Перейти"), this);
+    goButton_->setObjectName(QStringLiteral("tableGoButton"));
+
+    auto* styleCaption = new QLabel(QStringLiteral("Формат CSV:"), this);
+    style_ = new QComboBox(this);
+    style_->setObjectName(QStringLiteral("csvStyle"));
+    style_->setAccessibleName(QStringLiteral("Формат CSV"));
+    style_->addItem(QStringLiteral("поля через «,», точка в числах (1234.5)"));
+    style_->addItem(QStringLiteral("поля через «;», запятая в числах (1234,5)"));
+    style_->setToolTip(QStringLiteral("Копирование берёт из этого выбора знак дробной части"));
+    styleCaption->setBuddy(style_);
+    auto* everyCaption = new QLabel(QStringLiteral("Каждый K-й выброс:"), this);
+    every_ = new QSpinBox(this);
+    every_->setObjectName(QStringLiteral("csvEvery"));
+    every_->setAccessibleName(QStringLiteral("Экспортировать каждый K-й выброс"));
+    every_->setRange(1, 1'000'000'000);
+    everyCaption->setBuddy(every_);
+    exportButton_ = new QPushButton(QStringLiteral("Экспорт в CSV…"), this);
+    exportButton_->setObjectName(QStringLiteral("csvExport"));
+    cancelButton_ = new QPushButton(QStringLiteral("Отменить экспорт"), this);
+    cancelButton_->setObjectName(QStringLiteral("csvCancel"));
+    cancelButton_->setEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("csvProgress"));
+    progress_->setAccessibleName(QStringLiteral("Ход экспорта"));
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    status_ = new QLabel(QStringLiteral("Ctrl+C копирует выделенные строки (до 100 000) для электронной таблицы; "
+                                        "больше — через экспорт в CSV."),
+                         this);
+    status_->setObjectName(QStringLiteral("tableStatus"));
+    status_->setWordWrap(true);
+
+    connect(page_, &QSpinBox::valueChanged, this, [this](int page) { model_->setPage(page - 1); });
+    connect(model_, &StateTableModel::pageChanged, this, &TablePanel::updatePageControls);
+    connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
+    connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
+    connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
+    connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
+    connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);
+    connect(export_, &CsvExport::finished, this, &TablePanel::onExportFinished);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(pageCaption);
+    navigation->addWidget(page_);
+    navigation->addWidget(pageTotal_);
+    navigation->addSpacing(16);
+    navigation->addWidget(goCaption);
+    navigation->addWidget(goTo_);
+    navigation->addWidget(goButton_);
+    navigation->addStretch(1);
+    auto* exporting = new QHBoxLayout;
+    exporting->addWidget(styleCaption);
+    exporting->addWidget(style_);
+    exporting->addWidget(everyCaption);
+    exporting->addWidget(every_);
+    exporting->addWidget(exportButton_);
+    exporting->addWidget(cancelButton_);
+    exporting->addWidget(progress_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(navigation);
+    layout->addWidget(view_, 1);
+    layout->addLayout(exporting);
+    layout->addWidget(status_);
+    setTabOrder(page_, goTo_);
+    setTabOrder(goTo_, goButton_);
+    setTabOrder(goButton_, view_);
+    setTabOrder(view_, style_);
+    setTabOrder(style_, every_);
+    setTabOrder(every_, exportButton_);
+    setTabOrder(exportButton_, cancelButton_);
+
+    updatePageControls();
+}
+
+void TablePanel::setRun(StudiedRunPointer run) {
+    model_->setRun(std::move(run));
+    updatePageControls();
+}
+
+void TablePanel::updatePageControls() {
+    const auto pages = model_->pageCount();
+    const QSignalBlocker blocker(page_);
+    page_->setRange(1, static_cast<int>(std::max<std::int64_t>(pages, 1)));
+    page_->setValue(static_cast<int>(model_->page() + 1));
+    page_->setEnabled(pages > 1);
+    const bool hasRun = model_->run() != nullptr;
+    pageTotal_->setText(
+        hasRun ? QStringLiteral("из %1 (по %2 строк)").arg(pages).arg(FromUtf8(GroupedCount(StateTableModel::PageRows)))
+               : QString());
+    goTo_->setEnabled(hasRun);
+    goButton_->setEnabled(hasRun);
+    exportButton_->setEnabled(hasRun && !export_->running());
+}
+
+bool TablePanel::goToState(std::int64_t count) {
+    const auto& run = model_->run();
+    if (!run || count < 0 || count > run->run.count()) {
+        return false;
+    }
+    model_->setPage(count / StateTableModel::PageRows);
+    const auto index = model_->index(model_->rowOf(count), 0);
+    view_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+void TablePanel::goToTypedState() {
+    const auto& run = model_->run();
+    if (!run) {
+        return;
+    }
+    const auto text = goTo_->text();
+    const auto number = TextToNumber(text.toStdString());
+    const auto last = run->run.count();
+    if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
+        status_->setText(QStringLiteral("«Перейти к выбросу n»: «%1» — не номер выброса; введите целое число от 0 до %2.")
+                             .arg(text, FromUtf8(GroupedCount(last))));
+        goTo_->setFocus();
+        return;
+    }
+    view_->setFocus();
+}
+
+CsvStyle TablePanel::chosenStyle() const { return style_->currentIndex() == 1 ? CsvSemicolon : CsvComma; }
+
+bool TablePanel::copySelection() {
+    const auto& run = model_->run();
+    if (!run) {
+        return false;
+    }
+    auto selected = view_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        status_->setText(QStringLiteral("Выделите строки, которые нужно скопировать."));
+        return false;
+    }
+    if (selected.size() > MostCopiedRows) {
+        status_->setText(QStringLiteral("Выделено %1 строк: копируется не больше %2. Для большего — «Экспорт в CSV…».")
+                             .arg(FromUtf8(GroupedCount(selected.size())), FromUtf8(GroupedCount(MostCopiedRows))));
+        return false;
+    }
+    std::vector<std::int64_t> counts;
+    counts.reserve(static_cast<std::size_t>(selected.size()));
+    for (const auto& index : selected) {
+        counts.push_back(model_->countAt(index.row()));
+    }
+    std::sort(counts.begin(), counts.end());
+    std::vector<StateRange> ranges;
+    for (const auto count : counts) {
+        if (!ranges.empty() && ranges.back().last + 1 == count) {
+            ranges.back().last = count;
+        } else {
+            ranges.push_back({count, count});
+        }
+    }
+    const auto text = StateRowsAsTabText(run->run, ranges, chosenStyle().decimalPoint);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    status_->setText(QStringLiteral("Скопировано строк: %1.").arg(FromUtf8(GroupedCount(counts.size()))));
+    return true;
+}
+
+bool TablePanel::exportTo(const QString& fileName) {
+    CsvExportRequest request{fileName, chosenStyle(), every_->value()};
+    if (!export_->start(model_->run(), request)) {
+        return false;
+    }
+    exportName_ = fileName;
+    progress_->setValue(0);
+    cancelButton_->setEnabled(true);
+    exportButton_->setEnabled(false);
+    status_->setText(QStringLiteral("Идёт экспорт в «%1»…").arg(fileName));
+    return true;
+}
+
+void TablePanel::exportWithDialog() {
+    const auto fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт таблицы в CSV"),
+                                                       QStringLiteral("zarvel.csv"),
+                                                       QStringLiteral("Таблица CSV (*.csv)"));
+    if (!fileName.isEmpty()) {
+        exportTo(fileName);
+    }
+}
+
+void TablePanel::cancelExport() { export_->cancel(); }
+
+void TablePanel::onExportFinished(CsvExport::Result result, const QString& error) {
+    cancelButton_->setEnabled(false);
+    updatePageControls();
+    switch (result) {
+    case CsvExport::Result::Written:
+        progress_->setValue(progress_->maximum());
+        status_->setText(QStringLiteral("Таблица записана в «%1».").arg(exportName_));
+        break;
+    case CsvExport::Result::Cancelled:
+        progress_->setValue(0);
+        status_->setText(QStringLiteral("Экспорт отменён; файл «%1» не записан.").arg(exportName_));
+        break;
+    case CsvExport::Result::Failed:
+        progress_->setValue(0);
+        status_->setText(error);
+        break;
+    }
+}
+
+}  // namespace zarvel

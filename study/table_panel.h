@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every state of the run in a table, a page at a time, with a way to go to any
+// state, a copy of the selected rows for spreadsheets and an export to CSV.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+#include "study/csv_export.h"
+#include "study/state_table_model.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace zarvel {
+
+class TablePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // The most rows a copy takes; beyond that the export serves better.
+    static constexpr std::int64_t MostCopiedRows = 100'000;
+
+    explicit TablePanel(QWidget* parent = nullptr);
+
+    void setRun(StudiedRunPointer run);
+
+    // Shows state n (its page, scrolled to and selected); false when out of range.
+    bool goToState(std::int64_t count);
+    // Puts the selected rows on the clipboard as tab-separated text; false
+    // (and a word why) when nothing is selected or the selection is too long.
+    bool copySelection();
+    // Exports the whole run to `fileName` with the chosen style and step.
+    bool exportTo(const QString& fileName);
+    void cancelExport();
+
+    CsvStyle chosenStyle() const;
+    StateTableModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+    CsvExport* exporter() const { return export_; }
+
+private:
+    void goToTypedState();
+    void exportWithDialog();
+    void onExportFinished(CsvExport::Result result, const QString& error);
+    void updatePageControls();
+
+    StateTableModel* model_;
+    QTableView* view_;
+    QSpinBox* page_;
+    QLabel* pageTotal_;
+    QLineEdit* goTo_;
+    QPushButton* goButton_;
+    QComboBox* style_;
+    QSpinBox* every_;
+    QPushButton* exportButton_;
+    QPushButton* cancelButton_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    CsvExport* export_;
+    QString exportName_;
+};
+
+}  // namespace zarvel

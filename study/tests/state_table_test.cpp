@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The table of states: its rows against RunEjections itself, its pages, and
+// what the copy and the export write, byte for byte.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "runtime/number_text.h"
+#include "study/csv_export.h"
+#include "study/state_table_model.h"
+#include "study/table_panel.h"
+#include "study_test_helpers.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+Q_DECLARE_METATYPE(zarvel::CsvStyle)
+
+namespace {
+
+// The exact small run's three states as a header and rows, with `separator`
+// and `point`; the header's captions hold a comma, quoted where it separates.
+QByteArray ExactSmallRunText(char separator, char point) {
+    const QByteArray quote = separator == ',' ? "\"" : "";
+    QByteArray header = "n" + QByteArray(1, separator);
+    for (const char* caption : {"Скорость, м/с", "Масса, кг", "Прирост скорости, м/с", "Выброшено газа, кг"}) {
+        header += quote + caption + quote + separator;
+    }
+    header += quote + "Непрерывная скорость, м/с" + quote + "\n";
+    // 1 + 8·ln(8/4) for the continuous speed at 4 kg; none at 0 kg.
+    QByteArray continuous = "6.545177444479562";
+    continuous.replace('.', point);
+    QByteArray rows = "0;1;8;;0;1\n"
+                      "1;5;4;4;4;" + continuous + "\n"
+                      "2;13;0;8;8;\n";
+    rows.replace(';', separator);
+    return header + rows;
+}
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+}  // namespace
+
+class StateTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsAreRunEjectionsStates();
+    void pagesCoverEveryState();
+    void copiesSelectedRowsAsTabText_data();
+    void copiesSelectedRowsAsTabText();
+    void refusesCopyOfNothing();
+    void exportsByteForByte_data();
+    void exportsByteForByte();
+    void exportsEveryKthAndTheLast();
+    void cancelledExportLeavesNoFile();
+    void exportFinishesFromItsOwnRun();
+};
+
+void StateTableTest::rowsAreRunEjectionsStates() {
+    // RunEjections with the speed after n − 1 ejections as its target stops
+    // right after ejection n when the speed rises at every step: its result
+    // is the state n, computed without the engine.
+    const auto studied = Study(VeryLongRun);
+    StateTableModel model;
+    model.setRun(studied);
+    auto* random = QRandomGenerator::global();
+    std::vector<std::int64_t> counts{1, 2, StateTableModel::PageRows - 1, StateTableModel::PageRows,
+                                     studied->run.count()};
+    for (int i = 0; i < 12; ++i) {
+        counts.push_back(random->bounded(qint64{1}, static_cast<qint64>(studied->run.count() + 1)));
+    }
+    for (const auto n : counts) {
+        const auto row = model.rowAt(n);
+        const auto before = model.rowAt(n - 1);
+        QVERIFY(row.state.Speed > before.state.Speed);
+        const auto expected = RunEjections(VeryLongRun, before.state.Speed);
+        QVERIFY(!expected.fault);
+        QCOMPARE(row.state.Count, expected.state.EjectionCount);
+        QVERIFY(SameBits(row.state.Speed, expected.state.Speed));
+        QVERIFY(SameBits(row.state.ShipMass, expected.state.ShipMass));
+        QVERIFY(SameBits(row.state.GasMass, expected.state.GasMass));
+        QCOMPARE(*row.gain, static_cast<double>(row.state.Speed) - static_cast<double>(before.state.Speed));
+        QCOMPARE(*row.continuous, *ContinuousSpeedAt(VeryLongRun, row.state.ShipMass).Value);
+
+        // What the table shows for it, on its page.
+        model.setPage(n / StateTableModel::PageRows);
+        const int tableRow = model.rowOf(n);
+        QCOMPARE(model.data(model.index(tableRow, CountColumn)).toString(), QString::number(n));
+        QCOMPARE(model.data(model.index(tableRow, SpeedColumn)).toString(),
+                 QString::fromStdString(SingleToText(expected.state.Speed)));
+        QCOMPARE(model.data(model.index(tableRow, MassColumn)).toString(),
+                 QString::fromStdString(SingleToText(expected.state.ShipMass)));
+        QCOMPARE(model.data(model.index(tableRow, GasColumn)).toString(),
+                 QString::fromStdString(SingleToText(expected.state.GasMass)));
+    }
+}
+
+void StateTableTest::pagesCoverEveryState() {
+    const auto studied = Study(Unreachable);
+    const auto count = studied->run.count();
+    QCOMPARE(count, 30411287);
+    TablePanel panel;
+    panel.setRun(studied);
+    auto* model = panel.model();
+    QCOMPARE(model->pageCount(), count / StateTableModel::PageRows + 1);
+    QCOMPARE(model->rowCount(), StateTableModel::PageRows);
+    // The last state, on the last page, as the unreachable run ended.
+    QVERIFY(panel.goToState(count));
+    QCOMPARE(model->page(), model->pageCount() - 1);
+    QCOMPARE(model->rowCount(), count % StateTableModel::PageRows + 1);
+    const auto current = panel.view()->currentIndex();
+    QCOMPARE(model->countAt(current.row()), count);
+    QCOMPARE(model->data(model->index(current.row(), SpeedColumn)).toString(),
+             QString::fromStdString(SingleToText(studied->run.outcome().state.Speed)));
+    QVERIFY(!panel.goToState(count + 1));
+    QVERIFY(!panel.goToState(-1));
+}
+
+void StateTableTest::copiesSelectedRowsAsTabText_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<char>("point");
+    QTest::newRow("point") << 0 << '.';
+    QTest::newRow("comma") << 1 << ',';
+}
+
+void StateTableTest::copiesSelectedRowsAsTabText() {
+    QFETCH(int, style);
+    QFETCH(char, point);
+    TablePanel panel;
+    panel.setRun(Study(ExactSmallRun));
+    panel.findChild<QComboBox*>(QStringLiteral("csvStyle"))->setCurrentIndex(style);
+    panel.view()->selectAll();
+    QVERIFY(panel.copySelection());
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), ExactSmallRunText('\t', point).replace("\"", ""));
+
+    // Rows apart are copied in order, under one header.
+    auto* selection = panel.view()->selectionModel();
+    selection->clearSelection();
+    for (const int row : {2, 0}) {
+        selection->select(panel.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QVERIFY(panel.copySelection());
+    auto lines = ExactSmallRunText('\t', point).replace("\"", "").split('\n');
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), lines[0] + '\n' + lines[1] + '\n' + lines[3] + '\n');
+}
+
+void StateTableTest::refusesCopyOfNothing() {
+    TablePanel panel;
+    panel.setRun(Study(ExactSmallRun));
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QVERIFY(!panel.copySelection());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("tableStatus"))->text().isEmpty());
+}
+
+void StateTableTest::exportsByteForByte_data() {
+    QTest::addColumn<CsvStyle>("style");
+    QTest::newRow("comma and point") << CsvComma;
+    QTest::newRow("semicolon and comma") << CsvSemicolon;
+}
+
+void StateTableTest::exportsByteForByte() {
+    QFETCH(CsvStyle, style);
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("states.csv"));
+    CsvExport exporter;
+    QSignalSpy finished(&exporter, &CsvExport::finished);
+    QVERIFY(exporter.start(Study(ExactSmallRun), {fileName, style, 1}));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
+    QCOMPARE(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(style.separator, style.decimalPoint));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("states.csv")});
+}
+
+void StateTableTest::exportsEveryKthAndTheLast() {
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("every.csv"));
+    const auto studied = Study(LongRun);
+    CsvExport exporter;
+    QSignalSpy finished(&exporter, &CsvExport::finished);
+    QVERIFY(exporter.start(studied, {fileName, CsvComma, 1000}));
+    QVERIFY(finished.wait(10000));
+    const auto lines = ReadAll(fileName).split('\n');
+    QCOMPARE(lines.size(), 1 + 49 + 1 + 1);  // header, 0 … 48000, 48805, and the empty end
+    QVERIFY(lines.last().isEmpty());
+    QVERIFY(lines[2].startsWith("1000,"));
+    QVERIFY(lines[49].startsWith("48000,"));
+    // The last row with the gain of its own ejection, as the table shows it.
+    StateTableModel model;
+    model.setRun(studied);
+    const auto last = model.rowAt(48805);
+    QVERIFY(lines[50].startsWith("48805," + QByteArray::fromStdString(SingleToText(last.state.Speed)) + ","));
+}
+
+void StateTableTest::cancelledExportLeavesNoFile() {
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("cancelled.csv"));
+    CsvExport exporter;
+    QSignalSpy progressed(&exporter, &CsvExport::progressed);
+    QSignalSpy finished(&exporter, &CsvExport::finished);
+    QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvSemicolon, 1}));
+    QVERIFY(progressed.wait(10000));
+    exporter.cancel();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Cancelled);
+    QVERIFY(progressed.last().at(0).toInt() < 1000);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+
+    // A file already under the name stays as it was.
+    QFile existing(fileName);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("before");
+    existing.close();
+    finished.clear();
+    QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvComma, 1}));
+    exporter.cancel();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(ReadAll(fileName), QByteArray("before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("cancelled.csv")});
+}
+
+void StateTableTest::exportFinishesFromItsOwnRun() {
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("own.csv"));
+    TablePanel panel;
+    panel.setRun(Study(ExactSmallRun));
+    QSignalSpy finished(panel.exporter(), &CsvExport::finished);
+    QVERIFY(panel.exportTo(fileName));
+    // A new calculation arrives while the export runs.
+    panel.setRun(Study(Textbook));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(',', '.'));
+    QCOMPARE(panel.model()->rowCount(), 978);
+}
+
+QTEST_MAIN(StateTableTest)
+#include "state_table_test.moc"
