@@ -24,6 +24,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
     cmake g++ make          # the build
     qt6-base-dev            # the window (Qt 6 Widgets) and Qt Test
+    qt6-translations-l10n   # qtbase_ru: Qt's own texts in Russian (context menus, buttons, the option parser)
     libgtest-dev            # the calculation's and the conversions' tests
     libbenchmark-dev        # the calculation's benchmark
     libcli11-dev            # the command-line calculator's options (CLI11)

@@ -3,11 +3,24 @@
 
 #include <QApplication>
 
-#include "calc/ejection.h"
+#include <optional>
+
+#include "app/command_line.h"
 #include "app/startup.h"
+#include "calc/ejection.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
+    // --help, --version and refused arguments end here, with no display needed.
+    const zarvel::ProgramNames program{
+        QStringLiteral(ZARVEL_PROGRAM_NAME), QStringLiteral(ZARVEL_VERSION),
+        QStringLiteral("Zarvel: считает, сколько выбросов газа нужно, чтобы скорость космического корабля "
+                       "стала больше %1 м/с.")
+            .arg(double(ZARVEL_TARGET_SPEED))};
+    if (const std::optional<int> status = zarvel::HandleCommandLine(argc, argv, program)) {
+        return *status;
+    }
+
     QApplication app(argc, argv);
     zarvel::SetUpApplication(app, ZARVEL_PROGRAM_NAME, ZARVEL_VERSION);
     zarvel::Form1 window(ZARVEL_TARGET_SPEED);

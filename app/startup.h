@@ -5,10 +5,23 @@
 #pragma once
 
 class QApplication;
+class QCoreApplication;
+class QIcon;
+class QString;
 
 namespace zarvel {
 
-// Names the application and its version for the desktop.
+// Loads Qt's own Russian texts (the boxes' context menu, the standard buttons,
+// the command-line parser's words) whatever the locale, since the program
+// speaks only Russian. Returns whether they were found; once per application.
+bool InstallQtTranslation(QCoreApplication& app);
+
+// The program's icon: the icon theme's, under the name of its menu entry,
+// and the embedded spacecraft where the theme has none (uninstalled).
+QIcon ProgramIcon(const QString& desktopId);
+
+// Names the application and its version for the desktop, gives every window
+// the program's icon and loads Qt's Russian texts.
 void SetUpApplication(QApplication& app, const char* programName, const char* version);
 
 }  // namespace zarvel

@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The options: --help and --version end at once, Qt's own window options pass
+// through to QApplication, anything else is refused with status 2 on one line.
+#include <QCoreApplication>
+#include <QTest>
+
+#include "app/command_line.h"
+#include "app/startup.h"
+
+using namespace zarvel;
+
+namespace {
+
+const ProgramNames Zarvel2{QStringLiteral("zarvel2"), QStringLiteral("1.00"),
+                           QStringLiteral("Zarvel: считает выбросы газа до 11200 м/с.")};
+
+constexpr int Runs = -1;  // no exit status: the window opens
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(InstallQtTranslation(*QCoreApplication::instance())); }
+
+    void reads_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("output");  // phrases on standard output
+        QTest::addColumn<QStringList>("error");   // phrases on standard error
+        QTest::newRow("nothing") << QStringList{} << Runs << QStringList{} << QStringList{};
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringList{"zarvel2 1.00\n"} << QStringList{};
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringList{"zarvel2 1.00\n"} << QStringList{};
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << QStringList{"Использование:", "--version", "--help", "Показать версию",
+                                               "до 11200 м/с"}
+                                << QStringList{};
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringList{"Использование:"} << QStringList{};
+        // Qt's own options are QApplication's to read.
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << Runs << QStringList{}
+                                             << QStringList{};
+        QTest::newRow("-style=fusion") << QStringList{"-style=fusion"} << Runs << QStringList{} << QStringList{};
+        QTest::newRow("session restart") << QStringList{"-session", "1a2b3c_4"} << Runs << QStringList{}
+                                         << QStringList{};
+        QTest::newRow("--reverse") << QStringList{"--reverse"} << Runs << QStringList{} << QStringList{};
+        // Refused: the option named, and where to read more.
+        QTest::newRow("unknown option") << QStringList{"--speed=7900"} << 2 << QStringList{}
+                                        << QStringList{"zarvel2: ", "Неизвестный параметр", "speed", "--help"};
+        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QStringList{}
+                                              << QStringList{"Неизвестный параметр", "x"};
+        QTest::newRow("a file") << QStringList{"data.csv"} << 2 << QStringList{}
+                                << QStringList{"лишний аргумент «data.csv»", "--help"};
+        QTest::newRow("after --") << QStringList{"--", "--version"} << 2 << QStringList{}
+                                  << QStringList{"лишний аргумент «--version»"};
+        QTest::newRow("--version and a file") << QStringList{"--version", "x"} << 2 << QStringList{}
+                                              << QStringList{"лишний аргумент «x»"};
+        QTest::newRow("a value for --version") << QStringList{"--version=2"} << 2 << QStringList{}
+                                               << QStringList{"zarvel2: "};
+        QTest::newRow("-platform with no value") << QStringList{"-platform"} << 2 << QStringList{}
+                                                 << QStringList{"zarvel2: ", "platform"};
+    }
+
+    void reads() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, output);
+        QFETCH(QStringList, error);
+        const CommandLineVerdict verdict = ReadCommandLine(QStringList{"/usr/bin/zarvel2"} + arguments, Zarvel2);
+        QCOMPARE(verdict.exitStatus.value_or(Runs), status);
+        for (const QString& phrase : output) {
+            QVERIFY2(verdict.output.contains(phrase), qPrintable(phrase + QStringLiteral(" not in ") + verdict.output));
+        }
+        for (const QString& phrase : error) {
+            QVERIFY2(verdict.error.contains(phrase), qPrintable(phrase + QStringLiteral(" not in ") + verdict.error));
+        }
+        if (output.isEmpty()) {
+            QCOMPARE(verdict.output, QString());
+        }
+        if (error.isEmpty()) {
+            QCOMPARE(verdict.error, QString());
+        } else {
+            // One line, in Russian: no English word of Qt's left untranslated.
+            QCOMPARE(verdict.error.count(QLatin1Char('\n')), 1);
+            QVERIFY(verdict.error.endsWith(QLatin1Char('\n')));
+            QVERIFY2(!verdict.error.contains(QStringLiteral("Unknown")) &&
+                         !verdict.error.contains(QStringLiteral("Missing")) &&
+                         !verdict.error.contains(QStringLiteral("Unexpected")),
+                     qPrintable(verdict.error));
+        }
+        // Qt's window options stay out of the usage text.
+        QVERIFY(!verdict.output.contains(QStringLiteral("platform")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
