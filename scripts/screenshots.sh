@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Zarvel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts each program on a virtual X server and saves a picture of its window:
-# docs/zarvel2.png after typing 1000, 0, 1, 3000 and pressing the calculate
-# button, docs/zarvel.png as it opens. Not part of the tests; it installs the
+# docs/zarvel2.png after typing 1000, 0, 1, 3000 and pressing Enter, which
+# calculates; docs/zarvel.png as it opens; docs/zarvel2-dark.png as the first
+# under the dark GTK theme Adwaita:dark. Not part of the tests; it installs the
 # Debian packages it needs (with sudo when not root) and builds into
 # ${ZARVEL_BUILD_DIR:-build} when the programs are missing.
 #
@@ -36,8 +37,8 @@ capture() {
         xdotool type --delay 20 --window "$window" 1
         xdotool key --window "$window" Tab
         xdotool type --delay 20 --window "$window" 3000
-        # Command1, at 504, 448, 153 × 65 on the client area.
-        xdotool mousemove --window "$window" 580 480 click 1
+        # Enter in a box presses «Выполнить  рассчет».
+        xdotool key --window "$window" Return
         sleep 1
         exec 2>&3 3>&-
     fi
@@ -54,8 +55,9 @@ if [[ ${1:-} == --capture ]]; then
 fi
 
 # xvfb and xauth: the virtual X server; xdotool: typing and clicking;
-# imagemagick: import, the capture.
-packages=(xvfb xauth xdotool imagemagick)
+# imagemagick: import, the capture; qt6-gtk-platformtheme: Qt's GTK 3 theme,
+# which gives the dark picture its colours from GTK_THEME.
+packages=(xvfb xauth xdotool imagemagick qt6-gtk-platformtheme)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -77,4 +79,7 @@ mkdir -p docs
 server_args="-screen 0 1280x1024x24 -dpi 96"
 xvfb-run -a -s "$server_args" bash "$self" --capture zarvel2 docs/zarvel2.png yes
 xvfb-run -a -s "$server_args" bash "$self" --capture zarvel docs/zarvel.png no
-echo "screenshots.sh: saved docs/zarvel2.png and docs/zarvel.png"
+# The desktop's dark theme: the captions must stay dark on the form's grey.
+QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
+    xvfb-run -a -s "$server_args" bash "$self" --capture zarvel2 docs/zarvel2-dark.png yes
+echo "screenshots.sh: saved docs/zarvel2.png, docs/zarvel.png and docs/zarvel2-dark.png"
