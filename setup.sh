@@ -139,7 +139,7 @@ stop_wine_servers() {
 # would keep that test's output open, and CTest would wait for it to exit.
 start_wine_server() {  # build folder, WINEARCH, Wine loader
     local prefix=$PWD/$1/wine-prefix
-    mkdir -p "$1"
+    mkdir -p "$prefix"
     wine_prefixes+=("$prefix")
     WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1
     WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all env -u DISPLAY "$3" wineboot -i </dev/null >/dev/null 2>&1
