@@ -427,7 +427,8 @@ void Form1::showAbout() {
                 .arg(speed, meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning);
     text += QStringLiteral(
         "<p>Лицензия: GNU General Public License версии 3 или (по вашему выбору) любой более поздней версии "
-        "(GPL-3.0-or-later). Программа распространяется без каких-либо гарантий.</p>");
+        "(<span style=\"white-space: nowrap\">GPL-3.0-or-later</span>). Программа распространяется без "
+        "каких-либо гарантий.</p>");
     text += QStringLiteral("<p>Собрана с Qt %1, работает с Qt %2.</p>")
                 .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion()));
     QMessageBox::about(this, QStringLiteral("О программе"), text);
