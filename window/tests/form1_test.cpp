@@ -154,6 +154,7 @@ private slots:
     void menusOfferTheCommands();
     void studyActionsGoBeforeHelp();
     void helpExplainsTheModel();
+    void closingEndsTheProgramWithHelpOpen();
     void aboutNamesProgramVersionLicenceAndQt();
     void screenReadersSeeAWindow();
 };
@@ -916,6 +917,23 @@ void Form1Test::helpExplainsTheModel() {
     QTest::keyClick(Box(form, 2), Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(form.findChildren<HelpWindow*>().size(), 1);
+}
+
+// The help page belongs to the main window: closing the main window is the
+// last window closing, and the program ends.
+void Form1Test::closingEndsTheProgramWithHelpOpen() {
+    Form1 form(EscapeSpeed);
+    ShowAndActivate(form);
+    QTest::keyClick(Box(form, 1), Qt::Key_F1);
+    auto* help = form.findChild<HelpWindow*>();
+    QTRY_VERIFY(help != nullptr && help->isVisible());
+    // The program's own event loop, as app/main.cpp runs it; it must end when
+    // the main window closes, and the second timer only stops a loop that did not.
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, &form, &QWidget::close);
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QCOMPARE(lastClosed.count(), 1);
 }
 
 void Form1Test::aboutNamesProgramVersionLicenceAndQt() {
