@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 
 #include <optional>
 
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "calc/ejection.h"
+#include "study/study_window.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +27,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zarvel::SetUpApplication(app, ZARVEL_PROGRAM_NAME, ZARVEL_VERSION);
     zarvel::Form1 window(ZARVEL_TARGET_SPEED);
+    // The study window follows every calculation. As the main window's child
+    // it does not keep the program running once the main window has closed,
+    // and its work stops when it goes, before the program ends.
+    zarvel::StudyWindow study(window.targetSpeed(), &window);
+    auto* openStudy = new QAction(QStringLiteral("&Исследование…"), &window);
+    openStudy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QObject::connect(openStudy, &QAction::triggered, &study, &zarvel::StudyWindow::open);
+    window.addStudyAction(openStudy);
+    QObject::connect(&window, &zarvel::Form1::calculated, &study, &zarvel::StudyWindow::showCalculation);
     window.fitToScreen();
     window.show();
     return app.exec();

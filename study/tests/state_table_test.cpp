@@ -49,6 +49,16 @@ QByteArray ExactSmallRunText(char separator, char point) {
     return header + rows;
 }
 
+// Compares line by line first, for a readable difference, then byte for byte.
+#define COMPARE_TEXT(actual, expected)                                      \
+    do {                                                                    \
+        const QByteArray actualText = (actual);                             \
+        const QByteArray expectedText = (expected);                         \
+        QCOMPARE(QString::fromUtf8(actualText).split(QLatin1Char('\n')),     \
+                 QString::fromUtf8(expectedText).split(QLatin1Char('\n')));  \
+        QCOMPARE(actualText, expectedText);                                 \
+    } while (false)
+
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
@@ -147,7 +157,7 @@ void StateTableTest::copiesSelectedRowsAsTabText() {
     panel.findChild<QComboBox*>(QStringLiteral("csvStyle"))->setCurrentIndex(style);
     panel.view()->selectAll();
     QVERIFY(panel.copySelection());
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(), ExactSmallRunText('\t', point).replace("\"", ""));
+    COMPARE_TEXT(QApplication::clipboard()->text().toUtf8(), ExactSmallRunText('\t', point));
 
     // Rows apart are copied in order, under one header.
     auto* selection = panel.view()->selectionModel();
@@ -156,8 +166,8 @@ void StateTableTest::copiesSelectedRowsAsTabText() {
         selection->select(panel.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QVERIFY(panel.copySelection());
-    auto lines = ExactSmallRunText('\t', point).replace("\"", "").split('\n');
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(), lines[0] + '\n' + lines[1] + '\n' + lines[3] + '\n');
+    auto lines = ExactSmallRunText('\t', point).split('\n');
+    COMPARE_TEXT(QApplication::clipboard()->text().toUtf8(), lines[0] + '\n' + lines[1] + '\n' + lines[3] + '\n');
 }
 
 void StateTableTest::refusesCopyOfNothing() {
@@ -184,7 +194,7 @@ void StateTableTest::exportsByteForByte() {
     QVERIFY(exporter.start(Study(ExactSmallRun), {fileName, style, 1}));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
-    QCOMPARE(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(style.separator, style.decimalPoint));
+    COMPARE_TEXT(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(style.separator, style.decimalPoint));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("states.csv")});
 }
 
@@ -246,7 +256,7 @@ void StateTableTest::exportFinishesFromItsOwnRun() {
     // A new calculation arrives while the export runs.
     panel.setRun(Study(Textbook));
     QVERIFY(finished.wait(10000));
-    QCOMPARE(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(',', '.'));
+    COMPARE_TEXT(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(',', '.'));
     QCOMPARE(panel.model()->rowCount(), 978);
 }
 

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Closing the main window ends the program, however busy the study window
+// is: its series stops, and an export under way leaves no file behind.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "study/convergence_panel.h"
+#include "study/table_panel.h"
+#include "study_test_helpers.h"
+#include "window/form1.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+class ShutdownTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingTheMainWindowEndsTheProgram();
+};
+
+void ShutdownTest::closingTheMainWindowEndsTheProgram() {
+    QTemporaryDir folder;
+    bool seriesWasRunning = false;
+    bool exportWasRunning = false;
+    bool studyWasOpen = false;
+    {
+        // Wired as the programs wire it.
+        Form1 form(EscapeSpeed);
+        StudyWindow study(form.targetSpeed(), &form);
+        QAction open(QStringLiteral("Исследование…"), &form);
+        open.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+        QObject::connect(&open, &QAction::triggered, &study, &StudyWindow::open);
+        form.addStudyAction(&open);
+        QObject::connect(&form, &Form1::calculated, &study, &StudyWindow::showCalculation);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        open.trigger();
+        QVERIFY(study.isVisible());
+        QVERIFY(ShowAndWait(study, VeryLongRun));
+
+        // A long export and a long series, then the main window closes.
+        auto* table = study.tablePanel();
+        QVERIFY(table->exportTo(folder.filePath(QStringLiteral("big.csv"))));
+        study.convergencePanel()->start(ConvergencePanel::MostHalvings);
+        QTimer::singleShot(0, &form, [&] {
+            seriesWasRunning = study.convergencePanel()->running();
+            exportWasRunning = table->exporter()->running();
+            studyWasOpen = study.isVisible();
+            form.close();
+        });
+        // Should the program not end, this ends the loop with another code.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(3); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(seriesWasRunning);
+        QVERIFY(exportWasRunning);
+        QVERIFY(studyWasOpen);
+    }
+    // The windows are gone, their threads joined: nothing is left in the folder.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+}
+
+QTEST_MAIN(ShutdownTest)
+#include "shutdown_test.moc"

@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The study window as a user meets it: before any calculation, following each
+// new one, a faulted and an unreachable run, the series arriving row by row
+// from other threads, the keyboard and the names a screen reader reads.
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+
+#include <qcustomplot.h>
+
+#include "runtime/messages.h"
+#include "study/convergence_panel.h"
+#include "study/run_chart.h"
+#include "study/table_panel.h"
+#include "study_test_helpers.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+Q_DECLARE_METATYPE(zarvel::EjectionInput)
+
+namespace {
+
+QString Summary(StudyWindow& window) { return window.findChild<QLabel*>(QStringLiteral("studySummary"))->text(); }
+
+}  // namespace
+
+class StudyWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saysWhatToDoBeforeAnyCalculation();
+    void showsTheCalculation();
+    void explainsAStoppedRun_data();
+    void explainsAStoppedRun();
+    void followsEachNewCalculation();
+    void recordsWhatCameWhileClosed();
+    void seriesRowsArriveThroughQueuedSignals();
+    void zoomRedrawsFromTheVisibleRange();
+    void savesTheChart();
+    void escapeClosesAndStopsTheSeries();
+    void everyControlHasANameAndATabStop();
+};
+
+void StudyWindowTest::saysWhatToDoBeforeAnyCalculation() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(Summary(window).contains(QStringLiteral("Расчёта ещё нет")));
+    QVERIFY(Summary(window).contains(QStringLiteral("«Выполнить  рассчет»")));
+    QVERIFY(!window.run());
+    QCOMPARE(window.tablePanel()->model()->rowCount(), 0);
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("convergenceStart"))->isEnabled());
+}
+
+void StudyWindowTest::showsTheCalculation() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(Summary(window).contains(QStringLiteral("977 выбросов")));
+    QCOMPARE(window.tablePanel()->model()->rowCount(), 978);
+    const auto& comparison = window.run()->comparison;
+    QVERIFY(comparison.Gap.Value);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("gapExplanation"))->text(),
+             QString::fromStdString(ExplainGap(Textbook, EscapeSpeed, window.run()->run.outcome(), comparison)));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("programValue"))->text().startsWith(QStringLiteral("11253.537")));
+    // The chart's final mark sits on the last state.
+    auto* plot = window.chart()->plot();
+    QCOMPARE(plot->graph(2)->data()->size(), 1);
+    QCOMPARE(plot->graph(2)->data()->at(0)->key, 977.0);
+    QCOMPARE(plot->graph(2)->data()->at(0)->value, static_cast<double>(11253.537f));
+}
+
+void StudyWindowTest::explainsAStoppedRun_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::newRow("division by zero") << ExactSmallRun;
+    QTest::newRow("unreachable, 30 million ejections") << Unreachable;
+}
+
+void StudyWindowTest::explainsAStoppedRun() {
+    QFETCH(EjectionInput, input);
+    const auto outcome = RunEjections(input, EscapeSpeed);
+    QVERIFY(outcome.fault);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, input, outcome));
+    // The same explanation as the main window's message, and the steps up to the stop.
+    QVERIFY(Summary(window).endsWith(QString::fromStdString(DescribeFault(input, outcome, EscapeSpeed))));
+    QCOMPARE(window.run()->run.count(), outcome.state.EjectionCount);
+    auto* panel = window.tablePanel();
+    QVERIFY(panel->goToState(outcome.state.EjectionCount));
+    const auto last = panel->model()->rowAt(outcome.state.EjectionCount);
+    QVERIFY(SameBits(last.state.Speed, outcome.state.Speed));
+    QVERIFY(SameBits(last.state.ShipMass, outcome.state.ShipMass));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+}
+
+void StudyWindowTest::followsEachNewCalculation() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, LongRun));
+    auto* series = window.convergencePanel();
+    series->start(ConvergencePanel::MostHalvings);
+    QVERIFY(series->running());
+    QSignalSpy seriesFinished(series, &ConvergencePanel::finished);
+
+    QVERIFY(ShowAndWait(window, Textbook));
+    QCOMPARE(seriesFinished.size(), 1);
+    QCOMPARE(seriesFinished.at(0).at(0).toBool(), false);
+    QVERIFY(!series->running());
+    QCOMPARE(series->table()->rowCount(), 0);
+    QCOMPARE(window.run()->run.count(), 977);
+    QCOMPARE(window.tablePanel()->model()->rowCount(), 978);
+    QTRY_COMPARE(window.chart()->shownData().program.keys.back(), 977.0);
+
+    // Two calculations in quick succession: only the newer one is shown.
+    QSignalSpy shown(&window, &StudyWindow::runShown);
+    window.showCalculation(VeryLongRun, RunEjections(VeryLongRun, EscapeSpeed));
+    window.showCalculation(ExactSmallRun, RunEjections(ExactSmallRun, EscapeSpeed));
+    QVERIFY(shown.wait(20000));
+    QTest::qWait(300);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(window.run()->run.count(), 2);
+}
+
+void StudyWindowTest::recordsWhatCameWhileClosed() {
+    StudyWindow window(EscapeSpeed);
+    window.showCalculation(Textbook, RunEjections(Textbook, EscapeSpeed));
+    QTest::qWait(100);
+    QVERIFY(!window.run());  // nothing is recorded for a closed window
+    QSignalSpy shown(&window, &StudyWindow::runShown);
+    window.open();
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(window.run()->run.count(), 977);
+}
+
+void StudyWindowTest::seriesRowsArriveThroughQueuedSignals() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* series = window.convergencePanel();
+    QList<QThread*> computedOn;
+    connect(series, &ConvergencePanel::rowComputed, this,
+            [&](quint64, const ConvergenceRow&) { computedOn << QThread::currentThread(); }, Qt::DirectConnection);
+    QList<int> shownRows;
+    connect(series, &ConvergencePanel::rowShown, this, [&](int k) {
+        QCOMPARE(QThread::currentThread(), qApp->thread());
+        // The table fills row by row: this row's texts are in it when it is announced.
+        QVERIFY(!series->table()->item(k, 4)->text().isEmpty());
+        shownRows << k;
+    });
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(6);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(shownRows.size(), 7);
+    std::sort(shownRows.begin(), shownRows.end());
+    QCOMPARE(shownRows, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(computedOn.size(), 7);
+    for (auto* thread : computedOn) {
+        QVERIFY(thread != qApp->thread());
+    }
+    QCOMPARE(series->findChild<QProgressBar*>()->value(), 7);
+    QCOMPARE(series->table()->item(0, 3)->text(), QStringLiteral("977"));
+    // The gap shrinks about in half with each halving of the portion.
+    QCOMPARE(series->plot()->graph(0)->data()->size(), 7);
+    const auto gap = [&](int k) { return series->table()->item(k, 7)->text().toDouble(); };
+    for (int k = 1; k <= 4; ++k) {
+        QVERIFY2(gap(k) > gap(k - 1) * 0.3 && gap(k) < gap(k - 1) * 0.7, qPrintable(QString::number(k)));
+    }
+}
+
+void StudyWindowTest::zoomRedrawsFromTheVisibleRange() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, LongRun));
+    auto* chart = window.chart();
+    QTRY_VERIFY(!chart->shownData().columns.empty());
+    const int before = chart->rebuildCount();
+    chart->plot()->xAxis->setRange(1000.0, 1100.0);
+    QTRY_VERIFY(chart->rebuildCount() > before);
+    // A hundred ejections are drawn one by one, each step at its own number.
+    QVERIFY(chart->shownData().columns.empty());
+    QCOMPARE(chart->shownData().program.keys.front(), 1000.0);
+    QCOMPARE(chart->shownData().program.keys.back(), 1100.0);
+    // A pan past the end stops at the last state.
+    chart->plot()->xAxis->setRange(48800.0, 48900.0);
+    QTRY_COMPARE(chart->plot()->xAxis->range().upper, 48805.0);
+    chart->resetRange();
+    QTRY_COMPARE(chart->plot()->xAxis->range().lower, 0.0);
+    QTRY_VERIFY(!chart->shownData().columns.empty());
+    for (const auto view : {ChartView::ByLogMass, ChartView::Difference}) {
+        chart->setView(view);
+        QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    }
+}
+
+void StudyWindowTest::savesTheChart() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTemporaryDir folder;
+    const auto png = folder.filePath(QStringLiteral("chart.png"));
+    const auto pdf = folder.filePath(QStringLiteral("chart.pdf"));
+    QVERIFY(window.chart()->savePng(png));
+    QVERIFY(window.chart()->savePdf(pdf));
+    QFile pngFile(png);
+    QVERIFY(pngFile.open(QIODevice::ReadOnly));
+    QVERIFY(pngFile.read(8) == QByteArray("\x89PNG\r\n\x1a\n"));
+    QFile pdfFile(pdf);
+    QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+    QVERIFY(pdfFile.read(5) == QByteArray("%PDF-"));
+}
+
+void StudyWindowTest::escapeClosesAndStopsTheSeries() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, LongRun));
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(ConvergencePanel::MostHalvings);
+    window.activateWindow();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!series->running());
+}
+
+void StudyWindowTest::everyControlHasANameAndATabStop() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    const auto widgets = window.findChildren<QWidget*>();
+    int controls = 0;
+    for (auto* widget : widgets) {
+        const bool control = qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                             qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget) ||
+                             qobject_cast<QCustomPlot*>(widget) || qobject_cast<QProgressBar*>(widget);
+        if (!control || qobject_cast<QAbstractItemView*>(widget->parentWidget()) ||
+            qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) || qobject_cast<QComboBox*>(widget->parentWidget())) {
+            continue;  // the parts inside a spin box or a combo box speak for it
+        }
+        ++controls;
+        QVERIFY2(!widget->accessibleName().isEmpty(),
+                 qPrintable(widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className()));
+    }
+    QVERIFY(controls >= 12);
+    for (auto* button : window.findChildren<QAbstractButton*>()) {
+        // The tab bar's scroll arrows and the table's corner are Qt's own.
+        if (!button->parentWidget()->inherits("QTabBar") && !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
+            QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+        }
+    }
+    // Tab goes round the window: from the summary through the tabs to Close and back.
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("studySummary"));
+    QWidget* focus = summary;
+    QSet<QWidget*> visited;
+    for (int step = 0; step < 100 && !visited.contains(focus); ++step) {
+        visited.insert(focus);
+        focus = focus->nextInFocusChain();
+    }
+    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("studyTabs"))));
+    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("chartView"))));
+    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("studyClose"))));
+}
+
+QTEST_MAIN(StudyWindowTest)
+#include "study_window_test.moc"
