@@ -4,7 +4,9 @@
 #include "calc/study.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -42,46 +44,123 @@ Quantity<T> Present(T value) {
     return Quantity<T>{value, Absence{}};
 }
 
+// ln |x| of a single x != 0, as an exponent of 2 and the rest, to about one
+// rounding of a double. Its own code rather than std::log so that the
+// recording pass can afford it at every step: inlined, with no division, and
+// exact in its first steps, it costs a few nanoseconds.
+struct SingleLog {
+    // ln |x| = exponent·ln 2 + tableLog + series
+    int exponent;
+    double tableLog;  // from the table, known early
+    double series;    // the small rest, |series| < 2^-12.9
+};
+
+// For i = 0 … 4095: the reciprocal of the middle of [1 + i/4096, 1 + (i + 1)/4096)
+// kept to 20 bits, so that its product with a 24-bit mantissa is exact in
+// double, and minus the logarithm of that reciprocal. A run's masses change
+// slowly, so the loop reads a few rows of the 64 KB at a time.
+constexpr int LogTableBits = 12;
+struct LogTableRow {
+    double reciprocal;
+    double minusLog;
+};
+using LogTable = std::array<LogTableRow, std::size_t{1} << LogTableBits>;
+
+const LogTable& Logs() {
+    static const LogTable table = [] {
+        LogTable rows{};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double middle = 1.0 + (static_cast<double>(i) + 0.5) / static_cast<double>(rows.size());
+            const double reciprocal = std::ldexp(std::nearbyint(std::ldexp(1.0 / middle, 20)), -20);
+            rows[i] = {reciprocal, static_cast<double>(-std::log(static_cast<long double>(reciprocal)))};
+        }
+        return rows;
+    }();
+    return table;
+}
+
+// `bits` are those of |x|: finite, not zero.
+inline SingleLog LogOfSingleBits(const LogTableRow* logs, std::uint32_t bits) {
+    int exponent = static_cast<int>(bits >> 23) - 127;
+    if (exponent == -127) [[unlikely]] {
+        // Subnormal: scaling by 2^23 is exact and makes it normal.
+        bits = std::bit_cast<std::uint32_t>(std::bit_cast<float>(bits) * 8388608.0f);
+        exponent = static_cast<int>(bits >> 23) - 127 - 23;
+    }
+    const LogTableRow& row = logs[(bits >> (23 - LogTableBits)) & ((1u << LogTableBits) - 1)];
+    // The mantissa in [1, 2), made as a double straight from the bits.
+    const double mantissa = std::bit_cast<double>((static_cast<std::uint64_t>(bits & 0x007FFFFFu) << 29) |
+                                                  0x3FF0000000000000u);
+    // Exact: 24 bits times 20 bits, then a difference to 1 of a number near 1.
+    const double r = mantissa * row.reciprocal - 1.0;
+    // ln(1 + r) for |r| < 2^-12.9: the series to r^3 leaves less than 2^-54.
+    const double series = r - r * r * (0.5 - r * (1.0 / 3));
+    return SingleLog{exponent, row.minusLog, series};
+}
+
+constexpr double Ln2 = 0x1.62e42fefa39efp-1;
+
 // The rocket equation for one input: V0 + u·ln(M0/M), shared by the
 // comparison, the convergence rows and the charts' gap, so that a gap in a
 // chart is the very number the comparison gives for the same state.
 class ContinuousModel {
 public:
     explicit ContinuousModel(const EjectionInput& input)
-        : startMass_(input.ShipMass),
+        : logs_(Logs().data()),
           startSpeed_(input.StartSpeed),
           gasSpeed_(input.GasSpeed),
+          startSign_(std::bit_cast<std::uint32_t>(input.ShipMass) & 0x80000000u),
+          exists_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
+                  std::isfinite(input.GasSpeed) && input.ShipMass != 0.0f),
           inputsFinite_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
-                        std::isfinite(input.GasSpeed)) {}
+                        std::isfinite(input.GasSpeed)),
+          startLog_(exists_ ? LogOfSingleBits(logs_, std::bit_cast<std::uint32_t>(input.ShipMass) & 0x7FFFFFFFu)
+                            : SingleLog{0, 0.0, 0.0}) {}
 
     Quantity<double> SpeedAt(float mass) const {
         if (!inputsFinite_ || !std::isfinite(mass)) return Missing<double>(Absence::NotFinite);
-        if (!RatioPositive(mass)) return Missing<double>(Absence::MassRatioNotPositive);
-        return Present(Speed(mass));
+        const std::uint32_t bits = RatioBits(mass);
+        if (!exists_ || bits - 1u >= 0x7F7FFFFFu) return Missing<double>(Absence::MassRatioNotPositive);
+        return Present(Speed(bits));
     }
 
     // The gap at a state, continuous minus the program's speed, where it exists.
+    // A state's speed is infinite only when V0 is (a finite speed that
+    // overflows is a fault, never a state), and then no gap exists at all.
     bool GapAt(float mass, float speed, double& gap) const {
-        if (!inputsFinite_ || !std::isfinite(mass) || !std::isfinite(speed) || !RatioPositive(mass)) {
-            return false;
-        }
-        gap = Speed(mass) - static_cast<double>(speed);
+        const std::uint32_t bits = RatioBits(mass);
+        // The mass finite, not zero, on M0's side of zero.
+        if (!exists_ || bits - 1u >= 0x7F7FFFFFu) return false;
+        // (V0 − V) + u·ln(M0/M) rather than the continuous speed minus V:
+        // no cancellation of two large speeds, and V0 − V is ready long before
+        // the logarithm.
+        gap = (startSpeed_ - static_cast<double>(speed)) + gasSpeed_ * LogRatio(bits);
         return true;
     }
 
 private:
-    bool RatioPositive(float mass) const {
-        return (startMass_ > 0.0f && mass > 0.0f) || (startMass_ < 0.0f && mass < 0.0f);
-    }
-    double Speed(float mass) const {
-        return static_cast<double>(startSpeed_) +
-               static_cast<double>(gasSpeed_) * std::log(static_cast<double>(startMass_) / mass);
-    }
+    // The mass's bits with M0's sign taken off: |M| when M0/M > 0, and
+    // 0x80000000 or more when the signs differ.
+    std::uint32_t RatioBits(float mass) const { return std::bit_cast<std::uint32_t>(mass) ^ startSign_; }
 
-    float startMass_;
-    float startSpeed_;
-    float gasSpeed_;
+    // ln M0 − ln M by parts: the exponents' and the table's parts come early
+    // from the bits, the small series last, so that the recording loop waits
+    // the least for it. At M = M0 every part is 0.
+    double LogRatio(std::uint32_t bits) const {
+        const SingleLog log = LogOfSingleBits(logs_, bits);
+        const double early =
+            static_cast<double>(startLog_.exponent - log.exponent) * Ln2 + (startLog_.tableLog - log.tableLog);
+        return early + (startLog_.series - log.series);
+    }
+    double Speed(std::uint32_t bits) const { return startSpeed_ + gasSpeed_ * LogRatio(bits); }
+
+    const LogTableRow* logs_;
+    double startSpeed_;
+    double gasSpeed_;
+    std::uint32_t startSign_;
+    bool exists_;  // the inputs finite and M0 != 0
     bool inputsFinite_;
+    SingleLog startLog_;
 };
 
 // Runs until the run ends, checking `stop` every few thousand steps; nothing
@@ -112,54 +191,31 @@ EjectionState StateOf(float portion, float speed, float mass, std::int64_t count
     return EjectionState{count, speed, mass, detail::GasMassAfter(portion, count)};
 }
 
-// First/last/minimum/maximum of a series in the order its values come; on a
-// tie the earlier value stays, so a merge of summaries gives the very bits a
-// pass over every value gives.
-struct SpeedSpread {
-    float first, last, min, max;
-    void Start(float v) { first = last = min = max = v; }
-    void Add(float v) {
-        last = v;
+// The minimum and the maximum of a series, on a tie the earlier value kept,
+// so that summaries merged in order give the very bits of one pass over all
+// values. Empty while min > max.
+template <class T>
+struct Spread {
+    T min = std::numeric_limits<T>::infinity();
+    T max = -std::numeric_limits<T>::infinity();
+    bool Empty() const { return min > max; }
+    void Add(T v) {
         min = v < min ? v : min;
         max = v > max ? v : max;
     }
-    void Merge(const SpeedSpread& o) {
-        last = o.last;
+    void Merge(const Spread& o) {
         min = o.min < min ? o.min : min;
         max = o.max > max ? o.max : max;
     }
 };
 
-struct GapSpread {
-    bool any = false;
-    double first = 0, last = 0, min = 0, max = 0;
-    void Add(double v) {
-        if (!any) {
-            any = true;
-            first = last = min = max = v;
-            return;
-        }
-        last = v;
-        min = v < min ? v : min;
-        max = v > max ? v : max;
-    }
-    void Merge(const GapSpread& o) {
-        if (!o.any) return;
-        if (!any) {
-            *this = o;
-            return;
-        }
-        last = o.last;
-        min = o.min < min ? o.min : min;
-        max = o.max > max ? o.max : max;
-    }
-};
-
-// The states of one block: checkpoint j is the state j·BlockSteps, block j
-// summarises the states after it, j·BlockSteps + 1 … (j + 1)·BlockSteps.
+// Checkpoint j is the state j·BlockSteps; block j summarises the states
+// after it, j·BlockSteps + 1 … (j + 1)·BlockSteps. The recording loop keeps
+// only the extremes: the first and the last state of a block are one step
+// from a checkpoint, or a checkpoint, when a column needs them.
 struct BlockSummary {
-    SpeedSpread speed;
-    GapSpread gap;
+    Spread<float> speed;
+    Spread<double> gap;  // Empty where no state of the block has a gap
 };
 
 struct Checkpoint {
@@ -167,39 +223,54 @@ struct Checkpoint {
     float mass;
 };
 
-// Summary of the states fed to it in order, whole blocks or single states.
+// Summary of a column: the states fed to it in order, one by one or as
+// whole blocks.
 class ColumnBuilder {
 public:
     void AddState(float speed, bool hasGap, double gap) {
         if (!started_) {
-            speed_.Start(speed);
+            firstSpeed_ = speed;
             started_ = true;
-        } else {
-            speed_.Add(speed);
         }
-        if (hasGap) gap_.Add(gap);
+        lastSpeed_ = speed;
+        speed_.Add(speed);
+        if (hasGap) {
+            if (!hasGap_) firstGap_ = gap;
+            hasGap_ = true;
+            lastGap_ = gap;
+            gap_.Add(gap);
+        }
     }
-    void AddBlock(const BlockSummary& block) {
+    bool Started() const { return started_; }
+    bool HasGap() const { return hasGap_; }
+    // A whole block, given its first speed (when nothing came before it), its
+    // last speed, and its first and last gaps when it has gaps.
+    void AddBlock(const BlockSummary& block, float firstSpeed, float lastSpeed, double firstGap, double lastGap) {
         if (!started_) {
-            speed_ = block.speed;
+            firstSpeed_ = firstSpeed;
             started_ = true;
-        } else {
-            speed_.Merge(block.speed);
         }
-        gap_.Merge(block.gap);
+        lastSpeed_ = lastSpeed;
+        speed_.Merge(block.speed);
+        if (!block.gap.Empty()) {
+            if (!hasGap_) firstGap_ = firstGap;
+            hasGap_ = true;
+            lastGap_ = lastGap;
+            gap_.Merge(block.gap);
+        }
     }
     ColumnSummary Finish(std::int64_t firstCount, std::int64_t lastCount) const {
         ColumnSummary s{};
         s.FirstCount = firstCount;
         s.LastCount = lastCount;
-        s.FirstSpeed = speed_.first;
-        s.LastSpeed = speed_.last;
+        s.FirstSpeed = firstSpeed_;
+        s.LastSpeed = lastSpeed_;
         s.MinSpeed = speed_.min;
         s.MaxSpeed = speed_.max;
-        s.HasGap = gap_.any;
-        if (gap_.any) {
-            s.FirstGap = gap_.first;
-            s.LastGap = gap_.last;
+        s.HasGap = hasGap_;
+        if (hasGap_) {
+            s.FirstGap = firstGap_;
+            s.LastGap = lastGap_;
             s.MinGap = gap_.min;
             s.MaxGap = gap_.max;
         }
@@ -208,8 +279,11 @@ public:
 
 private:
     bool started_ = false;
-    SpeedSpread speed_{};
-    GapSpread gap_{};
+    bool hasGap_ = false;
+    float firstSpeed_ = 0, lastSpeed_ = 0;
+    double firstGap_ = 0, lastGap_ = 0;
+    Spread<float> speed_;
+    Spread<double> gap_;
 };
 
 }  // namespace
@@ -237,6 +311,32 @@ std::optional<EjectionOutcome> RunEjections(const EjectionInput& input, float ta
     return AdvanceToEnd(run, stop, detail::NoVisit{}, visitorStopped);
 }
 
+namespace {
+
+// Runs one block's steps and summarises their states. A function of its
+// own, so that the compiler gives the step loop its registers instead of
+// sharing them with the recording around it; the summary's arithmetic then
+// runs in the shadow of the step's division.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+detail::Pause RecordBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended,
+                          const ContinuousModel& sharedModel, BlockSummary& summary) {
+    const ContinuousModel model = sharedModel;
+    Spread<float> speeds;
+    Spread<double> gaps;
+    const detail::Pause pause = detail::Advance(run, limit, ended, [&](float speed, float mass, std::int64_t) {
+        speeds.Add(speed);
+        double gap;
+        if (model.GapAt(mass, speed, gap)) gaps.Add(gap);
+        return true;
+    });
+    summary = BlockSummary{speeds, gaps};
+    return pause;
+}
+
+}  // namespace
+
 struct RecordedRun::Data {
     EjectionInput input;
     float targetSpeed;
@@ -252,6 +352,32 @@ struct RecordedRun::Data {
     detail::Stepper ResumeAt(std::int64_t checkpoint) const {
         const Checkpoint& c = checkpoints[static_cast<std::size_t>(checkpoint)];
         return detail::Resume(input, targetSpeed, c.speed, c.mass, checkpoint * BlockSteps);
+    }
+
+    // The speed and mass after n ejections.
+    Checkpoint StateAfter(std::int64_t n) const {
+        if (n % BlockSteps == 0) return checkpoints[static_cast<std::size_t>(n / BlockSteps)];
+        if (n == Count()) return Checkpoint{outcome.state.Speed, outcome.state.ShipMass};
+        Checkpoint state{};
+        Replay(n, n, [&](float speed, float mass, std::int64_t) { state = Checkpoint{speed, mass}; });
+        return state;
+    }
+
+    // The gap of the first (or the last) state of first … last that has one;
+    // the range must hold one. Mostly the end state itself has it.
+    double EdgeGap(std::int64_t first, std::int64_t last, bool fromStart) const {
+        const Checkpoint edge = StateAfter(fromStart ? first : last);
+        double gap = 0;
+        if (model.GapAt(edge.mass, edge.speed, gap)) return gap;
+        bool found = false;
+        Replay(first, last, [&](float speed, float mass, std::int64_t) {
+            double g;
+            if ((!found || !fromStart) && model.GapAt(mass, speed, g)) {
+                gap = g;
+                found = true;
+            }
+        });
+        return gap;
     }
 
     // Replays from the checkpoint at or before `first` and hands the states
@@ -286,25 +412,15 @@ std::optional<RecordedRun> RecordedRun::Record(const EjectionInput& input, float
         data->outcome = *early;
         return RecordedRun(std::move(data));
     }
-    const ContinuousModel& model = data->model;
+    // Copies the loop can keep in registers: nothing it stores can change them.
+    const ContinuousModel model = data->model;
     std::optional<EjectionOutcome> ended;
     for (std::int64_t block = 0;; ++block) {
         if ((block & 3) == 0 && stop.stop_requested()) return std::nullopt;
+        const std::int64_t blockStart = run.count;
         BlockSummary summary;
-        bool any = false;
-        const detail::Pause pause =
-            detail::Advance(run, run.count + BlockSteps, ended, [&](float speed, float mass, std::int64_t) {
-                if (!any) {
-                    summary.speed.Start(speed);
-                    any = true;
-                } else {
-                    summary.speed.Add(speed);
-                }
-                double gap;
-                if (model.GapAt(mass, speed, gap)) summary.gap.Add(gap);
-                return true;
-            });
-        if (any) data->blocks.push_back(summary);
+        const detail::Pause pause = RecordBlock(run, blockStart + BlockSteps, ended, model, summary);
+        if (run.count > blockStart) data->blocks.push_back(summary);
         if (run.count == static_cast<std::int64_t>(data->checkpoints.size()) * BlockSteps) {
             data->checkpoints.push_back(Checkpoint{run.speed, run.mass});
         }
@@ -400,7 +516,16 @@ std::vector<ColumnSummary> RecordedRun::DecimateAt(std::span<const std::int64_t>
         enter(pos);
         if (pos == blockFirst && blockLast < edges[column + 1]) {
             // The whole block lies in this column: its summary stands for it.
-            builder.AddBlock(d.blocks[static_cast<std::size_t>(block)]);
+            const BlockSummary& summary = d.blocks[static_cast<std::size_t>(block)];
+            const Checkpoint firstState = builder.Started() ? Checkpoint{} : d.StateAfter(block * BlockSteps + 1);
+            const Checkpoint lastState = d.StateAfter(blockLast);
+            double firstGap = 0;
+            double lastGap = 0;
+            if (!summary.gap.Empty()) {
+                if (!builder.HasGap()) firstGap = d.EdgeGap(blockFirst, blockLast, true);
+                lastGap = d.EdgeGap(blockFirst, blockLast, false);
+            }
+            builder.AddBlock(summary, firstState.speed, lastState.speed, firstGap, lastGap);
             pos = blockLast + 1;
             continue;
         }
