@@ -694,6 +694,15 @@ Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass) {
     return ContinuousModel(input).SpeedAt(mass);
 }
 
+Quantity<double> ContinuousGapAt(const EjectionInput& input, float mass, float speed) {
+    const Quantity<double> continuous = ContinuousSpeedAt(input, mass);
+    if (!continuous.Value) return continuous;
+    if (!std::isfinite(speed)) return Missing<double>(Absence::NotFinite);
+    double gap = 0;
+    ContinuousModel(input).GapAt(mass, speed, gap);
+    return Present(gap);
+}
+
 RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
                                            const EjectionOutcome& outcome) {
     RocketComparison c;
@@ -763,13 +772,7 @@ RocketComparison CompareWithRocketEquation(const EjectionInput& input, float tar
     }
 
     // The gap at the final mass.
-    if (!c.ContinuousSpeed.Value) {
-        c.Gap = Missing<double>(c.ContinuousSpeed.Why);
-    } else if (!std::isfinite(state.Speed)) {
-        c.Gap = Missing<double>(Absence::NotFinite);
-    } else {
-        c.Gap = Present(*c.ContinuousSpeed.Value - static_cast<double>(state.Speed));
-    }
+    c.Gap = ContinuousGapAt(input, state.ShipMass, state.Speed);
     if (!c.Gap.Value) {
         c.GapPercent = Missing<double>(c.Gap.Why);
     } else if (gasSpeed == 0.0) {
@@ -816,15 +819,9 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
             rowInput.PortionMass = std::ldexp(input.PortionMass, -k);
             const std::optional<EjectionOutcome> outcome = RunEjections(rowInput, targetSpeed, token);
             if (!outcome) return;
-            ConvergenceRow row{k, rowInput.PortionMass, *outcome, ContinuousSpeedAt(rowInput, outcome->state.ShipMass),
-                               {}};
-            if (!row.ContinuousSpeed.Value) {
-                row.Gap = Missing<double>(row.ContinuousSpeed.Why);
-            } else if (!std::isfinite(outcome->state.Speed)) {
-                row.Gap = Missing<double>(Absence::NotFinite);
-            } else {
-                row.Gap = Present(*row.ContinuousSpeed.Value - static_cast<double>(outcome->state.Speed));
-            }
+            const ConvergenceRow row{k, rowInput.PortionMass, *outcome,
+                                     ContinuousSpeedAt(rowInput, outcome->state.ShipMass),
+                                     ContinuousGapAt(rowInput, outcome->state.ShipMass, outcome->state.Speed)};
             try {
                 onRow(row);
             } catch (...) {

@@ -137,6 +137,12 @@ RocketComparison CompareWithRocketEquation(const EjectionInput& input, float tar
 // The continuous speed V0 + u·ln(M0/M) at mass M, where it exists.
 Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass);
 
+// The gap at a state: the continuous speed at its mass minus its speed,
+// worked out as (V0 − V) + u·ln(M0/M), which keeps the digits that the
+// difference of two large speeds would lose. The decimated series, the
+// comparison and the convergence rows all give exactly this number.
+Quantity<double> ContinuousGapAt(const EjectionInput& input, float mass, float speed);
+
 // One row of a convergence series: the portion m / 2^K, the run with it, and
 // the continuous speed at its final mass with the gap to it.
 struct ConvergenceRow {

@@ -183,9 +183,7 @@ TEST_P(Walks, VisitEveryState) {
 
 // The gap of a state, as the decimation must find it.
 std::optional<double> GapOf(const EjectionInput& input, const EjectionState& s) {
-    const Quantity<double> continuous = ContinuousSpeedAt(input, s.ShipMass);
-    if (!continuous.Value || !std::isfinite(s.Speed)) return std::nullopt;
-    return *continuous.Value - static_cast<double>(s.Speed);
+    return ContinuousGapAt(input, s.ShipMass, s.Speed).Value;
 }
 
 // Every column's first, last, minimum and maximum, against a pass over all
@@ -491,7 +489,8 @@ TEST(Convergence, RowsAreRunEjectionsWithHalvedPortions) {
         ASSERT_TRUE(row.ContinuousSpeed.Value);
         EXPECT_EQ(*row.ContinuousSpeed.Value, *continuous.Value);
         ASSERT_TRUE(row.Gap.Value);
-        EXPECT_EQ(*row.Gap.Value, *continuous.Value - row.Outcome.state.Speed);
+        EXPECT_EQ(*row.Gap.Value, *ContinuousGapAt(halved, row.Outcome.state.ShipMass, row.Outcome.state.Speed).Value);
+        EXPECT_NEAR(*row.Gap.Value, *continuous.Value - row.Outcome.state.Speed, 1e-9);
     }
     // m/2^10 puts the program above the continuous ship.
     EXPECT_NEAR(*rows.at(10).Gap.Value, -0.13, 0.01);
