@@ -18,19 +18,19 @@ constexpr std::string_view MinusSign = "\xE2\x88\x92";  // − (U+2212), as PDFs
 // byte-order mark that text copied from Windows programs carries: pasted text
 // brings them along, and none of them can be seen around a number in a box.
 constexpr std::string_view Blanks[] = {
-    "\t", "\n", "\v", "\f", "\r", " ",
-    "\xC2\x85",                                          // U+0085 next line
-    "\xC2\xA0",                                          // U+00A0 no-break space
-    "\xE1\x9A\x80",                                      // U+1680 ogham space mark
-    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",  // U+2000-U+200A,
-    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",  // the typographic
-    "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",                  // spaces
-    "\xE2\x80\x8B",                                      // U+200B zero-width space
-    "\xE2\x80\xA8", "\xE2\x80\xA9",                    // U+2028, U+2029 line and paragraph separators
-    "\xE2\x80\xAF",                                      // U+202F no-break thin space
-    "\xE2\x81\x9F",                                      // U+205F medium mathematical space
-    "\xE3\x80\x80",                                      // U+3000 ideographic space
-    "\xEF\xBB\xBF",                                      // U+FEFF byte-order mark
+    "\t", "\n", "\v", "\f", "\r", " ",  // U+0009-U+000D and the space
+    "\xC2\x85",                        // U+0085 next line
+    "\xC2\xA0",                        // U+00A0 no-break space
+    "\xE1\x9A\x80",                    // U+1680 ogham space mark
+    // U+2000-U+200A, the typographic spaces (en, em, figure, thin, hair...)
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\x8B",                    // U+200B zero-width space
+    "\xE2\x80\xA8", "\xE2\x80\xA9",    // U+2028 line and U+2029 paragraph separator
+    "\xE2\x80\xAF",                    // U+202F no-break thin space
+    "\xE2\x81\x9F",                    // U+205F medium mathematical space
+    "\xE3\x80\x80",                    // U+3000 ideographic space
+    "\xEF\xBB\xBF",                    // U+FEFF byte-order mark
 };
 
 // Russian texts group the digits of the whole part by three with one of these.

@@ -43,18 +43,21 @@ std::vector<char32_t> CodePoints(std::string_view text) {
     while (i < text.size()) {
         const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
         const unsigned char lead = byte(i);
-        std::size_t length = 0;
-        char32_t point = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            length = 1, point = lead;
-        } else if (lead >= 0xC0 && lead < 0xE0) {
-            length = 2, point = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3, point = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            length = 4, point = lead & 0x07, least = 0x10000;
-        }
+        // The character's length, its lead byte's bits, and the least code
+        // point of that length (anything below is an overlong form).
+        struct Form {
+            std::size_t length;
+            char32_t point;
+            char32_t least;
+        };
+        const Form form = lead < 0x80                   ? Form{1, lead, 0}
+                          : lead >= 0xC0 && lead < 0xE0 ? Form{2, char32_t{lead} & 0x1F, 0x80}
+                          : lead >= 0xE0 && lead < 0xF0 ? Form{3, char32_t{lead} & 0x0F, 0x800}
+                          : lead >= 0xF0 && lead < 0xF5 ? Form{4, char32_t{lead} & 0x07, 0x10000}
+                                                        : Form{0, 0, 0};
+        const std::size_t length = form.length;
+        char32_t point = form.point;
+        const char32_t least = form.least;
         bool formed = length != 0 && i + length <= text.size();
         for (std::size_t k = 1; formed && k < length; ++k) {
             formed = (byte(i + k) & 0xC0) == 0x80;
