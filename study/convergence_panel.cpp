@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <thread>
+
 #include <qcustomplot.h>
 
 #include "runtime/messages.h"
@@ -168,7 +171,10 @@ void ConvergencePanel::start(int maxK) {
     work_.start([this, series, input, target, maxK = maxK_](std::stop_token stop) {
         // The rows come from the series' own threads; the signals queue them
         // to the GUI thread, and the destructor joins before `this` goes.
-        const bool complete = RunConvergence(input, target, maxK, 0, stop, [this, series](const ConvergenceRow& row) {
+        // Every core but one, which stays with the GUI thread: with all of
+        // them busy the window would wait for the scheduler.
+        const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+        const bool complete = RunConvergence(input, target, maxK, threads, stop, [this, series](const ConvergenceRow& row) {
             emit rowComputed(series, row);
         });
         emit seriesEnded(series, complete);
