@@ -11,6 +11,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -59,11 +60,18 @@ public:
 
 private:
     void separate();
-    void appendNumber(char* text, std::size_t length);
+    bool needsQuotes(std::string_view text) const;
+    template <class Value>
+    void number(Value value);
+    // A place for `size` more bytes at the buffer's end, spilling it first when full.
+    char* room(std::size_t size);
+    void spill();
 
     std::ostream& out_;
     CsvStyle style_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool numbersNeedQuotes_;  // only with a separator that can occur in a number
     bool rowStarted_ = false;
 };
 

@@ -61,13 +61,6 @@ std::string Typeset(std::string_view number) {
 
 std::string Number(float value) { return MessageNumber(value); }
 
-// "после 1 выброса", "после 21 выброса", "после 977 выбросов"; with a
-// capital when it starts a sentence.
-std::string AfterEjections(std::int64_t count, bool capital = false) {
-    const bool singular = count % 10 == 1 && count % 100 != 11;
-    return Fill(capital ? "После %1~%2" : "после %1~%2", {GroupedCount(count), singular ? "выброса" : "выбросов"});
-}
-
 std::string EjectionNumber(std::int64_t count) { return GroupedCount(count + 1); }
 
 constexpr std::string_view Range = "примерно 3.4e38";
@@ -306,6 +299,11 @@ std::string GroupedCount(std::int64_t count) {
     return text;
 }
 
+std::string AfterEjections(std::int64_t count, bool capital) {
+    const bool singular = count % 10 == 1 && count % 100 != 11;
+    return Fill(capital ? "После %1~%2" : "после %1~%2", {GroupedCount(count), singular ? "выброса" : "выбросов"});
+}
+
 std::string MessageNumber(float value) {
     if (std::isnan(value)) {
         return SingleToText(value);
@@ -370,13 +368,20 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                     "ошибки округления одинарной точности перевесили отставание от дробления на порции.",
                     {MessageNumber(-gap, 6)});
     }
-    const double speed = at.Speed;
-    if (comparison.ExactSpeed.Value && comparison.ContinuousSpeed.Value) {
-        const double rounding = std::abs(*comparison.ExactSpeed.Value - speed);
-        const double discreteness = *comparison.ContinuousSpeed.Value - *comparison.ExactSpeed.Value;
-        if (rounding > discreteness) {
-            return Fill("Из разницы %1~м/с на дробление на порции приходится лишь %2~м/с: ошибки округления "
-                        "одинарной точности, %3~м/с, уже больше, так что здесь верх берёт точность программы.",
+    // The gap in two parts: what the portions themselves cost (the exact sum
+    // against the continuous speed at the exact mass M0 − n·m) and what the
+    // rounding adds.
+    const double exactMass = static_cast<double>(input.ShipMass) - static_cast<double>(at.EjectionCount) *
+                                                                       static_cast<double>(input.PortionMass);
+    if (comparison.ExactSpeed.Value && OrdinaryShip(input) && exactMass > 0) {
+        const double discreteness = static_cast<double>(input.StartSpeed) +
+                                    static_cast<double>(input.GasSpeed) *
+                                        std::log(static_cast<double>(input.ShipMass) / exactMass) -
+                                    *comparison.ExactSpeed.Value;
+        const double rounding = gap - discreteness;
+        if (std::abs(rounding) > discreteness) {
+            return Fill("Из разницы %1~м/с на дробление на порции приходится лишь %2~м/с, а ошибки округления "
+                        "одинарной точности дают %3~м/с, так что здесь верх берёт точность программы.",
                         {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
         }
     }

@@ -37,6 +37,11 @@ std::string DescribeBadNumber(std::string_view caption, std::string_view text);
 // three, "18 175 651", with no-break thin spaces.
 std::string GroupedCount(std::int64_t count);
 
+// "после 1 выброса", "после 21 выброса", "после 977 выбросов", "после
+// 18 175 651 выброса", the count joined to its word; with a capital ("После")
+// when it starts a sentence.
+std::string AfterEjections(std::int64_t count, bool capital = false);
+
 // A single value for a message: its shortest text, with "−" for a minus.
 std::string MessageNumber(float value);
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zarvel {
 namespace {
@@ -145,6 +146,30 @@ TEST(Csv, NumbersReadBackBitForBit) {
                 }
             }
         }
+    }
+}
+
+// Whole singles take a path of their own; it must give what std::to_chars
+// gives, notation and all ("1e+05" but "10000", "60822576", "-0").
+TEST(Csv, WholeSinglesAsToCharsWritesThem) {
+    std::vector<float> wholes{0.0f, -0.0f, 16777216.0f, -16777216.0f, 16777215.0f, 16777214.0f};
+    for (std::int32_t n = -70000; n <= 70000; ++n) wholes.push_back(static_cast<float>(n));
+    for (std::int32_t power = 1; power <= 10000000; power *= 10) {
+        for (std::int32_t digit = 1; digit <= 99; ++digit) {
+            const std::int64_t whole = static_cast<std::int64_t>(digit) * power;
+            if (whole <= 16777216) {
+                wholes.push_back(static_cast<float>(whole));
+                wholes.push_back(-static_cast<float>(whole));
+            }
+        }
+    }
+    std::mt19937 random(977);
+    std::uniform_int_distribution<std::int32_t> any(-16777216, 16777216);
+    for (int i = 0; i < 200000; ++i) wholes.push_back(static_cast<float>(any(random)));
+    for (const float whole : wholes) {
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, whole).ptr;
+        ASSERT_EQ(OneField(whole, CsvComma), std::string(expected, end) + "\n") << whole;
     }
 }
 

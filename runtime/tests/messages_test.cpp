@@ -247,7 +247,7 @@ const GapCase GapCases[] = {
     {"RoundingOutweighsDiscreteness",
      {1000, 0, 1.0f / 256, 3000},
      {{11200.5f, 23.9f, 976.1f, 249881}, std::nullopt},
-     Comparison(11200.6, 11200.58, 0.1),
+     Comparison(11200.6, 11201.30, 0.1),
      "верх берёт точность программы"},
     {"StoppedBySinglePrecision",
      {1000, 0, 1.0f / 32768, 3000},

@@ -1,0 +1,339 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// zarvel-calc as a script sees it: the built program run with a command line,
+// its standard output, standard error and exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/ejection.h"
+#include "calc/study.h"
+
+extern char** environ;
+
+namespace {
+
+struct Ran {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A scratch file in the test's temporary folder.
+std::string ScratchPath(const std::string& name) {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder != nullptr ? folder : "/tmp") + "/zarvel_calc_test_" + std::to_string(getpid()) +
+           "_" + name;
+}
+
+// Runs the program with `arguments`, `input` on its standard input.
+Ran RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const std::string inPath = ScratchPath("in"), outPath = ScratchPath("out"), errPath = ScratchPath("err");
+    std::ofstream(inPath, std::ios::binary) << input;
+
+    std::vector<std::string> words{ZARVEL_CALC_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    Ran ran;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ran.out = ReadAll(outPath);
+    ran.err = ReadAll(errPath);
+    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
+    return ran;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;            // standard input
+    int status;
+    std::optional<std::string> out;  // the whole standard output, when it is checked whole
+    std::string outPhrase;         // else a phrase of it ("" when nothing is checked)
+    std::string errPhrase;         // "": standard error must stay empty
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+const std::string Result1000 =
+    "Достигнутая скорость: 11253.537 м/с\nМасса корабля: 23 кг\nМасса выбрашеных газов: 977 кг\nКол-во выбросов: 977\n";
+
+const Case Cases[] = {
+    // The four results with the window's captions.
+    {"Textbook", {"1000", "0", "1", "3000"}, "", 0, Result1000, "", ""},
+    {"Orbital",
+     {"--target", "orbital", "1000", "0", "1", "3000"},
+     "",
+     0,
+     "Достигнутая скорость: 7915.647 м/с\nМасса корабля: 71 кг\nМасса выбрашеных газов: 929 кг\nКол-во выбросов: 929\n",
+     "",
+     ""},
+    {"EscapeByName", {"--target", "escape", "1000", "0", "1", "3000"}, "", 0, Result1000, "", ""},
+    {"TargetAsNumber", {"--target=7900", "1000", "0", "1", "3000"}, "", 0, std::nullopt, "Кол-во выбросов: 929\n", ""},
+    {"TargetAfterTheNumbers", {"1000", "0", "1", "3000", "--target", "7900"}, "", 0, std::nullopt, "929 кг", ""},
+    {"DecimalCommaAndGroups", {"1 000", "0", "0,1", "3,0е3"}, "", 0, std::nullopt, "Кол-во выбросов: 9763\n", ""},
+    // Negative numbers are values, in every form the window reads.
+    {"NegativeStartSpeed",
+     {"1000", "-5", "1", "3000"},
+     "",
+     0,
+     "Достигнутая скорость: 11248.537 м/с\nМасса корабля: 23 кг\nМасса выбрашеных газов: 977 кг\nКол-во выбросов: 977\n",
+     "",
+     ""},
+    {"MinusPointFive", {"1000", "-.5", "1", "3000"}, "", 0, std::nullopt, "Достигнутая скорость: 11253.037 м/с\n", ""},
+    {"MinusCommaFive", {"1000", "-,5", "1", "3000"}, "", 0, std::nullopt, "Достигнутая скорость: 11253.037 м/с\n", ""},
+    {"NegativeTarget", {"--target", "-.5", "1000", "0", "1", "3000"}, "", 0, std::nullopt, "Кол-во выбросов: 0\n", ""},
+    {"AfterDoubleDash", {"--", "1000", "-5", "1", "3000"}, "", 0, std::nullopt, "11248.537 м/с", ""},
+    {"MinusInfinityShip", {"-∞", "0", "1", "3000"}, "", 1, "", "", "считается бесконечной"},
+    // A fault: nothing on standard output, the window's explanation on standard error.
+    {"MassReachesZero",
+     {"100", "0", "10", "1000"},
+     "",
+     1,
+     "",
+     "",
+     "После 10\u00A0выбросов масса корабля стала равна нулю"},
+    {"ZeroOverZero", {"1000", "0", "1", "0"}, "", 1, "", "", "0\u00A0÷\u00A00"},
+    {"Unreachable", {"1000", "0", "3", "0"}, "", 1, "", "", "после 18\u202F175\u202F651\u00A0выброса"},
+    // Usage errors: one Russian line naming the argument, status 2, no output.
+    {"NotANumber", {"1000", "abc", "1", "3000"}, "", 2, "", "", "zarvel-calc: V0 (скорость на старте): «abc» — не число"},
+    {"EmptyArgument", {"", "0", "1", "3000"}, "", 2, "", "", "вместо M0 (масса корабля) задана пустая строка"},
+    {"NumberWithUnit", {"1000", "0", "1", "3000 м/с"}, "", 2, "", "", "«3000 м/с» — не число"},
+    {"OneMissing", {"1000", "0", "1"}, "", 2, "", "", "не задано u (скорость выбросов газов)"},
+    {"NoNumbers", {}, "", 2, "", "", "не заданы M0 (масса корабля), V0"},
+    {"OneTooMany", {"1000", "0", "1", "3000", "5"}, "", 2, "", "", "лишний аргумент «5»"},
+    {"UnknownOption", {"--tabel", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «--tabel»"},
+    {"UnknownShortOption", {"-x", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «-x»"},
+    {"TargetWithoutValue", {"1000", "0", "1", "3000", "--target"}, "", 2, "", "", "после параметра --target нужно значение"},
+    {"TargetNaN", {"--target", "nan", "1000", "0", "1", "3000"}, "", 2, "", "", "--target: «nan» — не число"},
+    {"TargetEmpty", {"--target=", "1000", "0", "1", "3000"}, "", 2, "", "", "--target задан пустой строкой"},
+    {"EveryWithoutTable", {"--every", "5", "1000", "0", "1", "3000"}, "", 2, "", "", "--every действует только вместе с --table"},
+    {"EveryZero", {"--table", "--every", "0", "1000", "0", "1", "3000"}, "", 2, "", "", "--every: нужно целое число больше нуля"},
+    {"ConvergeTooFar", {"--converge", "21", "1000", "0", "1", "3000"}, "", 2, "", "", "--converge: нужно целое число от 0 до 20, а задано «21»"},
+    {"TwoModes", {"--table", "--compare", "1000", "0", "1", "3000"}, "", 2, "", "", "--table и --compare нельзя задавать вместе"},
+    {"FlagWithValue", {"--table=yes", "1000", "0", "1", "3000"}, "", 2, "", "", "--table не принимает значения"},
+    {"OptionTwice", {"--target", "1", "--target", "2", "1000", "0", "1", "3000"}, "", 2, "", "", "--target задан дважды"},
+    // Help and version.
+    {"Version", {"--version"}, "", 0, "zarvel-calc " ZARVEL_VERSION "\n", "", ""},
+    {"Help", {"--help"}, "", 0, std::nullopt, "Использование: zarvel-calc [параметры] M0 V0 m u\n", ""},
+    {"HelpBeforeErrors", {"1", "--help", "x"}, "", 0, std::nullopt, "Коды завершения", ""},
+    // Tables.
+    {"EveryFive",
+     {"--table", "--every", "5", "100", "0", "10", "1000"},
+     "",
+     1,
+     "n,speed,mass,gas\n0,0,100,0\n5,645.63495,50,50\n10,2928.9683,0,100\n",
+     "",
+     "После 10\u00A0выбросов"},
+    {"EveryEndsWithTheLast",
+     {"--table", "--every", "400", "1000", "0", "1", "3000"},
+     "",
+     0,
+     std::nullopt,
+     "\n0,0,1000,0\n400,1531.4769,600,400\n800,4822.3174,200,800\n977,11253.537,23,977\n",
+     ""},
+    {"TableOfAFault", {"--table", "1000", "0", "1", "0"}, "", 1, std::nullopt, "\n1000,0,0,1000\n", "0\u00A0÷\u00A00"},
+    {"Compare",
+     {"--compare", "1000", "0", "1", "3000"},
+     "",
+     0,
+     std::nullopt,
+     "Выбросов до 11200 м/с в точной арифметике: 977\n",
+     ""},
+    {"CompareWithoutGap",
+     {"--compare", "1000", "0", "1", "0"},
+     "",
+     1,
+     std::nullopt,
+     "Разница непрерывной и программной скорости: нет: ",
+     "0\u00A0÷\u00A00"},
+    {"ConvergeNoContinuousSpeed",
+     {"--converge", "0", "1000", "0", "1", "0"},
+     "",
+     0,
+     "portion,outcome,n,speed,mass,continuous_speed,gap\n1,InvalidOperation,1000,0,0,,\n",
+     "",
+     ""},
+    // Batches: one row a line, an unreadable line marked and the rest going on.
+    {"Batch",
+     {"--batch", "-"},
+     "1000 0 1 3000\n\n1000\t-5 0,1 3000\r\nabc 0 1 3000\n1 2 3\n100 0 10 1000\n",
+     1,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n"
+     "1,1000,0,1,3000,ok,11253.537,23,977,977\n"
+     "3,1000,-5,0.1,3000,ok,11203.722,23.797167,976.3,9763\n"
+     "4,,,,,BadInput,,,,\n"
+     "5,,,,,BadInput,,,,\n"
+     "6,100,0,10,1000,DivisionByZero,2928.9683,0,100,10\n",
+     "",
+     "zarvel-calc: строка 4: M0 (масса корабля): «abc» — не число\nzarvel-calc: строка 5: нужны четыре числа"},
+    {"BatchAllRead",
+     {"--target", "orbital", "--batch", "-"},
+     "\xEF\xBB\xBF" "1000 0 1 3000\n",
+     0,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,1000,0,1,3000,ok,7915.647,71,929,929\n",
+     "",
+     ""},
+    {"BatchNoFile", {"--batch", "/nonexistent/variants.txt"}, "", 2, "", "", "не удаётся открыть файл «/nonexistent/variants.txt»"},
+    {"BatchAndNumbers", {"--batch", "-", "1000"}, "", 2, "", "", "лишний аргумент «1000»: с --batch"},
+};
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, PrintsAndExits) {
+    const Case& c = GetParam();
+    const Ran ran = RunProgram(c.arguments, c.input);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    if (c.out) {
+        EXPECT_EQ(ran.out, *c.out);
+    } else {
+        EXPECT_NE(ran.out.find(c.outPhrase), std::string::npos) << ran.out;
+    }
+    if (c.errPhrase.empty()) {
+        EXPECT_EQ(ran.err, "");
+    } else {
+        EXPECT_NE(ran.err.find(c.errPhrase), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.back(), '\n');
+    }
+    if (c.status == 2) {
+        // A usage error is one line.
+        EXPECT_EQ(Lines(ran.err).size(), 1u) << ran.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ZarvelCalc, CommandLine, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// The series in k order: the runs bit for bit, the rocket equation's
+// double-precision values to their last few digits.
+TEST(ZarvelCalc, ConvergenceRowsInOrder) {
+    const Ran ran = RunProgram({"--converge", "3", "1000", "0", "1", "3000"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.err, "");
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 1u + 4u);
+    EXPECT_EQ(lines[0], "portion,outcome,n,speed,mass,continuous_speed,gap");
+    const char* const runs[] = {"1,ok,977,11253.537,23", "0.5,ok,1953,11221.209,23.5", "0.25,ok,3905,11205.126,23.75",
+                                "0.125,ok,7810,11212.819,23.75"};
+    const double continuous[] = {3000 * std::log(1000 / 23.0), 3000 * std::log(1000 / 23.5),
+                                 3000 * std::log(1000 / 23.75), 3000 * std::log(1000 / 23.75)};
+    const double speeds[] = {11253.537109375, 11221.208984375, 11205.1259765625, 11212.8193359375};
+    for (int k = 0; k <= 3; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k) + 1];
+        EXPECT_EQ(line.rfind(runs[k], 0), 0u) << line;
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 7u) << line;
+        EXPECT_NEAR(std::stod(fields[5]), continuous[k], 1e-9) << line;
+        EXPECT_NEAR(std::stod(fields[6]), continuous[k] - speeds[k], 1e-9) << line;
+    }
+}
+
+// The table has a row for every state, 0 … 977, ending at the result.
+TEST(ZarvelCalc, TableHoldsEveryState) {
+    const Ran ran = RunProgram({"--table", "1000", "0", "1", "3000"});
+    EXPECT_EQ(ran.status, 0);
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 1u + 978u);
+    EXPECT_EQ(lines.front(), "n,speed,mass,gas");
+    EXPECT_EQ(lines[1], "0,0,1000,0");
+    EXPECT_EQ(lines.back(), "977,11253.537,23,977");
+}
+
+float ReadSingle(const std::string& text) {
+    float value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Every row reads back to the very bits of the engine's state, including the
+// negative masses of a run that overshoots zero.
+TEST(ZarvelCalc, TableReadsBackBitForBit) {
+    const zarvel::EjectionInput input{10, 0.5f, 0.3f, 1000};
+    const Ran ran = RunProgram({"--table", "10", "0.5", "0,3", "1000"});
+    EXPECT_EQ(ran.status, 1);
+    std::vector<zarvel::EjectionState> states;
+    const auto outcome = zarvel::WalkEjections(input, zarvel::EscapeSpeed, [&](const zarvel::EjectionState& s) {
+        states.push_back(s);
+        return true;
+    });
+    ASSERT_TRUE(outcome && outcome->fault);
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), states.size() + 1);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::vector<std::string> fields = Fields(lines[i + 1]);
+        ASSERT_EQ(fields.size(), 4u) << lines[i + 1];
+        EXPECT_EQ(std::stoll(fields[0]), states[i].Count);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[1])), std::bit_cast<std::uint32_t>(states[i].Speed))
+            << lines[i + 1];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[2])),
+                  std::bit_cast<std::uint32_t>(states[i].ShipMass))
+            << lines[i + 1];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[3])), std::bit_cast<std::uint32_t>(states[i].GasMass))
+            << lines[i + 1];
+    }
+}
+
+// The slowest known input, 30 million states, a row a million: the fixed
+// point comes last, and the run counts as not reaching the target.
+TEST(ZarvelCalc, EveryMillionOfTheSlowestRun) {
+    const Ran ran = RunProgram({"--table", "--every", "1000000", "16777215", "0", "2", "1"});
+    EXPECT_EQ(ran.status, 1);
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 1u + 31u + 1u);
+    EXPECT_EQ(lines[1], "0,0,16777215,0");
+    EXPECT_EQ(lines[2].substr(0, 8), "1000000,");
+    EXPECT_EQ(lines.back(), "30411287,-1,-33554432,60822576");
+    EXPECT_NE(ran.err.find("после 30\u202F411\u202F287\u00A0выбросов"), std::string::npos) << ran.err;
+}
+
+}  // namespace
