@@ -269,9 +269,9 @@ void RunChart::applyPalette() {
     const QColor base = colours.color(QPalette::Base);
     const QColor grid = colours.color(QPalette::Mid);
     const QColor programColour = colours.color(QPalette::Highlight);
-    // The second series in the palette's link colour, which every theme keeps
+    // The second series dashed in the text colour, which every theme keeps
     // readable on its base and apart from the selection colour.
-    const QColor continuousColour = colours.color(QPalette::Link);
+    const QColor continuousColour = text;
     const QColor targetColour = colours.color(QPalette::LinkVisited);
 
     plot_->setBackground(base);

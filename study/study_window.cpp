@@ -69,6 +69,7 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     const auto addRow = [&](const char* name, const QString& caption) {
         auto* value = ValueLabel(comparison_, name, caption);
         auto* label = new QLabel(caption + QLatin1Char(':'), comparison_);
+        label->setWordWrap(true);
         label->setBuddy(value);
         QFont bold = label->font();
         bold.setBold(true);
@@ -87,6 +88,8 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     auto* comparisonScroll = new QScrollArea(this);
     comparisonScroll->setWidget(comparison_);
     comparisonScroll->setWidgetResizable(true);
+    // The texts wrap to the panel's width instead of scrolling sideways.
+    comparisonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     comparisonScroll->setMinimumWidth(300);
     comparisonScroll->setFocusPolicy(Qt::NoFocus);
 
