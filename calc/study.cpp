@@ -61,8 +61,9 @@ struct SingleLog {
 // slowly, so the loop reads a few rows of the 64 KB at a time.
 constexpr int LogTableBits = 12;
 struct LogTableRow {
-    double reciprocal;
-    double minusLog;
+    double offset;    // reciprocal − 1, exact
+    double scale;     // reciprocal · 2^-23, exact
+    double minusLog;  // −ln(reciprocal)
 };
 using LogTable = std::array<LogTableRow, std::size_t{1} << LogTableBits>;
 
@@ -72,7 +73,8 @@ const LogTable& Logs() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const double middle = 1.0 + (static_cast<double>(i) + 0.5) / static_cast<double>(rows.size());
             const double reciprocal = std::ldexp(std::nearbyint(std::ldexp(1.0 / middle, 20)), -20);
-            rows[i] = {reciprocal, static_cast<double>(-std::log(static_cast<long double>(reciprocal)))};
+            rows[i] = {reciprocal - 1.0, std::ldexp(reciprocal, -23),
+                       static_cast<double>(-std::log(static_cast<long double>(reciprocal)))};
         }
         return rows;
     }();
@@ -88,11 +90,11 @@ inline SingleLog LogOfSingleBits(const LogTableRow* logs, std::uint32_t bits) {
         exponent = static_cast<int>(bits >> 23) - 127 - 23;
     }
     const LogTableRow& row = logs[(bits >> (23 - LogTableBits)) & ((1u << LogTableBits) - 1)];
-    // The mantissa in [1, 2), made as a double straight from the bits.
-    const double mantissa = std::bit_cast<double>((static_cast<std::uint64_t>(bits & 0x007FFFFFu) << 29) |
-                                                  0x3FF0000000000000u);
-    // Exact: 24 bits times 20 bits, then a difference to 1 of a number near 1.
-    const double r = mantissa * row.reciprocal - 1.0;
+    // r = (1 + f·2^-23)·reciprocal − 1 for the mantissa's 23 bits f, made as
+    // (reciprocal − 1) + f·(reciprocal·2^-23): every step exact (24 bits
+    // times 20, and a result that needs no more than 53), and one step fewer
+    // between the mass and the series.
+    const double r = row.offset + static_cast<double>(static_cast<std::int32_t>(bits & 0x007FFFFFu)) * row.scale;
     // ln(1 + r) for |r| < 2^-12.9: the series to r^3 leaves less than 2^-54.
     const double series = r - r * r * (0.5 - r * (1.0 / 3));
     return SingleLog{exponent, row.minusLog, series};
@@ -134,7 +136,7 @@ public:
         // (V0 − V) + u·ln(M0/M) rather than the continuous speed minus V:
         // no cancellation of two large speeds, and V0 − V is ready long before
         // the logarithm.
-        gap = (startSpeed_ - static_cast<double>(speed)) + gasSpeed_ * LogRatio(bits);
+        gap = Continuous(startSpeed_ - static_cast<double>(speed), bits);
         return true;
     }
 
@@ -143,16 +145,19 @@ private:
     // 0x80000000 or more when the signs differ.
     std::uint32_t RatioBits(float mass) const { return std::bit_cast<std::uint32_t>(mass) ^ startSign_; }
 
-    // ln M0 − ln M by parts: the exponents' and the table's parts come early
-    // from the bits, the small series last, so that the recording loop waits
-    // the least for it. At M = M0 every part is 0.
-    double LogRatio(std::uint32_t bits) const {
+    // base + u·ln(M0/M), with ln M0 − ln M by parts: (base + u·high) −
+    // u·series, where high (the exponents' and the table's parts and M0's
+    // series) comes early from the bits and the mass's own small series
+    // last, so that the recording loop waits the least for it. At M = M0
+    // the two products are the same and cancel exactly.
+    double Continuous(double base, std::uint32_t bits) const {
         const SingleLog log = LogOfSingleBits(logs_, bits);
-        const double early =
-            static_cast<double>(startLog_.exponent - log.exponent) * Ln2 + (startLog_.tableLog - log.tableLog);
-        return early + (startLog_.series - log.series);
+        const double high = (static_cast<double>(startLog_.exponent - log.exponent) * Ln2 +
+                             (startLog_.tableLog - log.tableLog)) +
+                            startLog_.series;
+        return (base + gasSpeed_ * high) - gasSpeed_ * log.series;
     }
-    double Speed(std::uint32_t bits) const { return startSpeed_ + gasSpeed_ * LogRatio(bits); }
+    double Speed(std::uint32_t bits) const { return Continuous(startSpeed_, bits); }
 
     const LogTableRow* logs_;
     double startSpeed_;
@@ -317,6 +322,11 @@ namespace {
 // own, so that the compiler gives the step loop its registers instead of
 // sharing them with the recording around it; the summary's arithmetic then
 // runs in the shadow of the step's division.
+//
+// Where every gain of the block has one sign (u·m != 0 and the mass keeps
+// its sign), the speeds only rise or only fall, and their extremes are the
+// block's first and last speeds: the loop then leaves them alone.
+template <bool Monotone>
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
@@ -325,14 +335,43 @@ detail::Pause RecordBlock(detail::Stepper& run, std::int64_t limit, std::optiona
     const ContinuousModel model = sharedModel;
     Spread<float> speeds;
     Spread<double> gaps;
-    const detail::Pause pause = detail::Advance(run, limit, ended, [&](float speed, float mass, std::int64_t) {
-        speeds.Add(speed);
+    const auto addGap = [&](float speed, float mass) {
         double gap;
         if (model.GapAt(mass, speed, gap)) gaps.Add(gap);
-        return true;
-    });
+    };
+    detail::Pause pause;
+    if constexpr (Monotone) {
+        pause = detail::Advance(run, run.count + 1, ended, detail::NoVisit{});
+        if (pause == detail::Pause::AtLimit) {
+            const float first = run.speed;
+            addGap(run.speed, run.mass);
+            pause = detail::Advance(run, limit, ended, [&](float speed, float mass, std::int64_t) {
+                addGap(speed, mass);
+                return true;
+            });
+            const float last = run.speed;
+            speeds = first <= last ? Spread<float>{first, last} : Spread<float>{last, first};
+        }
+    } else {
+        pause = detail::Advance(run, limit, ended, [&](float speed, float mass, std::int64_t) {
+            speeds.Add(speed);
+            addGap(speed, mass);
+            return true;
+        });
+    }
     summary = BlockSummary{speeds, gaps};
     return pause;
+}
+
+// Whether every gain of the next `steps` ejections from `run` has one sign.
+// A step takes at most |m| + |M|·2^-24 off the mass, so a mass of more than
+// 2·steps·|m| keeps its sign over them. With u·m != 0 and a finite mass no
+// gain is zero, and so no speed of the block is −0: the extremes' bits are
+// those a pass over every speed finds.
+bool GainsKeepSign(const detail::Stepper& run, std::int64_t steps) {
+    const double mass = std::abs(static_cast<double>(run.mass));
+    return run.product != 0.0 && std::isfinite(run.product) && std::isfinite(mass) &&
+           mass > 2.0 * static_cast<double>(steps) * std::abs(static_cast<double>(run.portion));
 }
 
 }  // namespace
@@ -419,7 +458,10 @@ std::optional<RecordedRun> RecordedRun::Record(const EjectionInput& input, float
         if ((block & 3) == 0 && stop.stop_requested()) return std::nullopt;
         const std::int64_t blockStart = run.count;
         BlockSummary summary;
-        const detail::Pause pause = RecordBlock(run, blockStart + BlockSteps, ended, model, summary);
+        const detail::Pause pause =
+            GainsKeepSign(run, BlockSteps)
+                ? RecordBlock<true>(run, blockStart + BlockSteps, ended, model, summary)
+                : RecordBlock<false>(run, blockStart + BlockSteps, ended, model, summary);
         if (run.count > blockStart) data->blocks.push_back(summary);
         if (run.count == static_cast<std::int64_t>(data->checkpoints.size()) * BlockSteps) {
             data->checkpoints.push_back(Checkpoint{run.speed, run.mass});
