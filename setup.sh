@@ -141,12 +141,14 @@ start_wine_server() {  # build folder, WINEARCH, Wine loader
     local prefix=$PWD/$1/wine-prefix
     mkdir -p "$prefix"
     wine_prefixes+=("$prefix")
-    WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1
+    # It fails when a server already runs for the prefix (started by hand): that one serves.
+    WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1 || true
     WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all env -u DISPLAY "$3" wineboot -i </dev/null >/dev/null 2>&1
 }
 
-# The calculation's, the conversions' and the messages' tests as 32-bit and
-# 64-bit Windows programs (MinGW-w64, static, run under Wine).
+# The calculation's, the conversions' and the messages' tests and zarvel-calc
+# as 32-bit and 64-bit Windows programs (MinGW-w64, static, run under Wine);
+# zarvel-calc.exe must print what the Linux zarvel-calc prints.
 windows_tests() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         echo "setup.sh: adding the i386 architecture for Wine's 32-bit part"
@@ -154,6 +156,12 @@ windows_tests() {
     fi
     install_missing_packages "${windows_packages[@]}"
     trap stop_wine_servers EXIT
+
+    # The Linux zarvel-calc whose output the Windows ones must repeat.
+    local linux_folder=$build_dir-windows-linuxref
+    cmake -S . -B "$linux_folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DBUILD_TESTING=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$linux_folder" --parallel "$jobs" --target zarvel-calc
 
     local target wine_arch wine_loader folder
     for target in i686 x86_64; do
@@ -166,7 +174,8 @@ windows_tests() {
         start_wine_server "$folder" "$wine_arch" "$wine_loader"
         cmake -S . -B "$folder" --toolchain "$PWD/cmake/toolchains/mingw-$target.cmake" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF \
-            -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+            -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE \
+            -DZARVEL_LINUX_CALC="$PWD/$linux_folder/zarvel-calc"
         cmake --build "$folder" --parallel "$jobs"
         ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
     done
