@@ -112,6 +112,7 @@ public:
           startSpeed_(input.StartSpeed),
           gasSpeed_(input.GasSpeed),
           startSign_(std::bit_cast<std::uint32_t>(input.ShipMass) & 0x80000000u),
+          startBits_(std::bit_cast<std::uint32_t>(input.ShipMass) & 0x7FFFFFFFu),
           exists_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
                   std::isfinite(input.GasSpeed) && input.ShipMass != 0.0f),
           inputsFinite_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
@@ -149,8 +150,9 @@ private:
     // u·series, where high (the exponents' and the table's parts and M0's
     // series) comes early from the bits and the mass's own small series
     // last, so that the recording loop waits the least for it. At M = M0
-    // the two products are the same and cancel exactly.
+    // the ship has gained nothing, exactly.
     double Continuous(double base, std::uint32_t bits) const {
+        if (bits == startBits_) return base;
         const SingleLog log = LogOfSingleBits(logs_, bits);
         const double high = (static_cast<double>(startLog_.exponent - log.exponent) * Ln2 +
                              (startLog_.tableLog - log.tableLog)) +
@@ -163,6 +165,7 @@ private:
     double startSpeed_;
     double gasSpeed_;
     std::uint32_t startSign_;
+    std::uint32_t startBits_;  // |M0|
     bool exists_;  // the inputs finite and M0 != 0
     bool inputsFinite_;
     SingleLog startLog_;

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,99 @@ INSTANTIATE_TEST_SUITE_P(Rows, Absences, ::testing::Values(
                 Exists, Exists, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The continuous speed against V0 + u·ln(M0/M) in long double, over masses
+// of every size and both signs, subnormals included: the engine's own
+// logarithm must hold about one rounding of a double.
+struct ContinuousCase {
+    const char* name;
+    EjectionInput input;
+    std::vector<float> masses;
+};
+
+void PrintTo(const ContinuousCase& c, std::ostream* out) { *out << c.name; }
+
+class ContinuousSpeeds : public ::testing::TestWithParam<ContinuousCase> {};
+
+TEST_P(ContinuousSpeeds, MatchLongDoubleLogarithm) {
+    const ContinuousCase& c = GetParam();
+    std::vector<float> masses = c.masses;
+    // And a spread of masses between M0 and the smallest listed.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        const double t = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+        masses.push_back(static_cast<float>(c.input.ShipMass * std::pow(1e-6, t)));
+    }
+    for (const float mass : masses) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << "M = " << mass);
+        const Quantity<double> speed = ContinuousSpeedAt(c.input, mass);
+        ASSERT_TRUE(speed.Value);
+        const long double ratio = static_cast<long double>(c.input.ShipMass) / static_cast<long double>(mass);
+        const long double expected =
+            c.input.StartSpeed + static_cast<long double>(c.input.GasSpeed) * std::log(ratio);
+        // A few roundings of u·ln(M0) and of V0.
+        const double tolerance = 4e-16 * (std::abs(static_cast<double>(c.input.StartSpeed)) +
+                                          std::abs(static_cast<double>(c.input.GasSpeed)) *
+                                              (std::abs(std::log(std::abs(static_cast<double>(c.input.ShipMass)))) +
+                                               std::abs(std::log(std::abs(static_cast<double>(mass)))) + 1.0));
+        EXPECT_NEAR(*speed.Value, static_cast<double>(expected), tolerance);
+        const Quantity<double> gap = ContinuousGapAt(c.input, mass, 1234.5f);
+        ASSERT_TRUE(gap.Value);
+        EXPECT_NEAR(*gap.Value, static_cast<double>(expected - 1234.5L), tolerance);
+    }
+    // At M0 itself the continuous ship has gained nothing, exactly.
+    EXPECT_EQ(*ContinuousSpeedAt(c.input, c.input.ShipMass).Value, static_cast<double>(c.input.StartSpeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, ContinuousSpeeds, ::testing::Values(
+    ContinuousCase{"textbook", {1000, 0, 1, 3000}, {23, 999, 1000, 1e-3f, 1.0000001f}},
+    ContinuousCase{"heavy_ship", {16777216, 500, 1, 4000}, {16777215, 1, 8388608}},
+    ContinuousCase{"negative_masses", {-1000, 0, -1, 3000}, {-23, -999, -1e30f}},
+    ContinuousCase{"subnormal_masses", {1e-38f, -100, 1e-45f, 10},
+                   {std::numeric_limits<float>::denorm_min(), 1e-40f, 3e-39f}},
+    ContinuousCase{"huge_masses", {3e38f, 7900, 1e30f, 1e30f}, {1e-30f, 1, 2.9e38f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Comparison, ContinuousValuesOutsideTheirDomain) {
+    const EjectionInput in{1000, 0, 1, 3000};
+    EXPECT_EQ(ContinuousSpeedAt(in, 0.0f).Why, Absence::MassRatioNotPositive);
+    EXPECT_EQ(ContinuousSpeedAt(in, -0.0f).Why, Absence::MassRatioNotPositive);
+    EXPECT_EQ(ContinuousSpeedAt(in, -5.0f).Why, Absence::MassRatioNotPositive);
+    EXPECT_EQ(ContinuousSpeedAt(in, Inf).Why, Absence::NotFinite);
+    EXPECT_EQ(ContinuousSpeedAt({0, 0, 1, 3000}, 5.0f).Why, Absence::MassRatioNotPositive);
+    EXPECT_EQ(ContinuousGapAt(in, 23.0f, -Inf).Why, Absence::NotFinite);
+    EXPECT_FALSE(ContinuousSpeedAt(in, -5.0f).Value);
+}
+
+// The count exact arithmetic needs, against a long-double loop over the
+// same gains, where the count stays small enough for one.
+class ExactCounts : public ::testing::TestWithParam<EjectionInput> {};
+
+TEST_P(ExactCounts, MatchLongDoubleLoop) {
+    const EjectionInput in = GetParam();
+    const auto outcome = RunEjections(in, EscapeSpeed);
+    const RocketComparison c = CompareWithRocketEquation(in, EscapeSpeed, outcome);
+    long double speed = in.StartSpeed;
+    const long double product = static_cast<long double>(in.GasSpeed) * in.PortionMass;
+    std::int64_t n = 0;
+    while (!(speed > EscapeSpeed) && n < 10000000) {
+        speed += product / (in.ShipMass - static_cast<long double>(n) * in.PortionMass);
+        ++n;
+    }
+    ASSERT_LT(n, 10000000) << "the reference loop did not pass the target";
+    ASSERT_TRUE(c.ExactCount.Value);
+    EXPECT_EQ(*c.ExactCount.Value, n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactCounts, ::testing::Values(
+    EjectionInput{1000, 0, 1, 3000}, EjectionInput{20000, 500, 10, 4000}, EjectionInput{50000, 0, 1, 3000},
+    // The ship and the portions both negative: the textbook run mirrored.
+    EjectionInput{-1000, 0, -1, 3000},
+    // A negative gas speed: the speed falls until the mass passes zero, then
+    // rises without bound, after some 85 000 ejections.
+    EjectionInput{1000, 0, 3, -3000},
+    // Adding mass with a negative gas speed: every gain positive.
+    EjectionInput{1000, 0, -2, -3000}));
+
 TEST(Comparison, ExactCountOfTinyPortionsComesFromTheClosedForm) {
     // The program cannot even take 1e-8 kg off 1000 kg; exact arithmetic passes
     // 11200 m/s after (1000 − 1000·e^(−11200/3000))/1e-8 ≈ 9.76e10 ejections.
@@ -513,6 +607,15 @@ TEST(Convergence, StopsWhenCancelledFromTheFirstRow) {
         EXPECT_FALSE(complete);
         EXPECT_LT(rows.load(), 21);
     }
+}
+
+TEST(Convergence, EveryCoreByDefaultAndAHandlersErrorReachesTheCaller) {
+    std::atomic<int> rows{0};
+    EXPECT_TRUE(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, 6, 0, {}, [&](const ConvergenceRow&) { ++rows; }));
+    EXPECT_EQ(rows.load(), 7);
+    EXPECT_THROW(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, 6, 2, {},
+                                [](const ConvergenceRow&) { throw std::runtime_error("handler"); }),
+                 std::runtime_error);
 }
 
 TEST(Convergence, RefusesKPast20) {
