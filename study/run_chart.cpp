@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -134,6 +135,7 @@ void RunChart::applyView() {
     targetLine_->setVisible(!difference && run_);
     targetLabel_->setVisible(!difference && run_);
 
+    ++generation_;
     fullRange_.reset();
     finalMark_->data()->clear();
     finalLabel_->setVisible(false);
@@ -235,10 +237,38 @@ void RunChart::rebuild() {
     if (!run_ || !fullRange_) {
         return;
     }
-    ++rebuilds_;
+    if (building_) {
+        buildAgain_ = true;
+        return;
+    }
+    building_ = true;
     const auto range = plot_->xAxis->range();
     const int columns = std::max(plot_->axisRect()->width(), 100);
-    shown_ = BuildChartData(run_->run, run_->massIndex, view_, range.lower, range.upper, columns);
+    // Even the longest run's columns take a few milliseconds, but a GUI
+    // thread shared with a running series can take ten times as long.
+    work_.start([this, run = run_, view = view_, range, columns, generation = generation_](std::stop_token) {
+        auto data = std::make_shared<ChartData>(
+            BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+        // Queued to the GUI thread; the destructor joins this thread first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, data] {
+                building_ = false;
+                const bool current = generation == generation_;
+                if (current) {
+                    showData(std::move(*data));
+                }
+                if (buildAgain_ || !current) {
+                    buildAgain_ = false;
+                    rebuild();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RunChart::showData(ChartData data) {
+    shown_ = std::move(data);
     const bool stateByState = shown_.columns.empty();
     program_->setLineStyle(stateByState && view_ != ChartView::Difference ? QCPGraph::lsStepLeft
                                                                           : QCPGraph::lsLine);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "study/background_work.h"
 #include "study/chart_series.h"
 #include "study/studied_run.h"
 
@@ -45,8 +46,6 @@ public:
     QCustomPlot* plot() const { return plot_; }
     // What the chart shows now, as it was handed to the plot.
     const ChartData& shownData() const { return shown_; }
-    // How many times the data were rebuilt: each zoom and pan rebuilds once.
-    int rebuildCount() const { return rebuilds_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -56,6 +55,7 @@ private:
     void onRangeChanged(const QCPRange& range);
     void scheduleRebuild();
     void rebuild();
+    void showData(ChartData data);
     void applyPalette();
     void applyView();
     void saveWithDialog(bool pdf);
@@ -65,8 +65,13 @@ private:
     std::optional<std::pair<double, double>> fullRange_;
     ChartData shown_;
     bool rebuildPending_ = false;
+    // The data are built on a thread of their own, one build at a time; a
+    // range that changes meanwhile is built next, and a build for an older
+    // run or view is dropped.
+    bool building_ = false;
+    bool buildAgain_ = false;
+    quint64 generation_ = 0;
     bool fitValues_ = true;
-    int rebuilds_ = 0;
 
     QComboBox* viewChoice_;
     QPushButton* resetButton_;
@@ -79,6 +84,7 @@ private:
     QCPItemText* finalLabel_;
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;
+    BackgroundWork work_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace zarvel

@@ -34,6 +34,16 @@ std::optional<double> Drawn(const EjectionInput& input, ChartView view, const Ej
     return *continuous.Value - static_cast<double>(state.Speed);
 }
 
+// The speeds are singles and compare exactly; a gap is a real-number value
+// (V0 + u·ln(M0/M) − V), which the engine may round a little differently from
+// ContinuousSpeedAt: equal to within 1e-12 of the continuous speed.
+bool SameValue(ChartView view, double actual, double expected, double continuousScale) {
+    if (view != ChartView::Difference) {
+        return actual == expected;
+    }
+    return std::abs(actual - expected) <= 1e-12 * std::max(continuousScale, 1.0);
+}
+
 }  // namespace
 
 class ChartSeriesTest : public QObject {
@@ -102,12 +112,14 @@ void ChartSeriesTest::columnsHoldEveryStatesExtremes() {
             drawnLow = std::min(drawnLow, data.program.values[point]);
             drawnHigh = std::max(drawnHigh, data.program.values[point]);
         }
-        QCOMPARE(drawnLow, low);
-        QCOMPARE(drawnHigh, high);
+        // The largest continuous speed of the run bounds the gaps' rounding.
+        const double scale = std::abs(*ContinuousSpeedAt(input, states.back().ShipMass).Value);
+        QVERIFY2(SameValue(view, drawnLow, low, scale), qPrintable(QString::number(column.FirstCount)));
+        QVERIFY2(SameValue(view, drawnHigh, high, scale), qPrintable(QString::number(column.FirstCount)));
         const auto firstValue = Drawn(input, view, states[static_cast<std::size_t>(column.FirstCount)]);
-        QCOMPARE(data.program.values[point - 4], *firstValue);
+        QVERIFY(SameValue(view, data.program.values[point - 4], *firstValue, scale));
         const auto lastValue = Drawn(input, view, states[static_cast<std::size_t>(column.LastCount)]);
-        QCOMPARE(data.program.values[point - 1], *lastValue);
+        QVERIFY(SameValue(view, data.program.values[point - 1], *lastValue, scale));
     }
     QCOMPARE(point, data.program.keys.size());
     QCOMPARE(data.continuous.keys.isEmpty(), view == ChartView::Difference);
