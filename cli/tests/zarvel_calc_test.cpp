@@ -295,31 +295,43 @@ float ReadSingle(const std::string& text) {
     return value;
 }
 
-// Every row reads back to the very bits of the engine's state, including the
-// negative masses of a run that overshoots zero.
+struct TableRun {
+    std::vector<std::string> arguments;
+    zarvel::EjectionInput input;
+    int status;
+};
+
+// Every row reads back to the very bits of the engine's state: fractional
+// masses, a mass that passes zero into negative values, and a fault.
 TEST(ZarvelCalc, TableReadsBackBitForBit) {
-    const zarvel::EjectionInput input{10, 0.5f, 0.3f, 1000};
-    const Ran ran = RunProgram({"--table", "10", "0.5", "0,3", "1000"});
-    EXPECT_EQ(ran.status, 1);
-    std::vector<zarvel::EjectionState> states;
-    const auto outcome = zarvel::WalkEjections(input, zarvel::EscapeSpeed, [&](const zarvel::EjectionState& s) {
-        states.push_back(s);
-        return true;
-    });
-    ASSERT_TRUE(outcome && outcome->fault);
-    const std::vector<std::string> lines = Lines(ran.out);
-    ASSERT_EQ(lines.size(), states.size() + 1);
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        const std::vector<std::string> fields = Fields(lines[i + 1]);
-        ASSERT_EQ(fields.size(), 4u) << lines[i + 1];
-        EXPECT_EQ(std::stoll(fields[0]), states[i].Count);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[1])), std::bit_cast<std::uint32_t>(states[i].Speed))
-            << lines[i + 1];
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[2])),
-                  std::bit_cast<std::uint32_t>(states[i].ShipMass))
-            << lines[i + 1];
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadSingle(fields[3])), std::bit_cast<std::uint32_t>(states[i].GasMass))
-            << lines[i + 1];
+    const TableRun runs[] = {
+        {{"1000", "0.5", "0,1", "3000"}, {1000, 0.5f, 0.1f, 3000}, 0},
+        {{"7.5", "0.5", "0,3", "-20000"}, {7.5f, 0.5f, 0.3f, -20000}, 0},
+        {{"100", "0", "10", "1000"}, {100, 0, 10, 1000}, 1},
+    };
+    for (const TableRun& run : runs) {
+        std::vector<std::string> arguments{"--table"};
+        arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+        const Ran ran = RunProgram(arguments);
+        EXPECT_EQ(ran.status, run.status);
+        std::vector<zarvel::EjectionState> states;
+        zarvel::WalkEjections(run.input, zarvel::EscapeSpeed, [&](const zarvel::EjectionState& s) {
+            states.push_back(s);
+            return true;
+        });
+        const std::vector<std::string> lines = Lines(ran.out);
+        ASSERT_EQ(lines.size(), states.size() + 1) << run.arguments[0];
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const std::vector<std::string> fields = Fields(lines[i + 1]);
+            ASSERT_EQ(fields.size(), 4u) << lines[i + 1];
+            EXPECT_EQ(std::stoll(fields[0]), states[i].Count);
+            const float read[] = {ReadSingle(fields[1]), ReadSingle(fields[2]), ReadSingle(fields[3])};
+            const float expected[] = {states[i].Speed, states[i].ShipMass, states[i].GasMass};
+            for (int column = 0; column < 3; ++column) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(read[column]), std::bit_cast<std::uint32_t>(expected[column]))
+                    << lines[i + 1];
+            }
+        }
     }
 }
 
