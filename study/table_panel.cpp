@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -212,33 +213,57 @@ bool TablePanel::copySelection() {
     if (!run) {
         return false;
     }
-    auto selected = view_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) {
+    // The selection's ranges, not its rows: a page of 100 000 selected rows
+    // is one range, and listing its rows one by one would take longer than
+    // writing them.
+    std::vector<StateRange> ranges;
+    std::int64_t rows = 0;
+    for (const auto& range : view_->selectionModel()->selection()) {
+        ranges.push_back({model_->countAt(range.top()), model_->countAt(range.bottom())});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const StateRange& a, const StateRange& b) { return a.first < b.first; });
+    std::vector<StateRange> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().last + 1) {
+            merged.back().last = std::max(merged.back().last, range.last);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    for (const auto& range : merged) {
+        rows += range.last - range.first + 1;
+    }
+    if (rows == 0) {
         status_->setText(QStringLiteral("Выделите строки, которые нужно скопировать."));
         return false;
     }
-    if (selected.size() > MostCopiedRows) {
+    if (rows > MostCopiedRows) {
         status_->setText(QStringLiteral("Выделено %1 строк: копируется не больше %2. Для большего — «Экспорт в CSV…».")
-                             .arg(FromUtf8(GroupedCount(selected.size())), FromUtf8(GroupedCount(MostCopiedRows))));
+                             .arg(FromUtf8(GroupedCount(rows)), FromUtf8(GroupedCount(MostCopiedRows))));
         return false;
     }
-    std::vector<std::int64_t> counts;
-    counts.reserve(static_cast<std::size_t>(selected.size()));
-    for (const auto& index : selected) {
-        counts.push_back(model_->countAt(index.row()));
-    }
-    std::sort(counts.begin(), counts.end());
-    std::vector<StateRange> ranges;
-    for (const auto count : counts) {
-        if (!ranges.empty() && ranges.back().last + 1 == count) {
-            ranges.back().last = count;
-        } else {
-            ranges.push_back({count, count});
+    const auto copy = ++copies_;
+    const char point = chosenStyle().decimalPoint;
+    status_->setText(QStringLiteral("Копируется строк: %1…").arg(FromUtf8(GroupedCount(rows))));
+    copyWork_.requestStopAll();
+    copyWork_.start([this, run, merged = std::move(merged), point, rows, copy](std::stop_token stop) {
+        auto text = std::make_shared<QString>(QString::fromStdString(StateRowsAsTabText(run->run, merged, point)));
+        if (stop.stop_requested()) {
+            return;
         }
-    }
-    const auto text = StateRowsAsTabText(run->run, ranges, chosenStyle().decimalPoint);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-    status_->setText(QStringLiteral("Скопировано строк: %1.").arg(FromUtf8(GroupedCount(counts.size()))));
+        // Queued to the GUI thread; the destructor joins this thread first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, rows, copy] {
+                if (copy != copies_) {
+                    return;  // a newer copy has been asked for
+                }
+                QGuiApplication::clipboard()->setText(*text);
+                status_->setText(QStringLiteral("Скопировано строк: %1.").arg(FromUtf8(GroupedCount(rows))));
+                emit copied();
+            },
+            Qt::QueuedConnection);
+    });
     return true;
 }
 

@@ -35,8 +35,9 @@ public:
 
     // Shows state n (its page, scrolled to and selected); false when out of range.
     bool goToState(std::int64_t count);
-    // Puts the selected rows on the clipboard as tab-separated text; false
-    // (and a word why) when nothing is selected or the selection is too long.
+    // Puts the selected rows on the clipboard as tab-separated text, made on
+    // a thread of its own (`copied` follows); false (and a word why) when
+    // nothing is selected or the selection is too long.
     bool copySelection();
     // Exports the whole run to `fileName` with the chosen style and step.
     bool exportTo(const QString& fileName);
@@ -46,6 +47,10 @@ public:
     StateTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     CsvExport* exporter() const { return export_; }
+
+signals:
+    // The copy's text is on the clipboard.
+    void copied();
 
 private:
     void goToTypedState();
@@ -67,6 +72,8 @@ private:
     QLabel* status_;
     CsvExport* export_;
     QString exportName_;
+    quint64 copies_ = 0;
+    BackgroundWork copyWork_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace zarvel

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -113,6 +114,27 @@ void TableScreenAtRandom(benchmark::State& state) {
     state.SetLabel("40 rows × 6 columns of the 30 M run");
 }
 BENCHMARK(TableScreenAtRandom)->Unit(benchmark::kMicrosecond);
+
+void CopyAPageOfRows(benchmark::State& state) {
+    TablePanel panel;
+    panel.setRun(Longest());
+    panel.goToState(Longest()->run.count() / 2);
+    panel.view()->selectAll();  // the page: the most a copy takes
+    double longest = 0.0;
+    for (auto _ : state) {
+        // The time to the clipboard, and the longest the event loop waits meanwhile.
+        longest = std::max(longest, LongestStallMs([&]() -> std::function<bool()> {
+            auto done = std::make_shared<bool>(false);
+            QObject::connect(&panel, &TablePanel::copied, &panel, [done] { *done = true; },
+                             Qt::SingleShotConnection);
+            panel.copySelection();
+            return [done] { return *done; };
+        }));
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.SetLabel("100 000 rows onto the clipboard");
+}
+BENCHMARK(CopyAPageOfRows)->Unit(benchmark::kMillisecond);
 
 void StallWhileLongRunOpensZoomsExports(benchmark::State& state) {
     double opening = 0.0;

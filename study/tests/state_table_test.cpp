@@ -156,7 +156,9 @@ void StateTableTest::copiesSelectedRowsAsTabText() {
     panel.setRun(Study(ExactSmallRun));
     panel.findChild<QComboBox*>(QStringLiteral("csvStyle"))->setCurrentIndex(style);
     panel.view()->selectAll();
+    QSignalSpy copied(&panel, &TablePanel::copied);
     QVERIFY(panel.copySelection());
+    QVERIFY(copied.wait(10000));
     COMPARE_TEXT(QApplication::clipboard()->text().toUtf8(), ExactSmallRunText('\t', point));
 
     // Rows apart are copied in order, under one header.
@@ -166,6 +168,7 @@ void StateTableTest::copiesSelectedRowsAsTabText() {
         selection->select(panel.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QVERIFY(panel.copySelection());
+    QVERIFY(copied.wait(10000));
     auto lines = ExactSmallRunText('\t', point).split('\n');
     COMPARE_TEXT(QApplication::clipboard()->text().toUtf8(), lines[0] + '\n' + lines[1] + '\n' + lines[3] + '\n');
 }
