@@ -19,6 +19,7 @@
 #include <qcustomplot.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -135,6 +136,43 @@ void CopyAPageOfRows(benchmark::State& state) {
     state.SetLabel("100 000 rows onto the clipboard");
 }
 BENCHMARK(CopyAPageOfRows)->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process, in MB.
+double ResidentMb() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    long resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+void MemoryOfTheLongRun(benchmark::State& state) {
+    double grown = 0.0;
+    for (auto _ : state) {
+        const double before = ResidentMb();
+        StudyWindow window(EscapeSpeed);
+        window.show();
+        const auto outcome = RunEjections(LongestRun, EscapeSpeed);
+        LongestStallMs([&]() -> std::function<bool()> {
+            window.showCalculation(LongestRun, outcome);
+            return [&] { return window.run() != nullptr; };
+        });
+        // The table's last page on show, and a page in the middle.
+        window.tablePanel()->goToState(window.run()->run.count());
+        window.tablePanel()->goToState(window.run()->run.count() / 2);
+        QCoreApplication::processEvents();
+        grown = ResidentMb() - before;
+        state.counters["recorded_MB"] = static_cast<double>(window.run()->run.RecordedBytes()) / (1024.0 * 1024.0);
+    }
+    state.counters["window_and_run_MB"] = grown;
+    state.SetLabel("the study window over the 30 M run, its table shown");
+}
+BENCHMARK(MemoryOfTheLongRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void StallWhileLongRunOpensZoomsExports(benchmark::State& state) {
     double opening = 0.0;
