@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <type_traits>
 #include <variant>
 #include <vector>
 

@@ -288,5 +288,39 @@ TEST_P(GapSentence, SaysWhatTheGapMeans) {
 INSTANTIATE_TEST_SUITE_P(Messages, GapSentence, ::testing::ValuesIn(GapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RealGapCase {
+    const char* name;
+    EjectionInput input;
+    float target;
+    const char* phrase;
+};
+
+std::ostream& operator<<(std::ostream& out, const RealGapCase& c) { return out << c.name; }
+
+// The sentences the engine's own comparisons lead to, along the halvings of
+// 1000 / 0 / 1 / 3000: the portions' shortfall first, single precision later.
+const RealGapCase RealGapCases[] = {
+    {"WholePortions", {1000, 0, 1, 3000}, EscapeSpeed, "отстаёт от непрерывной формулы на 63.2"},
+    {"TenthPortions", {1000, 0, 0.1f, 3000}, EscapeSpeed, "отстаёт от непрерывной формулы"},
+    {"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, EscapeSpeed, "выше непрерывной на 0.12"},
+    {"PortionsOver32768", {1000, 0, 1.0f / 32768, 3000}, EscapeSpeed, "верх взяла точность программы"},
+    {"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, "назвать нельзя: "},
+    {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
+};
+
+class RealGapSentence : public ::testing::TestWithParam<RealGapCase> {};
+
+TEST_P(RealGapSentence, FollowsTheComparison) {
+    const RealGapCase& c = GetParam();
+    const EjectionOutcome outcome = RunEjections(c.input, c.target);
+    const std::string sentence =
+        ExplainGap(c.input, c.target, outcome, CompareWithRocketEquation(c.input, c.target, outcome));
+    EXPECT_NE(sentence.find(c.phrase), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find('\n'), std::string::npos) << sentence;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, RealGapSentence, ::testing::ValuesIn(RealGapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zarvel
