@@ -51,6 +51,12 @@ for name in zarvel2 zarvel; do
         grep -q " \./$file\$" <<<"$listing" || fail "the package does not hold /$file"
     done
 done
+# The command-line calculator goes into the package wherever it is built.
+if [[ -x $build/zarvel-calc ]]; then
+    grep -q " \./usr/bin/zarvel-calc\$" <<<"$listing" || fail "the package does not hold /usr/bin/zarvel-calc"
+fi
+# Every program in the package, the two windows and the calculator, has its
+# manual pages.
 programs=$(sed -n 's|.* \./usr/bin/\([^/]*\)$|\1|p' <<<"$listing")
 for name in $programs; do
     for file in usr/share/man/man1/$name.1.gz usr/share/man/ru/man1/$name.1.gz; do
