@@ -29,6 +29,10 @@ constexpr std::int64_t BlockSteps = 1024;
 // about 12 µs, so a stop is noticed at once, and the look costs nothing.
 constexpr std::int64_t StopCheckSteps = 4096;
 
+// Blocks the recording thread summarises itself before it takes helpers:
+// a run this short is over before a thread would have started.
+constexpr std::int64_t InlineBlocks = 64;
+
 bool AllFinite(const EjectionInput& input) {
     return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
            std::isfinite(input.PortionMass) && std::isfinite(input.GasSpeed);
@@ -377,6 +381,119 @@ bool GainsKeepSign(const detail::Stepper& run, std::int64_t steps) {
            mass > 2.0 * static_cast<double>(steps) * std::abs(static_cast<double>(run.portion));
 }
 
+// Summarises one block from its checkpoint: replays it and records its
+// extremes, on whichever thread calls it.
+BlockSummary SummarizeBlock(detail::Stepper run, std::int64_t last, const ContinuousModel& model) {
+    std::optional<EjectionOutcome> ended;
+    BlockSummary summary;
+    if (GainsKeepSign(run, last - run.count)) {
+        RecordBlock<true>(run, last, ended, model, summary);
+    } else {
+        RecordBlock<false>(run, last, ended, model, summary);
+    }
+    return summary;
+}
+
+// Steps to `limit` without looking at the states: RunEjections' own loop,
+// in a function of its own for the same registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+detail::Pause StepBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended) {
+    return detail::Advance(run, limit, ended, detail::NoVisit{});
+}
+
+// Block summaries worked out beside the recording loop. A block's extremes
+// need a logarithm at every state, which costs about as much again as the
+// step; helper threads replay each block from its checkpoint as soon as the
+// loop has passed it, so that the loop itself runs at RunEjections' pace.
+// The loop hands over nothing but the checkpoints, so the helpers share no
+// memory with it that it writes while they read.
+class BlockHelpers {
+public:
+    BlockHelpers(const EjectionInput& input, float targetSpeed, const ContinuousModel& model, unsigned helpers)
+        : input_(input), targetSpeed_(targetSpeed), model_(model), ring_(RingSize) {
+        for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this] { Help(); });
+    }
+    BlockHelpers(const BlockHelpers&) = delete;
+    BlockHelpers& operator=(const BlockHelpers&) = delete;
+    ~BlockHelpers() {
+        closed_.store(true, std::memory_order_release);
+        workers_.clear();  // joins
+    }
+
+    // Block `block` runs from `start` (the state block·BlockSteps) to the
+    // state `last`; blocks come in order, from `first` on.
+    void Hand(std::int64_t block, Checkpoint start, std::int64_t last, std::vector<BlockSummary>& blocks) {
+        Entry& entry = ring_[static_cast<std::size_t>(block % RingSize)];
+        if (block - RingSize >= firstBlock_) Collect(block - RingSize, blocks);
+        entry.start = start;
+        entry.last = last;
+        entry.held.store(block, std::memory_order_release);
+    }
+
+    void Begin(std::int64_t firstBlock) {
+        firstBlock_ = firstBlock;
+        next_.store(firstBlock, std::memory_order_relaxed);
+        for (Entry& entry : ring_) entry.held.store(-1, std::memory_order_relaxed);
+        started_.store(true, std::memory_order_release);
+    }
+
+    // Collects the summaries of the blocks handed over and not yet collected.
+    void Finish(std::int64_t endBlock, std::vector<BlockSummary>& blocks) {
+        for (std::int64_t block = std::max(firstBlock_, endBlock - RingSize); block < endBlock; ++block) {
+            Collect(block, blocks);
+        }
+    }
+
+private:
+    static constexpr std::int64_t RingSize = 256;
+
+    struct Entry {
+        std::atomic<std::int64_t> held{-1};  // the block handed over in it
+        std::atomic<std::int64_t> done{-1};  // the block summarised in it
+        Checkpoint start{};
+        std::int64_t last = 0;
+        BlockSummary summary;
+    };
+
+    void Collect(std::int64_t block, std::vector<BlockSummary>& blocks) {
+        Entry& entry = ring_[static_cast<std::size_t>(block % RingSize)];
+        while (entry.done.load(std::memory_order_acquire) != block) std::this_thread::yield();
+        blocks.push_back(entry.summary);
+    }
+
+    void Help() {
+        while (!started_.load(std::memory_order_acquire)) {
+            if (closed_.load(std::memory_order_acquire)) return;
+            std::this_thread::yield();
+        }
+        for (;;) {
+            const std::int64_t block = next_.fetch_add(1, std::memory_order_relaxed);
+            Entry& entry = ring_[static_cast<std::size_t>(block % RingSize)];
+            // The loop passes a block in about 3 µs: wait for it by yielding.
+            while (entry.held.load(std::memory_order_acquire) != block) {
+                if (closed_.load(std::memory_order_acquire)) return;
+                std::this_thread::yield();
+            }
+            const detail::Stepper run =
+                detail::Resume(input_, targetSpeed_, entry.start.speed, entry.start.mass, block * BlockSteps);
+            entry.summary = SummarizeBlock(run, entry.last, model_);
+            entry.done.store(block, std::memory_order_release);
+        }
+    }
+
+    EjectionInput input_;
+    float targetSpeed_;
+    const ContinuousModel& model_;
+    std::vector<Entry> ring_;
+    std::int64_t firstBlock_ = 0;
+    std::atomic<std::int64_t> next_{0};
+    std::atomic<bool> started_{false};
+    std::atomic<bool> closed_{false};
+    std::vector<std::jthread> workers_;
+};
+
 }  // namespace
 
 struct RecordedRun::Data {
@@ -457,20 +574,36 @@ std::optional<RecordedRun> RecordedRun::Record(const EjectionInput& input, float
     // Copies the loop can keep in registers: nothing it stores can change them.
     const ContinuousModel model = data->model;
     std::optional<EjectionOutcome> ended;
+    // The first blocks are summarised here, in the step loop's shadow; a run
+    // that goes on past them gets helpers, when there is a core for them.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = cores > 1 ? std::min(cores - 1, 6u) : 0u;
+    std::optional<BlockHelpers> helping;
     for (std::int64_t block = 0;; ++block) {
         if ((block & 3) == 0 && stop.stop_requested()) return std::nullopt;
         const std::int64_t blockStart = run.count;
-        BlockSummary summary;
-        const detail::Pause pause =
-            GainsKeepSign(run, BlockSteps)
-                ? RecordBlock<true>(run, blockStart + BlockSteps, ended, model, summary)
-                : RecordBlock<false>(run, blockStart + BlockSteps, ended, model, summary);
-        if (run.count > blockStart) data->blocks.push_back(summary);
+        detail::Pause pause;
+        if (block < InlineBlocks || helpers == 0) {
+            BlockSummary summary;
+            pause = GainsKeepSign(run, BlockSteps)
+                        ? RecordBlock<true>(run, blockStart + BlockSteps, ended, model, summary)
+                        : RecordBlock<false>(run, blockStart + BlockSteps, ended, model, summary);
+            if (run.count > blockStart) data->blocks.push_back(summary);
+        } else {
+            if (!helping) {
+                helping.emplace(input, targetSpeed, data->model, helpers);
+                helping->Begin(block);
+            }
+            const Checkpoint start = data->checkpoints[static_cast<std::size_t>(block)];
+            pause = StepBlock(run, blockStart + BlockSteps, ended);
+            if (run.count > blockStart) helping->Hand(block, start, run.count, data->blocks);
+        }
         if (run.count == static_cast<std::int64_t>(data->checkpoints.size()) * BlockSteps) {
             data->checkpoints.push_back(Checkpoint{run.speed, run.mass});
         }
         if (pause == detail::Pause::Ended) break;
     }
+    if (helping) helping->Finish((run.count + BlockSteps - 1) / BlockSteps, data->blocks);
     data->outcome = *ended;
     data->checkpoints.shrink_to_fit();
     data->blocks.shrink_to_fit();
