@@ -97,7 +97,7 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     plot_->xAxis->setScaleType(QCPAxis::stLogarithmic);
     plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
     plot_->xAxis->setLabel(QStringLiteral("Порция m/2^K, кг"));
-    plot_->yAxis->setLabel(QStringLiteral("Непрерывная скорость − скорость программы, м/с"));
+    plot_->yAxis->setLabel(QStringLiteral("Разность, м/с"));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     gapGraph_ = plot_->addGraph();
 
@@ -150,6 +150,7 @@ void ConvergencePanel::start(int maxK) {
     }
     cancel();
     maxK_ = std::clamp(maxK, 1, MostHalvings);
+    halvings_->setValue(maxK_);
     rowsDone_ = 0;
     running_ = true;
     const auto series = ++series_;
@@ -213,12 +214,33 @@ void ConvergencePanel::showRow(quint64 series, const ConvergenceRow& row) {
     set(GapColumn, QuantityText(row.Gap, 6));
     if (row.Gap.Value && row.Portion > 0.0f) {
         gapGraph_->addData(static_cast<double>(row.Portion), *row.Gap.Value);
-        gapGraph_->rescaleAxes();
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+        showGapScale();
     }
     ++rowsDone_;
     progress_->setValue(rowsDone_);
     emit rowShown(row.K);
+}
+
+void ConvergencePanel::showGapScale() {
+    // While every gap is positive they halve with the portion: on a
+    // logarithmic value axis too that is a straight line of slope 1. A gap
+    // of the other sign needs the linear axis.
+    bool allPositive = true;
+    for (const auto& point : *gapGraph_->data()) {
+        allPositive = allPositive && point.value > 0.0;
+    }
+    auto* axis = plot_->yAxis;
+    if (allPositive && axis->scaleType() != QCPAxis::stLogarithmic) {
+        axis->setScaleType(QCPAxis::stLogarithmic);
+        axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    } else if (!allPositive && axis->scaleType() != QCPAxis::stLinear) {
+        axis->setScaleType(QCPAxis::stLinear);
+        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    }
+    gapGraph_->rescaleAxes();
+    plot_->xAxis->scaleRange(1.3, plot_->xAxis->range().center());
+    plot_->yAxis->scaleRange(allPositive ? 1.5 : 1.1, plot_->yAxis->range().center());
+    plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ConvergencePanel::endSeries(quint64 series, bool complete) {

@@ -63,6 +63,7 @@ protected:
 private:
     void showRow(quint64 series, const ConvergenceRow& row);
     void endSeries(quint64 series, bool complete);
+    void showGapScale();
     void applyPalette();
     void updateButtons();
 

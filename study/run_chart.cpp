@@ -175,7 +175,6 @@ void RunChart::applyView() {
 }
 
 void RunChart::resetRange() {
-    fitValues_ = true;
     if (!fullRange_) {
         program_->data()->clear();
         continuous_->data()->clear();
@@ -278,18 +277,19 @@ void RunChart::showData(ChartData data) {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     Widen(shown_.program, low, high);
+    // The value axis follows what is in view: a run that passes the target
+    // shows it anyway, and one that never comes near it keeps its shape.
     if (view_ != ChartView::Difference) {
         Widen(shown_.continuous, low, high);
-        if (fitValues_) {
-            low = std::min(low, static_cast<double>(run_->run.targetSpeed()));
-            high = std::max(high, static_cast<double>(run_->run.targetSpeed()));
-        }
     }
-    fitValues_ = false;
     if (std::isfinite(low) && std::isfinite(high)) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
         plot_->yAxis->setRange(low - margin, high + margin);
     }
+    // The legend keeps clear of the final state's mark and its label.
+    const bool markLow = !finalMark_->data()->isEmpty() &&
+                         finalMark_->data()->at(0)->value < plot_->yAxis->range().center();
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | (markLow ? Qt::AlignTop : Qt::AlignBottom));
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -320,7 +320,11 @@ void RunChart::applyPalette() {
     program_->setPen(QPen(programColour, 2));
     continuous_->setPen(QPen(continuousColour, 1.5, Qt::DashLine));
     finalMark_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, programColour, programColour, 9));
+    // The labels on a patch of the background, so that a curve under them
+    // does not cross their text.
     finalLabel_->setColor(text);
+    finalLabel_->setBrush(base);
+    targetLabel_->setBrush(base);
     targetLine_->setPen(QPen(targetColour, 1.5, Qt::DashDotLine));
     targetLabel_->setColor(targetColour);
     plot_->replot(QCustomPlot::rpQueuedReplot);

@@ -71,7 +71,6 @@ private:
     bool building_ = false;
     bool buildAgain_ = false;
     quint64 generation_ = 0;
-    bool fitValues_ = true;
 
     QComboBox* viewChoice_;
     QPushButton* resetButton_;

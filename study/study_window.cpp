@@ -4,7 +4,6 @@
 #include "study/study_window.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -64,8 +63,8 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
 
     comparison_ = new QWidget(this);
     comparison_->setObjectName(QStringLiteral("comparisonPanel"));
-    auto* form = new QFormLayout(comparison_);
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    // A caption above each value, both the panel's full width.
+    auto* form = new QVBoxLayout(comparison_);
     const auto addRow = [&](const char* name, const QString& caption) {
         auto* value = ValueLabel(comparison_, name, caption);
         auto* label = new QLabel(caption + QLatin1Char(':'), comparison_);
@@ -74,7 +73,9 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        form->addRow(label, value);
+        form->addWidget(label);
+        form->addWidget(value);
+        form->addSpacing(6);
         return value;
     };
     programValue_ = addRow("programValue", QStringLiteral("Программа (одинарная точность)"));
@@ -84,7 +85,8 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     continuousTargetValue_ = addRow("continuousTargetValue", QStringLiteral("Непрерывный корабль проходит цель"));
     gapValue_ = addRow("gapValue", QStringLiteral("Разность: непрерывная − программа"));
     explanation_ = ValueLabel(comparison_, "gapExplanation", QStringLiteral("Что значит разность"));
-    form->addRow(explanation_);
+    form->addWidget(explanation_);
+    form->addStretch(1);
     auto* comparisonScroll = new QScrollArea(this);
     comparisonScroll->setWidget(comparison_);
     comparisonScroll->setWidgetResizable(true);
