@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the study window on a virtual X server: zarvel2 calculates
 # 1000, 0, 1, 3000, Ctrl+G opens the study, and its chart and its table are
-# saved as docs/study-chart.png and docs/study-table.png, and the chart again
+# saved as docs/study-chart.png and docs/study-table.png, the convergence
+# series for K = 10 as docs/study-convergence.png, and the chart again
 # under the dark GTK theme Adwaita:dark as docs/study-chart-dark.png. Needs
 # what scripts/screenshots.sh installs; builds nothing (set ZARVEL_BUILD_DIR).
 #
@@ -15,7 +16,7 @@ cd "$(dirname "$self")/.."
 build_dir=${ZARVEL_BUILD_DIR:-build}
 
 capture() {
-    local chart=$1 table=$2
+    local chart=$1 table=$2 convergence=${3:-}
     "$build_dir/zarvel2" &
     local pid=$!
     local window
@@ -47,6 +48,12 @@ capture() {
         sleep 1
         exec 2>&3 3>&-
         import -window "$study" "$table"
+        # The third tab, «Сходимость», and its «Рассчитать ряд» for K = 10.
+        xdotool mousemove --window "$study" 345 58 click 1
+        sleep 1
+        xdotool mousemove --window "$study" 428 90 click 1
+        sleep 4
+        import -window "$study" "$convergence"
     fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
@@ -58,7 +65,8 @@ if [[ ${1:-} == --capture ]]; then
     exit 0
 fi
 
-xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart.png docs/study-table.png
+xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart.png docs/study-table.png \
+    docs/study-convergence.png
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
     xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart-dark.png ""
-echo "saved docs/study-chart.png, docs/study-table.png and docs/study-chart-dark.png"
+echo "saved docs/study-chart.png, docs/study-table.png, docs/study-convergence.png and docs/study-chart-dark.png"
