@@ -519,10 +519,7 @@ int RefuseUsage(std::ostream& err, const std::string& message) {
     return ExitUsage;
 }
 
-}  // namespace
-
-int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                  std::ostream& err) {
+int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     Options options;
     CLI::App app{std::string(Description), std::string(ProgramName)};
     DefineOptions(app, options);
@@ -624,6 +621,20 @@ int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, s
     if (options.compare) return PrintComparison(input, targetSpeed, out, err);
     if (app.count("--converge") > 0) return PrintConvergence(input, targetSpeed, maxK, out);
     return PrintResult(input, targetSpeed, out, err);
+}
+
+}  // namespace
+
+int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
+    const int status = Calculate(arguments, in, out, err);
+    // A full disk or a closed pipe must not pass for a result.
+    out.flush();
+    if (!out) {
+        err << ProgramName << ": результат не записан: стандартный вывод его не принял\n";
+        return ExitFailed;
+    }
+    return status;
 }
 
 }  // namespace zarvel::cli

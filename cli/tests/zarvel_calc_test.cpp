@@ -48,9 +48,13 @@ std::string ScratchPath(const std::string& name) {
            "_" + name;
 }
 
-// Runs the program with `arguments`, `input` on its standard input.
-Ran RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
-    const std::string inPath = ScratchPath("in"), outPath = ScratchPath("out"), errPath = ScratchPath("err");
+// Runs the program with `arguments`, `input` on its standard input, and its
+// standard output into a scratch file or `outPath`.
+Ran RunProgram(const std::vector<std::string>& arguments, const std::string& input = "",
+               std::string outPath = "") {
+    const std::string inPath = ScratchPath("in"), errPath = ScratchPath("err");
+    const bool ownOut = outPath.empty();
+    if (ownOut) outPath = ScratchPath("out");
     std::ofstream(inPath, std::ios::binary) << input;
 
     std::vector<std::string> words{ZARVEL_CALC_PATH};
@@ -72,9 +76,12 @@ Ran RunProgram(const std::vector<std::string>& arguments, const std::string& inp
         ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    ran.out = ReadAll(outPath);
+    if (ownOut) {
+        ran.out = ReadAll(outPath);
+        std::remove(outPath.c_str());
+    }
     ran.err = ReadAll(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
+    for (const std::string& path : {inPath, errPath}) std::remove(path.c_str());
     return ran;
 }
 
@@ -346,6 +353,16 @@ TEST(ZarvelCalc, EveryMillionOfTheSlowestRun) {
     EXPECT_EQ(lines[2].substr(0, 8), "1000000,");
     EXPECT_EQ(lines.back(), "30411287,-1,-33554432,60822576");
     EXPECT_NE(ran.err.find("после 30\u202F411\u202F287\u00A0выбросов"), std::string::npos) << ran.err;
+}
+
+// Output that cannot be written is a failure, not a result.
+TEST(ZarvelCalc, AFullDiskFails) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"1000", "0", "1", "3000"}, std::vector<std::string>{"--table", "1000", "0", "1", "3000"}}) {
+        const Ran ran = RunProgram(arguments, "", "/dev/full");
+        EXPECT_EQ(ran.status, 1) << arguments[0];
+        EXPECT_NE(ran.err.find("результат не записан"), std::string::npos) << ran.err;
+    }
 }
 
 }  // namespace
