@@ -53,7 +53,8 @@ struct ColumnSummary {
 };
 
 // A run recorded once, with checkpoints, so that any state is replayed from
-// the nearest one instead of from the start.
+// the nearest one instead of from the start. Its const functions keep no
+// state of their own: several threads may call them at once.
 class RecordedRun {
 public:
     // Runs the calculation once, recording as it goes. Nothing when `stop`

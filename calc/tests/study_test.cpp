@@ -368,11 +368,17 @@ TEST(Comparison, ExactCountSeparatesRoundingFromDiscreteness) {
     EXPECT_EQ(*c.ExactCount.Value, 9762);
 }
 
-// The exact sum against a long-double loop over the same terms.
+// The exact sum against a compensated long-double loop over the same terms.
 long double LongDoubleSum(const EjectionInput& in, std::int64_t n) {
     long double sum = in.StartSpeed;
+    long double carried = 0;
     const long double product = static_cast<long double>(in.GasSpeed) * in.PortionMass;
-    for (std::int64_t k = 0; k < n; ++k) sum += product / (in.ShipMass - static_cast<long double>(k) * in.PortionMass);
+    for (std::int64_t k = 0; k < n; ++k) {
+        const long double term = product / (in.ShipMass - static_cast<long double>(k) * in.PortionMass) - carried;
+        const long double next = sum + term;
+        carried = (next - sum) - term;
+        sum = next;
+    }
     return sum;
 }
 
@@ -394,7 +400,9 @@ TEST_P(ExactSums, MatchLongDoubleReference) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ExactSums, ::testing::Values(
     EjectionInput{1000, 0, 1, 3000}, EjectionInput{1000, 0, 0.1f, 3000}, EjectionInput{50000, 0, 1, 3000},
-    EjectionInput{20000, 500, 10, 4000}, EjectionInput{1000, 0, 3, 0}, EjectionInput{100, 0, 10, 1000}));
+    EjectionInput{20000, 500, 10, 4000}, EjectionInput{1000, 0, 3, 0}, EjectionInput{100, 0, 10, 1000},
+    // 16 million terms.
+    EjectionInput{16777216, 0, 1, 3000}));
 
 struct AbsenceCase {
     const char* name;
