@@ -38,7 +38,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # ~/.wine, with Wine's messages off and no display: every program here is a
 # console program.
 set(ZARVEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
-    "The Wine prefix the tests run in (start its server with wineserver -p before building)")
+    "The Wine prefix the tests run in (start its server and wineboot before building, as setup.sh does)")
 set(CMAKE_CROSSCOMPILING_EMULATOR
     /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY
     "WINEPREFIX=${ZARVEL_WINE_PREFIX}" "WINEARCH=${ZARVEL_WINE_ARCH}" WINEDEBUG=-all
