@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -57,6 +58,9 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     plot_->setAccessibleName(QStringLiteral("График скорости"));
     plot_->setMinimumSize(480, 320);
     plot_->setFocusPolicy(Qt::StrongFocus);
+    plot_->setToolTip(QStringLiteral("Колесо мыши или + и − увеличивают, перетаскивание или стрелки сдвигают, "
+                                     "Home показывает весь расчёт"));
+    plot_->installEventFilter(this);
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     // Zoom and pan move along the ejections; the value axis follows what is
     // in view, so that a few steps fill the height when zoomed in.
@@ -169,6 +173,7 @@ void RunChart::applyView() {
             finalLabel_->position->setCoords(*key, *value);
             finalLabel_->setText(text);
             finalLabel_->setVisible(true);
+            plot_->setAccessibleDescription(QStringLiteral("Последнее состояние: %1").arg(text));
         }
     }
     resetRange();
@@ -328,6 +333,34 @@ void RunChart::applyPalette() {
     targetLine_->setPen(QPen(targetColour, 1.5, Qt::DashDotLine));
     targetLabel_->setColor(targetColour);
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool RunChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != plot_ || event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* axis = plot_->xAxis;
+    const double step = axis->range().size() / 10.0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        axis->scaleRange(0.8, axis->range().center());
+        return true;
+    case Qt::Key_Minus:
+        axis->scaleRange(1.25, axis->range().center());
+        return true;
+    case Qt::Key_Left:
+        axis->moveRange(-step);
+        return true;
+    case Qt::Key_Right:
+        axis->moveRange(step);
+        return true;
+    case Qt::Key_Home:
+        resetRange();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void RunChart::changeEvent(QEvent* event) {

@@ -49,6 +49,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The chart's keys: + and − zoom, the arrows pan, Home shows the whole run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

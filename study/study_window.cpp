@@ -125,8 +125,8 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     layout->addWidget(summary_);
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
+    // The tabs right after the summary, then the open page, then Close.
     setTabOrder(summary_, tabs_);
-    setTabOrder(tabs_, closeButton);
 
     connect(loader_, &RunLoader::loaded, this, &StudyWindow::onLoaded);
 

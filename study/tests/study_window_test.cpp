@@ -195,8 +195,17 @@ void StudyWindowTest::zoomRedrawsFromTheVisibleRange() {
     // A pan past the end stops at the last state.
     chart->plot()->xAxis->setRange(48800.0, 48900.0);
     QTRY_COMPARE(chart->plot()->xAxis->range().upper, 48805.0);
-    chart->resetRange();
+    // The keyboard zooms and pans as the wheel and the mouse do.
+    chart->plot()->setFocus();
+    const auto before = chart->plot()->xAxis->range();
+    QTest::keyClick(chart->plot(), Qt::Key_Plus);
+    QCOMPARE(chart->plot()->xAxis->range().size(), before.size() * 0.8);
+    const auto zoomed = chart->plot()->xAxis->range();
+    QTest::keyClick(chart->plot(), Qt::Key_Left);
+    QCOMPARE(chart->plot()->xAxis->range().lower, zoomed.lower - zoomed.size() / 10.0);
+    QTest::keyClick(chart->plot(), Qt::Key_Home);
     QTRY_COMPARE(chart->plot()->xAxis->range().lower, 0.0);
+    QCOMPARE(chart->plot()->xAxis->range().upper, 48805.0);
     QTRY_VERIFY(!chart->shownData().columns.empty());
     for (const auto view : {ChartView::ByLogMass, ChartView::Difference}) {
         chart->setView(view);
@@ -262,17 +271,21 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
             QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(), qPrintable(button->objectName()));
         }
     }
-    // Tab goes round the window: from the summary through the tabs to Close and back.
+    // Tab goes from the summary to the tabs, through the open page to Close.
     auto* summary = window.findChild<QLabel*>(QStringLiteral("studySummary"));
-    QWidget* focus = summary;
-    QSet<QWidget*> visited;
-    for (int step = 0; step < 100 && !visited.contains(focus); ++step) {
-        visited.insert(focus);
-        focus = focus->nextInFocusChain();
+    QList<QWidget*> chain;
+    for (QWidget* focus = summary; chain.size() < 200 && !chain.contains(focus); focus = focus->nextInFocusChain()) {
+        chain << focus;
     }
-    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("studyTabs"))));
-    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("chartView"))));
-    QVERIFY(visited.contains(window.findChild<QWidget*>(QStringLiteral("studyClose"))));
+    const auto at = [&](const char* name) { return chain.indexOf(window.findChild<QWidget*>(QString::fromLatin1(name))); };
+    QVERIFY(at("studyTabs") > 0);
+    QVERIFY(at("chartView") > at("studyTabs"));
+    QVERIFY(at("chartPlot") > at("chartView"));
+    QVERIFY(at("programValue") > at("chartPlot"));
+    QVERIFY(at("tableGoTo") > at("programValue"));
+    QVERIFY(at("stateTable") > at("tableGoTo"));
+    QVERIFY(at("convergenceHalvings") > at("stateTable"));
+    QVERIFY(at("studyClose") > at("convergenceHalvings"));
 }
 
 QTEST_MAIN(StudyWindowTest)
