@@ -223,6 +223,14 @@ const Case Cases[] = {
      "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,1000,0,1,3000,ok,7915.647,71,929,929\n",
      "",
      ""},
+    // Digits grouped with no-break spaces, as a spreadsheet copies them, stay one number.
+    {"BatchGroupedDigits",
+     {"--batch", "-"},
+     "16\u00A0777\u00A0215\t0\t2\t1\n",
+     0,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,16777215,0,2,1,TargetUnreachable,-1,-33554432,60822576,30411287\n",
+     "",
+     ""},
     {"BatchNoFile", {"--batch", "/nonexistent/variants.txt"}, "", 2, "", "", "не удаётся открыть файл «/nonexistent/variants.txt»"},
     {"BatchAndNumbers", {"--batch", "-", "1000"}, "", 2, "", "", "лишний аргумент «1000»: с --batch"},
 };
