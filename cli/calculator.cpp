@@ -459,11 +459,13 @@ int PrintBatch(const std::string& path, float target, std::istream& in, std::ost
     std::istream* source = &in;
     if (path != "-") {
         std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
+        // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
+        const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+        if (std::filesystem::is_directory(name, error)) {
             err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
             return ExitUsage;
         }
-        file.open(path, std::ios::binary);
+        file.open(name, std::ios::binary);
         if (!file) {
             err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
             return ExitUsage;
