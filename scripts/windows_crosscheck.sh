@@ -122,9 +122,10 @@ check exact '' 1000 0 один 3000
 check exact '' 1000 0 1
 check exact '' --every 10 1000 0 1 3000
 # Teachers' lists from standard input, one line that cannot be read, and from a
-# file and a folder whose names are not in the ANSI code page.
+# file (with Windows line ends) and a folder whose names are not in the ANSI
+# code page.
 check exact $'1000 0 1 3000\n20000\t500\t10\t4000\n1000 0 x 3000\n100 0 10 1000\n' --batch -
-printf '1000 0 1 3000\n1000 0 0,1 3000\n' >"$scratch/варианты.txt"
+printf '1000 0 1 3000\r\n1000 0 0,1 3000\r\n' >"$scratch/варианты.txt"
 mkdir "$scratch/папка"
 check exact '' --batch "$scratch/варианты.txt"
 check exact '' --batch "$scratch/папка"
