@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <cmath>
+
 #include <qcustomplot.h>
 
 #include "runtime/messages.h"
@@ -34,6 +36,12 @@ Q_DECLARE_METATYPE(zarvel::EjectionInput)
 namespace {
 
 QString Summary(StudyWindow& window) { return window.findChild<QLabel*>(QStringLiteral("studySummary"))->text(); }
+
+// The last key the chart shows; NaN while it shows nothing.
+double LastKey(StudyWindow& window) {
+    const auto& keys = window.chart()->shownData().program.keys;
+    return keys.isEmpty() ? std::nan("") : keys.back();
+}
 
 }  // namespace
 
@@ -122,7 +130,7 @@ void StudyWindowTest::followsEachNewCalculation() {
     QCOMPARE(series->table()->rowCount(), 0);
     QCOMPARE(window.run()->run.count(), 977);
     QCOMPARE(window.tablePanel()->model()->rowCount(), 978);
-    QTRY_COMPARE(window.chart()->shownData().program.keys.back(), 977.0);
+    QTRY_VERIFY(LastKey(window) == 977.0);
 
     // Two calculations in quick succession: only the newer one is shown.
     QSignalSpy shown(&window, &StudyWindow::runShown);
@@ -189,7 +197,7 @@ void StudyWindowTest::zoomRedrawsFromTheVisibleRange() {
     QTRY_VERIFY(!chart->shownData().columns.empty());
     chart->plot()->xAxis->setRange(1000.0, 1100.0);
     // A hundred ejections are drawn one by one, each step at its own number.
-    QTRY_VERIFY(chart->shownData().columns.empty());
+    QTRY_VERIFY(chart->shownData().columns.empty() && !chart->shownData().program.keys.isEmpty());
     QCOMPARE(chart->shownData().program.keys.front(), 1000.0);
     QCOMPARE(chart->shownData().program.keys.back(), 1100.0);
     // A pan past the end stops at the last state.
