@@ -134,11 +134,13 @@ stop_wine_servers() {
 }
 
 # Each Windows build folder runs its programs in a Wine prefix of its own (see
-# the toolchain files). Its server is started before the build, which lists
-# the tests through Wine, and stopped at the end: a server that a test started
-# would keep that test's output open, and CTest would wait for it to exit.
+# the toolchain files). Its server and Wine's background programs are started
+# before the build, which lists the tests through Wine, and stopped at the end:
+# started by a test, they would keep that test's output open, and CTest would
+# wait for them to exit.
 start_wine_server() {  # build folder, WINEARCH, Wine loader
-    local prefix=$PWD/$1/wine-prefix
+    local prefix
+    prefix=$(realpath -m "$1/wine-prefix")
     mkdir -p "$prefix"
     wine_prefixes+=("$prefix")
     # It fails when a server already runs for the prefix (started by hand): that one serves.
@@ -175,7 +177,7 @@ windows_tests() {
         cmake -S . -B "$folder" --toolchain "$PWD/cmake/toolchains/mingw-$target.cmake" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF \
             -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE \
-            -DZARVEL_LINUX_CALC="$PWD/$linux_folder/zarvel-calc"
+            -DZARVEL_LINUX_CALC="$(realpath -m "$linux_folder/zarvel-calc")"
         cmake --build "$folder" --parallel "$jobs"
         ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
     done

@@ -27,8 +27,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # the target's own root has none.
 set(CLI11_DIR "${CMAKE_CURRENT_LIST_DIR}/cli11" CACHE PATH "CLI11's CMake package for cross builds")
 
-# Static C++ and thread run time: the programs then import only KERNEL32 and
-# msvcrt, which every Windows (and Wine) has. Without it a program needs
+# Static C++ and thread run time: the programs then import only Windows' own
+# libraries (KERNEL32 and msvcrt; zarvel-calc SHELL32 too). Without it a program needs
 # libstdc++-6.dll and libwinpthread-1.dll beside it, and under Wine it exits
 # with status 53 and no message.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
