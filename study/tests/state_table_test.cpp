@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "runtime/number_text.h"
 #include "study/csv_export.h"
@@ -79,6 +81,7 @@ private slots:
     void exportsByteForByte();
     void exportsEveryKthAndTheLast();
     void cancelledExportLeavesNoFile();
+    void exportProgressArrivesOnTheGuiThread();
     void exportFinishesFromItsOwnRun();
 };
 
@@ -157,7 +160,12 @@ void StateTableTest::copiesSelectedRowsAsTabText() {
     panel.findChild<QComboBox*>(QStringLiteral("csvStyle"))->setCurrentIndex(style);
     panel.view()->selectAll();
     QSignalSpy copied(&panel, &TablePanel::copied);
-    QVERIFY(panel.copySelection());
+    // Ctrl+C in the table, as the user copies.
+    panel.show();
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    panel.view()->setFocus();
+    QTest::keySequence(panel.view(), QKeySequence::Copy);
     QVERIFY(copied.wait(10000));
     COMPARE_TEXT(QApplication::clipboard()->text().toUtf8(), ExactSmallRunText('\t', point));
 
@@ -247,6 +255,28 @@ void StateTableTest::cancelledExportLeavesNoFile() {
     QCOMPARE(ReadAll(fileName), QByteArray("before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("cancelled.csv")});
+}
+
+void StateTableTest::exportProgressArrivesOnTheGuiThread() {
+    QTemporaryDir folder;
+    TablePanel panel;
+    panel.setRun(Study(VeryLongRun));
+    auto* bar = panel.findChild<QProgressBar*>(QStringLiteral("csvProgress"));
+    QList<int> shown;
+    QList<bool> onGuiThread;
+    // Connected as the panel's own bar is: the export's thread emits, the GUI thread receives.
+    connect(panel.exporter(), &CsvExport::progressed, bar, [&](int permille) {
+        onGuiThread << (QThread::currentThread() == qApp->thread());
+        shown << permille;
+    });
+    QSignalSpy finished(panel.exporter(), &CsvExport::finished);
+    QVERIFY(panel.exportTo(folder.filePath(QStringLiteral("progress.csv"))));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+    panel.cancelExport();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(!onGuiThread.contains(false));
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
 }
 
 void StateTableTest::exportFinishesFromItsOwnRun() {
