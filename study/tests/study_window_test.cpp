@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -158,9 +160,15 @@ void StudyWindowTest::seriesRowsArriveThroughQueuedSignals() {
     window.show();
     QVERIFY(ShowAndWait(window, Textbook));
     auto* series = window.convergencePanel();
+    // The rows are computed on several threads at once.
+    QMutex computedOnLock;
     QList<QThread*> computedOn;
     connect(series, &ConvergencePanel::rowComputed, this,
-            [&](quint64, const ConvergenceRow&) { computedOn << QThread::currentThread(); }, Qt::DirectConnection);
+            [&](quint64, const ConvergenceRow&) {
+                const QMutexLocker locked(&computedOnLock);
+                computedOn << QThread::currentThread();
+            },
+            Qt::DirectConnection);
     QList<int> shownRows;
     connect(series, &ConvergencePanel::rowShown, this, [&](int k) {
         QCOMPARE(QThread::currentThread(), qApp->thread());
