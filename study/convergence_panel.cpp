@@ -21,6 +21,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
+#include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
@@ -264,19 +265,8 @@ void ConvergencePanel::updateButtons() {
 
 void ConvergencePanel::applyPalette() {
     const auto colours = palette();
-    const QColor text = colours.color(QPalette::Text);
-    const QColor grid = colours.color(QPalette::Mid);
     const QColor point = colours.color(QPalette::Highlight);
-    plot_->setBackground(colours.color(QPalette::Base));
-    for (auto* axis : {plot_->xAxis, plot_->yAxis}) {
-        axis->setBasePen(QPen(text));
-        axis->setTickPen(QPen(text));
-        axis->setSubTickPen(QPen(text));
-        axis->setTickLabelColor(text);
-        axis->setLabelColor(text);
-        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
-        axis->grid()->setZeroLinePen(QPen(grid));
-    }
+    ApplyAxisPalette(*plot_, colours);
     gapGraph_->setPen(QPen(point, 1.5));
     gapGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, point, point, 7));
     plot_->replot(QCustomPlot::rpQueuedReplot);

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "runtime/messages.h"
+#include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
@@ -309,16 +310,7 @@ void RunChart::applyPalette() {
     const QColor continuousColour = text;
     const QColor targetColour = colours.color(QPalette::LinkVisited);
 
-    plot_->setBackground(base);
-    for (auto* axis : {plot_->xAxis, plot_->yAxis}) {
-        axis->setBasePen(QPen(text));
-        axis->setTickPen(QPen(text));
-        axis->setSubTickPen(QPen(text));
-        axis->setTickLabelColor(text);
-        axis->setLabelColor(text);
-        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
-        axis->grid()->setZeroLinePen(QPen(grid));
-    }
+    ApplyAxisPalette(*plot_, colours);
     plot_->legend->setBrush(base);
     plot_->legend->setBorderPen(QPen(grid));
     plot_->legend->setTextColor(text);
