@@ -117,10 +117,9 @@ public:
           gasSpeed_(input.GasSpeed),
           startSign_(std::bit_cast<std::uint32_t>(input.ShipMass) & 0x80000000u),
           startBits_(std::bit_cast<std::uint32_t>(input.ShipMass) & 0x7FFFFFFFu),
-          exists_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
-                  std::isfinite(input.GasSpeed) && input.ShipMass != 0.0f),
           inputsFinite_(std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
                         std::isfinite(input.GasSpeed)),
+          exists_(inputsFinite_ && input.ShipMass != 0.0f),
           startLog_(exists_ ? LogOfSingleBits(logs_, std::bit_cast<std::uint32_t>(input.ShipMass) & 0x7FFFFFFFu)
                             : SingleLog{0, 0.0, 0.0}) {}
 
@@ -170,8 +169,8 @@ private:
     double gasSpeed_;
     std::uint32_t startSign_;
     std::uint32_t startBits_;  // |M0|
-    bool exists_;  // the inputs finite and M0 != 0
     bool inputsFinite_;
+    bool exists_;  // the inputs finite and M0 != 0
     SingleLog startLog_;
 };
 
@@ -790,6 +789,29 @@ long double ReciprocalSum(long double a, std::int64_t from, std::int64_t to) {
     return -DigammaStep(static_cast<long double>(from) - a, count);
 }
 
+// The gains of the same ejections in exact arithmetic on the single inputs,
+// u·m/(M0 − k·m): u·m of two singles and k·m (k < 2^29) are exact in double,
+// so the mass before ejection k is one rounding away.
+class ExactGains {
+public:
+    explicit ExactGains(const EjectionInput& input)
+        : product_(static_cast<double>(input.GasSpeed) * input.PortionMass),
+          startMass_(input.ShipMass),
+          portion_(input.PortionMass) {}
+
+    // The gain of ejection k, or nothing when the mass before it is zero.
+    std::optional<double> At(std::int64_t k) const {
+        const double massBefore = startMass_ - static_cast<double>(k) * portion_;
+        if (massBefore == 0.0) return std::nullopt;
+        return product_ / massBefore;
+    }
+
+private:
+    double product_;
+    double startMass_;
+    double portion_;
+};
+
 // Past this many ejections the exact count comes from the closed form alone.
 constexpr std::int64_t DirectSumLimit = std::int64_t{1} << 26;
 // Counts beyond this are taken as never passing.
@@ -853,13 +875,13 @@ Quantity<std::int64_t> ExactCountToPass(const EjectionInput& input, float target
     if (estimate <= DirectSumLimit) {
         // Near the edge the closed form may be off by a rounding: add the
         // exact gains one by one instead.
-        const double product = gasSpeed * portion;  // exact: two singles
+        const ExactGains gains(input);
         CompensatedSum sum;
         const std::int64_t until = std::min(DirectSumLimit, estimate + 1024);
         for (std::int64_t k = 0; k < until; ++k) {
-            const double massBefore = startMass - static_cast<double>(k) * portion;
-            if (massBefore == 0.0) return Missing<std::int64_t>(Absence::NeverPasses);
-            sum.Add(product / massBefore);
+            const std::optional<double> gain = gains.At(k);
+            if (!gain) return Missing<std::int64_t>(Absence::NeverPasses);
+            sum.Add(*gain);
             if (k + 1 >= low && sum.Value() > needed) return Present<std::int64_t>(k + 1);
         }
     }
@@ -873,11 +895,12 @@ Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass) {
 }
 
 Quantity<double> ContinuousGapAt(const EjectionInput& input, float mass, float speed) {
-    const Quantity<double> continuous = ContinuousSpeedAt(input, mass);
+    const ContinuousModel model(input);
+    const Quantity<double> continuous = model.SpeedAt(mass);
     if (!continuous.Value) return continuous;
     if (!std::isfinite(speed)) return Missing<double>(Absence::NotFinite);
     double gap = 0;
-    ContinuousModel(input).GapAt(mass, speed, gap);
+    model.GapAt(mass, speed, gap);
     return Present(gap);
 }
 
@@ -897,17 +920,16 @@ RocketComparison CompareWithRocketEquation(const EjectionInput& input, float tar
     if (!AllFinite(input)) {
         c.ExactSpeed = Missing<double>(Absence::NotFinite);
     } else {
-        const double product = gasSpeed * portion;  // exact: two singles
+        const ExactGains gains(input);
         CompensatedSum sum(startSpeed);
         bool zeroMass = false;
         for (std::int64_t k = 0; k < state.EjectionCount; ++k) {
-            // k·m is exact (k < 2^29), so the mass before ejection k is one rounding away.
-            const double massBefore = startMass - static_cast<double>(k) * portion;
-            if (massBefore == 0.0) {
+            const std::optional<double> gain = gains.At(k);
+            if (!gain) {
                 zeroMass = true;
                 break;
             }
-            sum.Add(product / massBefore);
+            sum.Add(*gain);
         }
         const double value = sum.Value();
         if (zeroMass) {

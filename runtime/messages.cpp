@@ -12,8 +12,6 @@
 namespace zarvel {
 namespace {
 
-constexpr std::string_view MinusSign = "\xE2\x88\x92";  // − (U+2212)
-
 // Fills %1 … %9 of `pattern` with `args`, all at once, so that an argument
 // that holds a '%' is never filled again. In the pattern, '~' stands for a
 // no-break space: the texts stay readable here and cannot wrap at the

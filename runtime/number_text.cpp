@@ -12,7 +12,6 @@ namespace zarvel {
 namespace {
 
 constexpr std::string_view Infinity = "\xE2\x88\x9E";  // ∞
-constexpr std::string_view MinusSign = "\xE2\x88\x92";  // − (U+2212), as PDFs and typeset texts write it
 
 // Everything Unicode calls white space, and the zero-width space and
 // byte-order mark that text copied from Windows programs carries: pasted text

@@ -13,6 +13,10 @@
 
 namespace zarvel {
 
+// The minus sign U+2212 "−" in UTF-8, as PDFs and typeset texts write it: read
+// as a minus here, and printed by the messages.
+inline constexpr std::string_view MinusSign = "\xE2\x88\x92";
+
 // The number a box's text stands for, or nothing when the text is not a
 // number. What pasted and typed text brings is read as the user means it:
 // - every Unicode blank around the number (White_Space, such as a newline,
