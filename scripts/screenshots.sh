@@ -56,8 +56,9 @@ fi
 
 # xvfb and xauth: the virtual X server; xdotool: typing and clicking;
 # imagemagick: import, the capture; qt6-gtk-platformtheme: Qt's GTK 3 theme,
-# which gives the dark picture its colours from GTK_THEME.
-packages=(xvfb xauth xdotool imagemagick qt6-gtk-platformtheme)
+# which gives the dark picture its colours from GTK_THEME; gnome-themes-extra:
+# the Adwaita-dark theme files for GTK.
+packages=(xvfb xauth xdotool imagemagick qt6-gtk-platformtheme gnome-themes-extra)
 
 missing=()
 for package in "${packages[@]}"; do
