@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
 #include "study/plot_palette.h"
 
@@ -29,7 +30,7 @@ namespace {
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The range of the values a curve holds, widened by `low` … `high`.
-void Widen(const ChartCurve& curve, double& low, double& high) {
+void Widen(const PlotCurve& curve, double& low, double& high) {
     for (const double value : curve.values) {
         low = std::min(low, value);
         high = std::max(high, value);
@@ -41,9 +42,9 @@ void Widen(const ChartCurve& curve, double& low, double& high) {
 RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     viewChoice_ = new QComboBox(this);
     viewChoice_->setObjectName(QStringLiteral("chartView"));
-    viewChoice_->addItem(QStringLiteral("Скорость по номеру выброса"));
-    viewChoice_->addItem(QStringLiteral("Скорость по ln(M0/M)"));
-    viewChoice_->addItem(QStringLiteral("Разность: непрерывная − программа"));
+    for (const auto& spec : ChartViews) {
+        viewChoice_->addItem(FromUtf8(std::string(ChartViewWordsOf(spec.view).choice)), static_cast<int>(spec.view));
+    }
     viewChoice_->setAccessibleName(QStringLiteral("Вид графика"));
 
     resetButton_ = new QPushButton(QStringLiteral("Весь расчёт"), this);
@@ -86,7 +87,7 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
 
     connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RunChart::onRangeChanged);
     connect(viewChoice_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setView(static_cast<ChartView>(index)); });
+            [this](int index) { setView(static_cast<ChartView>(viewChoice_->itemData(index).toInt())); });
     connect(resetButton_, &QPushButton::clicked, this, &RunChart::resetRange);
     connect(pngButton_, &QPushButton::clicked, this, [this] { saveWithDialog(false); });
     connect(pdfButton_, &QPushButton::clicked, this, [this] { saveWithDialog(true); });
@@ -116,29 +117,28 @@ void RunChart::setRun(StudiedRunPointer run) {
 
 void RunChart::setView(ChartView view) {
     view_ = view;
-    if (viewChoice_->currentIndex() != static_cast<int>(view)) {
-        viewChoice_->setCurrentIndex(static_cast<int>(view));  // comes back here, changing nothing
+    const int index = viewChoice_->findData(static_cast<int>(view));
+    if (viewChoice_->currentIndex() != index) {
+        viewChoice_->setCurrentIndex(index);  // comes back here, changing nothing
     }
     applyView();
 }
 
 void RunChart::applyView() {
-    const bool difference = view_ == ChartView::Difference;
-    plot_->xAxis->setLabel(view_ == ChartView::ByLogMass ? QStringLiteral("ln(M0/M)")
-                                                         : QStringLiteral("Номер выброса n"));
-    plot_->yAxis->setLabel(difference ? QStringLiteral("Непрерывная скорость − скорость программы, м/с")
-                                      : QStringLiteral("Скорость, м/с"));
-    program_->setName(difference ? QStringLiteral("Непрерывная − программа")
-                                 : QStringLiteral("Программа (одинарная точность)"));
-    continuous_->setName(QStringLiteral("Непрерывная формула V0 + u·ln(M0/M)"));
-    continuous_->setVisible(!difference);
-    if (difference) {
-        continuous_->removeFromLegend();
-    } else {
+    const auto& spec = ChartViewSpecOf(view_);
+    const auto& words = ChartViewWordsOf(view_);
+    plot_->xAxis->setLabel(FromUtf8(std::string(words.keyAxis)));
+    plot_->yAxis->setLabel(FromUtf8(std::string(words.valueAxis)));
+    program_->setName(FromUtf8(std::string(words.program)));
+    continuous_->setName(FromUtf8(std::string(ContinuousCurveName)));
+    continuous_->setVisible(spec.drawsContinuous);
+    if (spec.drawsContinuous) {
         continuous_->addToLegend();
+    } else {
+        continuous_->removeFromLegend();
     }
-    targetLine_->setVisible(!difference && run_);
-    targetLabel_->setVisible(!difference && run_);
+    targetLine_->setVisible(spec.drawsTarget && run_);
+    targetLabel_->setVisible(spec.drawsTarget && run_);
 
     ++generation_;
     fullRange_.reset();
@@ -155,21 +155,10 @@ void RunChart::applyView() {
 
         // The final state, marked with its value.
         const auto last = run.StateAt(run.count());
-        std::optional<double> key = static_cast<double>(last.Count);
-        std::optional<double> value = static_cast<double>(last.Speed);
-        if (view_ == ChartView::ByLogMass) {
-            key = LogMassRatio(run.input(), last.ShipMass);
-        }
-        QString text = QStringLiteral("n = %1, V = %2 м/с")
-                           .arg(FromUtf8(GroupedCount(last.Count)), FromUtf8(MessageNumber(last.Speed)));
-        if (difference) {
-            value = run_->comparison.Gap.Value;
-            if (value) {
-                text = QStringLiteral("n = %1: %2 м/с").arg(FromUtf8(GroupedCount(last.Count)),
-                                                          FromUtf8(MessageNumber(*value, 6)));
-            }
-        }
+        const auto key = spec.key(run.input(), last);
+        const auto value = spec.finalValue(last, run_->comparison);
         if (key && value) {
+            const auto text = FromUtf8(words.finalLabel(last, *value));
             finalMark_->addData(*key, *value);
             finalLabel_->position->setCoords(*key, *value);
             finalLabel_->setText(text);
@@ -252,8 +241,8 @@ void RunChart::rebuild() {
     // Even the longest run's columns take a few milliseconds, but a GUI
     // thread shared with a running series can take ten times as long.
     work_.start([this, run = run_, view = view_, range, columns, generation = generation_](std::stop_token) {
-        auto data = std::make_shared<ChartData>(
-            BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+        auto data = std::make_shared<ChartSeries>(
+            ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns)));
         // Queued to the GUI thread; the destructor joins this thread first.
         QMetaObject::invokeMethod(
             this,
@@ -272,11 +261,11 @@ void RunChart::rebuild() {
     });
 }
 
-void RunChart::showData(ChartData data) {
+void RunChart::showData(ChartSeries data) {
     shown_ = std::move(data);
+    const auto& spec = ChartViewSpecOf(view_);
     const bool stateByState = shown_.columns.empty();
-    program_->setLineStyle(stateByState && view_ != ChartView::Difference ? QCPGraph::lsStepLeft
-                                                                          : QCPGraph::lsLine);
+    program_->setLineStyle(stateByState && spec.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     program_->setData(shown_.program.keys, shown_.program.values, true);
     continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
 
@@ -285,7 +274,7 @@ void RunChart::showData(ChartData data) {
     Widen(shown_.program, low, high);
     // The value axis follows what is in view: a run that passes the target
     // shows it anyway, and one that never comes near it keeps its shape.
-    if (view_ != ChartView::Difference) {
+    if (spec.drawsContinuous) {
         Widen(shown_.continuous, low, high);
     }
     if (std::isfinite(low) && std::isfinite(high)) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "calc/chart_views.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
 #include "study/studied_run.h"
@@ -45,7 +46,7 @@ public:
 
     QCustomPlot* plot() const { return plot_; }
     // What the chart shows now, as it was handed to the plot.
-    const ChartData& shownData() const { return shown_; }
+    const ChartSeries& shownData() const { return shown_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -57,7 +58,7 @@ private:
     void onRangeChanged(const QCPRange& range);
     void scheduleRebuild();
     void rebuild();
-    void showData(ChartData data);
+    void showData(ChartSeries data);
     void applyPalette();
     void applyView();
     void saveWithDialog(bool pdf);
@@ -65,7 +66,7 @@ private:
     StudiedRunPointer run_;
     ChartView view_ = ChartView::ByEjection;
     std::optional<std::pair<double, double>> fullRange_;
-    ChartData shown_;
+    ChartSeries shown_;
     bool rebuildPending_ = false;
     // The data are built on a thread of their own, one build at a time; a
     // range that changes meanwhile is built next, and a build for an older

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/for_each_state.h"
 #include "calc/study.h"
 #include "runtime/csv.h"
 
@@ -53,33 +54,6 @@ struct StateRow {
 
 // The row of `state`, `previous` being the state before it (none for n = 0).
 StateRow MakeStateRow(const EjectionInput& input, const EjectionState& state, const EjectionState* previous);
-
-// States are read in runs of this many: long enough that the replay from a
-// checkpoint is paid rarely, short enough to stay in the cache.
-inline constexpr std::int64_t StateReadRun = 1 << 16;
-
-// Reads the states first … last in runs, handing each to `visit`; stops early
-// when `visit` returns false. Gives false when `stop` was requested first.
-template <class Visit>
-bool ForEachState(const RecordedRun& run, std::int64_t first, std::int64_t last, std::stop_token stop, Visit visit) {
-    if (last < first) {
-        return !stop.stop_requested();
-    }
-    std::vector<EjectionState> states(static_cast<std::size_t>(std::min(StateReadRun, last - first + 1)));
-    for (std::int64_t from = first; from <= last; from += StateReadRun) {
-        if (stop.stop_requested()) {
-            return false;
-        }
-        const auto span = std::min(StateReadRun, last - from + 1);
-        run.States(from, std::span(states.data(), static_cast<std::size_t>(span)));
-        for (std::int64_t i = 0; i < span; ++i) {
-            if (!visit(states[static_cast<std::size_t>(i)])) {
-                return true;
-            }
-        }
-    }
-    return true;
-}
 
 // Writes the captions as a header row.
 void WriteStateHeader(CsvWriter& writer);

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "calc/mass_index.h"
 #include "calc/study.h"
 #include "study/background_work.h"
-#include "study/chart_series.h"
 
 namespace zarvel {
 

@@ -24,6 +24,9 @@
 #include <random>
 #include <thread>
 
+#include "calc/chart_data.h"
+#include "calc/chart_views.h"
+#include "calc/mass_index.h"
 #include "calc/study.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
@@ -80,7 +83,7 @@ double LongestStallMs(Start start) {
 }
 
 void ChartRebuildOnZoom(benchmark::State& state) {
-    const auto view = static_cast<ChartView>(state.range(0));
+    const auto view = ChartViews[static_cast<std::size_t>(state.range(0))].view;
     const auto& studied = Longest();
     const auto full = *FullKeyRange(studied->run, studied->massIndex, view);
     std::mt19937_64 random(7);
@@ -94,7 +97,11 @@ void ChartRebuildOnZoom(benchmark::State& state) {
     }
     state.SetLabel("30 411 287 ejections into 1000 columns");
 }
-BENCHMARK(ChartRebuildOnZoom)->ArgName("view")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// One run per row of ChartViews, in their order.
+BENCHMARK(ChartRebuildOnZoom)
+    ->ArgName("view")
+    ->DenseRange(0, static_cast<int>(ChartViews.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void TableScreenAtRandom(benchmark::State& state) {
     StateTableModel model;

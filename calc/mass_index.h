@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// ln(M0/M), the key of the rocket equation's straight line, and an index of
+// it over a recorded run, so that an interval of ln(M0/M) is turned into the
+// ejections it covers without replaying the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "calc/study.h"
+
+namespace zarvel {
+
+// ln(M0/M) at every stride-th state. Built once per run, off the GUI thread;
+// at most about 65 000 entries whatever the run's length.
+struct MassIndex {
+    // The states 0, stride, 2·stride, … up to the last state where ln(M0/M)
+    // exists (M0/M positive and finite), and that last state itself; empty
+    // when it does not exist even at the start.
+    std::vector<std::int64_t> counts;
+    std::vector<double> logMass;  // ln(M0/M) at each of those states: monotone
+};
+
+// Reads the run once in long runs of states. Nothing when `stop` was requested.
+std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, std::stop_token stop = {});
+
+// ln(M0/M) at mass M, or nothing where M0/M is not positive and finite.
+std::optional<double> LogMassRatio(const EjectionInput& input, float mass);
+
+// +1 when ln(M0/M) rises along the run, −1 when it falls (a ship of negative
+// mass): multiplied by it, the keys rise. The index must not be empty.
+double LogMassDirection(const MassIndex& index);
+
+// The (fractional) state whose key, multiplied by `direction`, reaches `key`,
+// interpolated between the index entries around it; the index's first or last
+// state outside them. The index must not be empty.
+double CountAtLogMass(const MassIndex& index, double direction, double key);
+
+}  // namespace zarvel
