@@ -24,6 +24,8 @@
 
 #include <qcustomplot.h>
 
+#include "calc/chart_views.h"
+#include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
 #include "study/convergence_panel.h"
 #include "study/run_chart.h"
@@ -59,6 +61,8 @@ private slots:
     void recordsWhatCameWhileClosed();
     void seriesRowsArriveThroughQueuedSignals();
     void zoomRedrawsFromTheVisibleRange();
+    void eachChoiceShowsItsView_data();
+    void eachChoiceShowsItsView();
     void savesTheChart();
     void escapeClosesAndStopsTheSeries();
     void everyControlHasANameAndATabStop();
@@ -227,6 +231,42 @@ void StudyWindowTest::zoomRedrawsFromTheVisibleRange() {
         chart->setView(view);
         QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
     }
+}
+
+void StudyWindowTest::eachChoiceShowsItsView_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t row = 0; row < ChartViews.size(); ++row) {
+        QTest::newRow(ChartViewWordsOf(ChartViews[row].view).choice.data()) << static_cast<int>(row);
+    }
+}
+
+void StudyWindowTest::eachChoiceShowsItsView() {
+    QFETCH(int, row);
+    const auto& spec = ChartViews[static_cast<std::size_t>(row)];
+    const auto& words = ChartViewWordsOf(spec.view);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* chart = window.chart();
+    auto* choice = chart->findChild<QComboBox*>(QStringLiteral("chartView"));
+    // The views are offered in the table's order, each under its own words;
+    // choosing one from another shows that very view.
+    QCOMPARE(choice->count(), static_cast<int>(ChartViews.size()));
+    QCOMPARE(choice->itemText(row), QString::fromStdString(std::string(words.choice)));
+    choice->setCurrentIndex((row + 1) % choice->count());
+    choice->setCurrentIndex(row);
+    QCOMPARE(chart->view(), spec.view);
+    auto* plot = chart->plot();
+    QCOMPARE(plot->xAxis->label(), QString::fromStdString(std::string(words.keyAxis)));
+    QCOMPARE(plot->yAxis->label(), QString::fromStdString(std::string(words.valueAxis)));
+    QCOMPARE(plot->graph(0)->name(), QString::fromStdString(std::string(words.program)));
+    QCOMPARE(plot->graph(1)->visible(), spec.drawsContinuous);
+    // The final mark sits on the last state at the view's key.
+    const auto& run = window.run()->run;
+    const auto last = run.StateAt(run.count());
+    QCOMPARE(plot->graph(2)->data()->size(), 1);
+    QCOMPARE(plot->graph(2)->data()->at(0)->key, *spec.key(run.input(), last));
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
 }
 
 void StudyWindowTest::savesTheChart() {
