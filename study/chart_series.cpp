@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/rocket_comparison.h"
 #include "study/state_rows.h"
 
 namespace zarvel {

@@ -15,7 +15,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 #include "runtime/csv.h"
 
 namespace zarvel {

@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "calc/study.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
 

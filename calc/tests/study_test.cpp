@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "calc/study.h"
+#include "calc/convergence.h"
+#include "calc/ejection_walk.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "calc/tests/reference_model.h"
+#include "calc/tests/stop_request.h"
 
 namespace zarvel {
 namespace {
@@ -157,6 +161,7 @@ TEST_P(RecordedRuns, RangesMatchSingleStates) {
     }
 }
 
+#if defined(__cpp_exceptions)
 TEST_P(RecordedRuns, RefusesStatesOutsideTheRun) {
     const RecordedRun& run = Recorded(GetParam());
     EXPECT_THROW(run.StateAt(-1), std::out_of_range);
@@ -164,6 +169,7 @@ TEST_P(RecordedRuns, RefusesStatesOutsideTheRun) {
     std::vector<EjectionState> two(2);
     EXPECT_THROW(run.States(run.count(), two), std::out_of_range);
 }
+#endif
 
 class Walks : public ::testing::TestWithParam<RunCase> {};
 
@@ -290,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Walks, ::testing::ValuesIn(ShortRuns()),
 TEST(Decimation, RefusesBadRanges) {
     const auto run = RecordedRun::Record({1000, 0, 1, 3000}, EscapeSpeed);
     ASSERT_TRUE(run);
+#if defined(__cpp_exceptions)
     EXPECT_THROW(run->Decimate(10, 5, 3), std::out_of_range);
     EXPECT_THROW(run->Decimate(0, 978, 3), std::out_of_range);
     EXPECT_THROW(run->Decimate(0, 977, 0), std::invalid_argument);
@@ -297,17 +304,20 @@ TEST(Decimation, RefusesBadRanges) {
     EXPECT_THROW(run->DecimateAt(falling), std::invalid_argument);
     const std::int64_t pastEnd[] = {0, 979};
     EXPECT_THROW(run->DecimateAt(pastEnd), std::out_of_range);
+#endif
     // More columns than states: one state a column.
     const auto columns = run->Decimate(5, 9, 100);
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[4].FirstCount, 9);
 }
 
-TEST(Recording, StopsWhenAsked) {
-    std::stop_source source;
-    source.request_stop();
-    EXPECT_FALSE(RecordedRun::Record({1000, 0, 1, 3000}, EscapeSpeed, source.get_token()));
-    EXPECT_FALSE(RunEjections({1000, 0, 1, 3000}, EscapeSpeed, source.get_token()));
+class Stops : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(Stops, RecordingAndRunWhenAskedFirst) {
+    StopRequest stop(GetParam());
+    stop.Request();
+    EXPECT_FALSE(RecordedRun::Record({1000, 0, 1, 3000}, EscapeSpeed, stop.cancellation()));
+    EXPECT_FALSE(RunEjections({1000, 0, 1, 3000}, EscapeSpeed, stop.cancellation()));
 }
 
 TEST(Walk, StopsWhenTheVisitorSaysSo) {
@@ -320,19 +330,22 @@ TEST(Walk, StopsWhenTheVisitorSaysSo) {
     EXPECT_EQ(visited, 101);
 }
 
-TEST(Walk, StopsOnItsToken) {
-    std::stop_source source;
+TEST_P(Stops, WalkOnItsCancellation) {
+    StopRequest stop(GetParam());
     std::int64_t visited = 0;
     const auto outcome = WalkEjections(
         {1000, 0, 3, 0}, EscapeSpeed,
         [&](const EjectionState&) {
-            if (++visited == 5000) source.request_stop();
+            if (++visited == 5000) stop.Request();
             return true;
         },
-        source.get_token());
+        stop.cancellation());
     EXPECT_FALSE(outcome);
     EXPECT_LT(visited, 100000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Stops, ::testing::ValuesIn(StopKinds()),
+                         [](const auto& info) { return std::string(StopKindName(info.param)); });
 
 // ---------------------------------------------------------------------------
 // The rocket equation.
@@ -601,16 +614,16 @@ TEST(Convergence, RowsAreRunEjectionsWithHalvedPortions) {
     EXPECT_EQ(rows.at(15).Outcome.fault, CalcFault::TargetUnreachable);
 }
 
-TEST(Convergence, StopsWhenCancelledFromTheFirstRow) {
+TEST_P(Stops, ConvergenceWhenCancelledFromTheFirstRow) {
     // Rows of some 8 million steps each: the stop must come long before the end.
     const EjectionInput in{1000, 0, 3.0517578125e-05f, 3000};
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
-        std::stop_source source;
+        StopRequest stop(GetParam());
         std::atomic<int> rows{0};
-        const bool complete = RunConvergence(in, EscapeSpeed, 20, threads, source.get_token(), [&](const ConvergenceRow&) {
+        const bool complete = RunConvergence(in, EscapeSpeed, 20, threads, stop.cancellation(), [&](const ConvergenceRow&) {
             ++rows;
-            source.request_stop();
+            stop.Request();
         });
         EXPECT_FALSE(complete);
         EXPECT_LT(rows.load(), 21);
@@ -621,15 +634,19 @@ TEST(Convergence, EveryCoreByDefaultAndAHandlersErrorReachesTheCaller) {
     std::atomic<int> rows{0};
     EXPECT_TRUE(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, 6, 0, {}, [&](const ConvergenceRow&) { ++rows; }));
     EXPECT_EQ(rows.load(), 7);
+#if defined(__cpp_exceptions)
     EXPECT_THROW(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, 6, 2, {},
                                 [](const ConvergenceRow&) { throw std::runtime_error("handler"); }),
                  std::runtime_error);
+#endif
 }
 
+#if defined(__cpp_exceptions)
 TEST(Convergence, RefusesKPast20) {
     EXPECT_THROW(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, 21, 1, {}, [](const ConvergenceRow&) {}),
                  std::invalid_argument);
 }
+#endif
 
 }  // namespace
 }  // namespace zarvel

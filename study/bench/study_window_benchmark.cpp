@@ -24,7 +24,9 @@
 #include <random>
 #include <thread>
 
-#include "calc/study.h"
+#include "calc/convergence.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
 #include "study/csv_export.h"
