@@ -6,7 +6,11 @@
 #include "calc/cancellation.h"
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+
 #include <bit>
 #elif defined(__linux__)
 #include <sched.h>

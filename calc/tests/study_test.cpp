@@ -169,6 +169,14 @@ TEST_P(RecordedRuns, RefusesStatesOutsideTheRun) {
     std::vector<EjectionState> two(2);
     EXPECT_THROW(run.States(run.count(), two), std::out_of_range);
 }
+#else
+// Without exceptions nobody could catch a refusal: the program ends, saying why.
+TEST(RecordedRunRefusal, EndsTheProgramWithItsReason) {
+    const auto run = RecordedRun::Record({1000, 0, 1, 3000}, EscapeSpeed);
+    ASSERT_TRUE(run);
+    EXPECT_DEATH(run->StateAt(-1), "RecordedRun::StateAt: no such state");
+    EXPECT_DEATH(run->Decimate(0, 977, 0), "RecordedRun::Decimate: no columns");
+}
 #endif
 
 class Walks : public ::testing::TestWithParam<RunCase> {};
