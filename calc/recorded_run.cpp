@@ -195,6 +195,8 @@ bool GainsKeepSign(const detail::Stepper& run, std::int64_t steps) {
            mass > 2.0 * static_cast<double>(steps) * std::abs(static_cast<double>(run.portion));
 }
 
+#if ZARVEL_THREADS
+
 // Summarises one block from its checkpoint: replays it and records its
 // extremes, on whichever thread calls it.
 BlockSummary SummarizeBlock(detail::Stepper run, std::int64_t last, const ContinuousModel& model) {
@@ -216,8 +218,6 @@ __attribute__((noinline))
 detail::Pause StepBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended) {
     return detail::Advance(run, limit, ended, detail::NoVisit{});
 }
-
-#if ZARVEL_THREADS
 
 // The most helpers the recording takes. A helper summarises a block in
 // about twice the time the loop takes to step it (a logarithm at every
