@@ -18,32 +18,12 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/recorded_run.h"
+#include "calc/tests/state_checks.h"
 
 namespace zarvel {
 namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
-
-template <class T>
-auto Bits(T v) {
-    if constexpr (sizeof(T) == 4) {
-        return std::bit_cast<std::uint32_t>(v);
-    } else {
-        return std::bit_cast<std::uint64_t>(v);
-    }
-}
-
-::testing::AssertionResult SameOutcome(const EjectionOutcome& a, const EjectionOutcome& b) {
-    if (a.state.EjectionCount == b.state.EjectionCount && Bits(a.state.Speed) == Bits(b.state.Speed) &&
-        Bits(a.state.ShipMass) == Bits(b.state.ShipMass) && Bits(a.state.GasMass) == Bits(b.state.GasMass) &&
-        a.fault == b.fault) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << std::hexfloat << "count " << a.state.EjectionCount << " V="
-                                         << a.state.Speed << " M=" << a.state.ShipMass << ", expected count "
-                                         << b.state.EjectionCount << " V=" << b.state.Speed
-                                         << " M=" << b.state.ShipMass;
-}
 
 ::testing::AssertionResult SameColumn(const ColumnSummary& a, const ColumnSummary& b) {
     bool same = a.FirstCount == b.FirstCount && a.LastCount == b.LastCount &&
