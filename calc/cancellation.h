@@ -27,6 +27,8 @@ public:
     constexpr Cancellation() noexcept = default;
     // Asks to stop once `flag` is true; the flag must outlive every use.
     Cancellation(const std::atomic<bool>& flag) noexcept : flag_(&flag) {}  // NOLINT: converts on purpose
+    // A temporary flag would be gone before anyone could set it.
+    Cancellation(const std::atomic<bool>&&) = delete;
 #if ZARVEL_THREADS
     Cancellation(std::stop_token token) noexcept : token_(std::move(token)) {}  // NOLINT: converts on purpose
 #endif
