@@ -9,6 +9,8 @@
 #   ./setup.sh sanitize               the whole suite under ASan and UBSan only
 #   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
 #   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
+#   ./setup.sh nothreads              the calculation's and the conversions' tests without threads and
+#                                     exceptions only
 #   ./setup.sh windows                the Qt-free tests and zarvel-calc as 32- and 64-bit Windows programs
 #                                     under Wine, checked against the Linux zarvel-calc (not part of test:
 #                                     it adds the i386 architecture and Wine to the machine)
@@ -123,6 +125,17 @@ x86_32_tests() {
     ctest --test-dir "$build_dir-m32" --output-on-failure --parallel "$jobs"
 }
 
+# The calculation's and the conversions' tests built without threads and
+# without exceptions (-DZARVEL_THREADS=OFF), as a single-threaded target
+# such as a web page has them: the engine's one-thread paths must give the
+# same bits. zarvel-calc is left out: CLI11 reports errors by throwing.
+no_threads_tests() {
+    cmake -S . -B "$build_dir-nothreads" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZARVEL_WITH_QT=OFF -DZARVEL_THREADS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$build_dir-nothreads" --parallel "$jobs"
+    ctest --test-dir "$build_dir-nothreads" --output-on-failure --parallel "$jobs"
+}
+
 # The Wine prefixes whose servers this run started.
 wine_prefixes=()
 
@@ -203,6 +216,7 @@ case "$command" in
         sanitized_tests
         fuzz_tests
         x86_32_tests
+        no_threads_tests
         ;;
     sanitize)
         install_missing_packages
@@ -216,6 +230,10 @@ case "$command" in
         install_missing_packages
         x86_32_tests
         ;;
+    nothreads)
+        install_missing_packages
+        no_threads_tests
+        ;;
     windows)
         install_missing_packages
         windows_tests
@@ -225,7 +243,7 @@ case "$command" in
         cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
         ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32 | windows" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32 | nothreads | windows" >&2
         exit 2
         ;;
 esac

@@ -14,7 +14,7 @@
 
 #include "calc/chart_views.h"
 #include "calc/mass_index.h"
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 

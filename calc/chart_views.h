@@ -14,7 +14,10 @@
 #include <stdexcept>
 
 #include "calc/mass_index.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
+#include "calc/refusal.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 
 namespace zarvel {
 
@@ -146,7 +149,7 @@ constexpr const ChartViewSpec& ChartViewSpecOf(ChartView view) {
             return spec;
         }
     }
-    throw std::logic_error("a chart view without a row in ChartViews");
+    detail::Refuse<std::logic_error>("a chart view without a row in ChartViews");
 }
 
 }  // namespace zarvel

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "calc/ejection.h"
+#include "calc/ejection_walk.h"
 
 // Intermediates are double and every store rounds once to single. Where a
 // compiler keeps floating-point values in wider registers (x87), a store rounds
@@ -32,6 +33,11 @@ inline float GasMassAfter(float portion, std::int64_t count) {
     // ejections, so m × n is exact in double: one rounding, to single.
     return count == 0 ? 0.0f
                       : static_cast<float>(static_cast<double>(portion) * static_cast<double>(count));
+}
+
+// The state after `count` ejections that left `speed` and `mass`.
+inline EjectionState StateOf(float portion, float speed, float mass, std::int64_t count) {
+    return EjectionState{count, speed, mass, GasMassAfter(portion, count)};
 }
 
 // The outcome of a run that stopped at this state.
@@ -64,6 +70,10 @@ enum class Pause {
     AtLimit,    // the count reached the limit; the run can go on
     ByVisitor,  // the visitor asked to stop; the run can go on
 };
+
+// How many steps a stoppable loop runs between two looks at its stop token:
+// about 12 µs, so a stop is noticed at once, and the look costs nothing.
+inline constexpr std::int64_t StopCheckSteps = 4096;
 
 // A visitor that looks at nothing: the loop compiles to RunEjections' own.
 struct NoVisit {

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <stop_token>
 #include <vector>
 
-#include "calc/study.h"
+#include "calc/cancellation.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 
@@ -22,13 +22,13 @@ inline constexpr std::int64_t StateReadRun = 1 << 16;
 // Reads the states first … last in runs, handing each to `visit`; stops early
 // when `visit` returns false. Gives false when `stop` was requested first.
 template <class Visit>
-bool ForEachState(const RecordedRun& run, std::int64_t first, std::int64_t last, std::stop_token stop, Visit visit) {
+bool ForEachState(const RecordedRun& run, std::int64_t first, std::int64_t last, Cancellation stop, Visit visit) {
     if (last < first) {
-        return !stop.stop_requested();
+        return !stop.StopRequested();
     }
     std::vector<EjectionState> states(static_cast<std::size_t>(std::min(StateReadRun, last - first + 1)));
     for (std::int64_t from = first; from <= last; from += StateReadRun) {
-        if (stop.stop_requested()) {
+        if (stop.StopRequested()) {
             return false;
         }
         const auto span = std::min(StateReadRun, last - from + 1);

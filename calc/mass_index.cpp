@@ -24,7 +24,7 @@ std::optional<double> LogMassRatio(const EjectionInput& input, float mass) {
     return std::log(ratio);
 }
 
-std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, std::stop_token stop) {
+std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, Cancellation stop) {
     MassIndex index;
     const auto count = run.count();
     const auto stride = std::max<std::int64_t>(1, (count + IndexEntries) / IndexEntries);

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
-#include "calc/study.h"
+#include "calc/cancellation.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 
@@ -26,7 +26,7 @@ struct MassIndex {
 };
 
 // Reads the run once in long runs of states. Nothing when `stop` was requested.
-std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, std::stop_token stop = {});
+std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, Cancellation stop = {});
 
 // ln(M0/M) at mass M, or nothing where M0/M is not positive and finite.
 std::optional<double> LogMassRatio(const EjectionInput& input, float mass);

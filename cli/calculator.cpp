@@ -26,8 +26,10 @@
 #include <variant>
 #include <vector>
 
+#include "calc/convergence.h"
 #include "calc/ejection.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
+#include "calc/rocket_comparison.h"
 #include "runtime/csv.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"

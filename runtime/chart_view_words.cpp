@@ -7,6 +7,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "calc/refusal.h"
 #include "runtime/messages.h"
 
 namespace zarvel {
@@ -62,7 +63,7 @@ static_assert(EveryViewHasWords(), "every row of ChartViews needs one row of wor
 const ChartViewWords& ChartViewWordsOf(ChartView view) {
     const auto words = std::find_if(Words.begin(), Words.end(), [&](const ChartViewWords& w) { return w.view == view; });
     if (words == Words.end()) {
-        throw std::logic_error("a chart view without words");
+        detail::Refuse<std::logic_error>("a chart view without words");
     }
     return *words;
 }

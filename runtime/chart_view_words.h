@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "calc/chart_views.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
 
 namespace zarvel {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "calc/ejection.h"
-#include "calc/study.h"
+#include "calc/rocket_comparison.h"
 
 namespace zarvel {
 

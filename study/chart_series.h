@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/chart_data.h"
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 

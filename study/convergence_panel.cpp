@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
 
 #include <qcustomplot.h>
 
+#include "calc/cpu_count.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "study/plot_palette.h"
@@ -173,9 +173,9 @@ void ConvergencePanel::start(int maxK) {
     work_.start([this, series, input, target, maxK = maxK_](std::stop_token stop) {
         // The rows come from the series' own threads; the signals queue them
         // to the GUI thread, and the destructor joins before `this` goes.
-        // Every core but one, which stays with the GUI thread: with all of
-        // them busy the window would wait for the scheduler.
-        const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+        // Every CPU the process may use but one, which stays with the GUI
+        // thread: with all of them busy the window would wait for the scheduler.
+        const int threads = std::max(1, UsableCpuCount() - 1);
         const bool complete = RunConvergence(input, target, maxK, threads, stop, [this, series](const ConvergenceRow& row) {
             emit rowComputed(series, row);
         });

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "calc/study.h"
+#include "calc/convergence.h"
 #include "study/background_work.h"
 #include "study/studied_run.h"
 

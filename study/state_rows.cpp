@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "calc/rocket_comparison.h"
+
 namespace zarvel {
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "calc/for_each_state.h"
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 #include "runtime/csv.h"
 
 namespace zarvel {

@@ -14,7 +14,8 @@
 #include <memory>
 
 #include "calc/mass_index.h"
-#include "calc/study.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 #include "study/background_work.h"
 
 namespace zarvel {

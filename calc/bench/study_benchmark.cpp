@@ -21,7 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "calc/study.h"
+#include "calc/convergence.h"
+#include "calc/ejection_walk.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 
 namespace {
 

@@ -21,7 +21,9 @@
 
 #include "calc/chart_views.h"
 #include "calc/mass_index.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 
 namespace zarvel {
 namespace {

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <stop_token>
 #include <string>
 
-#include "calc/study.h"
+#include "calc/recorded_run.h"
 
 namespace zarvel {
 namespace {
@@ -78,9 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MassIndex, NothingWhenStopped) {
     const auto run = RecordedRun::Record({1000.0f, 0.0f, 1.0f, 3000.0f}, EscapeSpeed);
-    std::stop_source stop;
-    stop.request_stop();
-    EXPECT_FALSE(BuildMassIndex(*run, stop.get_token()));
+    const std::atomic<bool> stopped{true};
+    EXPECT_FALSE(BuildMassIndex(*run, stopped));
 }
 
 TEST(LogMassRatio, OnlyWhereTheRatioIsPositiveAndFinite) {

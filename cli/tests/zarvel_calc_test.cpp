@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/convergence.h"
 #include "calc/ejection.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
 
 extern char** environ;
 

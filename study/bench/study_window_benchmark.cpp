@@ -26,8 +26,10 @@
 
 #include "calc/chart_data.h"
 #include "calc/chart_views.h"
+#include "calc/convergence.h"
 #include "calc/mass_index.h"
-#include "calc/study.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
 #include "study/csv_export.h"

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "calc/ejection.h"
-#include "calc/study.h"
+#include "calc/ejection_walk.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
 #include "study/chart_series.h"
 #include "study/studied_run.h"
 #include "study/study_window.h"

@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/convergence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "calc/ejection_step.h"
+#include "calc/refusal.h"
+
+#if ZARVEL_THREADS
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "calc/cpu_count.h"
+#endif
+
+namespace zarvel {
+namespace {
+
+// Row k's input: the portion m / 2^k.
+EjectionInput RowInput(const EjectionInput& input, int k) {
+    EjectionInput rowInput = input;
+    // Halving a single is exact unless the result is subnormal.
+    rowInput.PortionMass = std::ldexp(input.PortionMass, -k);
+    return rowInput;
+}
+
+ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome) {
+    return ConvergenceRow{k, rowInput.PortionMass, outcome, ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
+                          ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed)};
+}
+
+}  // namespace
+
+ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k)
+    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed) {
+    if (k < 0 || k > MaxConvergenceK) {
+        detail::Refuse<std::invalid_argument>("ConvergenceRowRun: K must lie in 0 … 20");
+    }
+}
+
+ConvergenceRow ConvergenceRowRun::row() const {
+    if (!run_.Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
+    return MakeRow(rowInput_, k_, run_.outcome());
+}
+
+bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int threads, Cancellation stop,
+                    const std::function<void(const ConvergenceRow&)>& onRow) {
+    if (maxK < 0 || maxK > MaxConvergenceK) {
+        detail::Refuse<std::invalid_argument>("RunConvergence: maxK must lie in 0 … 20");
+    }
+    if (threads < 0) detail::Refuse<std::invalid_argument>("RunConvergence: a negative thread count");
+    const int rows = maxK + 1;
+
+#if ZARVEL_THREADS
+    int workers = threads > 0 ? threads : UsableCpuCount();
+    workers = std::clamp(workers, 1, rows);
+
+    // The workers stop on the caller's request, or when a row's handler threw.
+    std::atomic<bool> failed{false};
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+#if defined(__cpp_exceptions)
+    std::mutex errorMutex;
+    std::exception_ptr error;
+#endif
+
+    const auto work = [&] {
+        for (;;) {
+            if (failed.load(std::memory_order_relaxed) || stop.StopRequested()) return;
+            const int k = next.fetch_add(1, std::memory_order_relaxed);
+            if (k >= rows) return;
+            ConvergenceRowRun row(input, targetSpeed, k);
+            while (!row.Advance(detail::StopCheckSteps)) {
+                if (failed.load(std::memory_order_relaxed) || stop.StopRequested()) return;
+            }
+#if defined(__cpp_exceptions)
+            try {
+                onRow(row.row());
+            } catch (...) {
+                const std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+                failed.store(true, std::memory_order_relaxed);
+                return;
+            }
+#else
+            onRow(row.row());
+#endif
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(workers));
+        for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+    }
+#if defined(__cpp_exceptions)
+    if (error) std::rethrow_exception(error);
+#endif
+    return done.load() == rows;
+#else
+    // One thread: the rows in order, each looking at `stop` as a worker does.
+    // A handler's exception, where there are exceptions, reaches the caller
+    // as it is.
+    static_cast<void>(threads);
+    for (int k = 0; k < rows; ++k) {
+        if (stop.StopRequested()) return false;
+        ConvergenceRowRun row(input, targetSpeed, k);
+        while (!row.Advance(detail::StopCheckSteps)) {
+            if (stop.StopRequested()) return false;
+        }
+        onRow(row.row());
+    }
+    return true;
+#endif
+}
+
+}  // namespace zarvel

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How a run converges as the portions shrink: the same M0, V0, u and target
+// with the portion m / 2^K for K = 0, 1, …, each row beside the continuous
+// speed at its final mass. Plain C++ with no Qt.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "calc/cancellation.h"
+#include "calc/ejection.h"
+#include "calc/ejection_walk.h"
+#include "calc/rocket_comparison.h"
+
+namespace zarvel {
+
+// The largest K of a series: the portion m / 2^20 of the slowest inputs
+// already takes some 8 million ejections a row.
+inline constexpr int MaxConvergenceK = 20;
+
+// One row of a convergence series: the portion m / 2^K, the run with it, and
+// the continuous speed at its final mass with the gap to it.
+struct ConvergenceRow {
+    int K;                     // the portion is m / 2^K
+    float Portion;
+    EjectionOutcome Outcome;
+    Quantity<double> ContinuousSpeed;
+    Quantity<double> Gap;
+};
+
+// Runs the rows K = 0 … maxK (maxK <= 20) for the same M0, V0, u and target on
+// `threads` threads (0: every CPU this process may use), handing each row to
+// `onRow` as it is done, from the thread that computed it, in any order.
+// Returns when every row is done, or soon after `stop` is requested; gives
+// true when every row ran. Built without threads, it runs the rows in order
+// on the caller's thread whatever `threads` says.
+bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int threads, Cancellation stop,
+                    const std::function<void(const ConvergenceRow&)>& onRow);
+
+// One row of the series in slices, for a caller with no thread to spare; the
+// series is the rows K = 0 … maxK one after the other. However the row is
+// cut, it is bit for bit the row RunConvergence hands over.
+class ConvergenceRowRun {
+public:
+    ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k);
+
+    // Runs up to `maxSteps` (>= 0) more ejections of the row; true once it
+    // has ended.
+    bool Advance(std::int64_t maxSteps) { return run_.Advance(maxSteps); }
+    bool Done() const { return run_.Done(); }
+    // The ejections done so far.
+    std::int64_t count() const { return run_.count(); }
+    // The row, once Done().
+    ConvergenceRow row() const;
+
+private:
+    EjectionInput rowInput_;
+    int k_;
+    EjectionRun run_;
+};
+
+}  // namespace zarvel

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A run beside the rocket equation V = V0 + u·ln(M0/M): the continuous speed
+// and gap at a state, and the whole comparison of a run's final state, in
+// double precision. Plain C++ with no Qt.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "calc/ejection.h"
+
+namespace zarvel {
+
+// Why a value of the comparison does not exist.
+enum class Absence {
+    ZeroGasSpeed,          // u = 0: no speed gain, no continuous target mass
+    MassRatioNotPositive,  // M0/M <= 0 (a mass of the wrong sign, or zero)
+    NotFinite,             // an infinity among the inputs or the final state
+    StartAboveTarget,      // V0 already exceeds the target: nothing to pass
+    NoSpeedGain,           // the continuous speed gain is zero: no percentage of it
+    NeverPasses,           // exact arithmetic never passes the target (mass runs out first)
+};
+
+// A value of the comparison, or why there is none.
+template <class T>
+struct Quantity {
+    std::optional<T> Value;
+    Absence Why{};  // meaningful only when Value is empty
+};
+
+// The run that ended at the outcome's state beside the rocket equation, in
+// double precision.
+struct RocketComparison {
+    // V0 + u·ln(M0/M) at the final mass M.
+    Quantity<double> ContinuousSpeed;
+    // The same ejections in exact arithmetic on the single inputs:
+    // V0 + Σ u·m/(M0 − k·m), k = 0 … n−1.
+    Quantity<double> ExactSpeed;
+    // The ejections exact arithmetic needs to pass the target.
+    Quantity<std::int64_t> ExactCount;
+    // Where the continuous ship passes the target: M0·exp(−(target − V0)/u) …
+    Quantity<double> ContinuousTargetMass;
+    // … and the portions that is, (M0 − that mass)/m.
+    Quantity<double> ContinuousPortions;
+    // Continuous minus the program's speed at the final mass, m/s, and in
+    // percent of the continuous speed gain (continuous speed − V0).
+    Quantity<double> Gap;
+    Quantity<double> GapPercent;
+};
+
+RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
+                                           const EjectionOutcome& outcome);
+
+// The continuous speed V0 + u·ln(M0/M) at mass M, where it exists.
+Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass);
+
+// The gap at a state: the continuous speed at its mass minus its speed,
+// worked out as (V0 − V) + u·ln(M0/M), which keeps the digits that the
+// difference of two large speeds would lose. The decimated series, the
+// comparison and the convergence rows all give exactly this number.
+Quantity<double> ContinuousGapAt(const EjectionInput& input, float mass, float speed);
+
+}  // namespace zarvel

@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A run, a recording and a convergence row advanced in slices end at the
+// very bits of their one-call forms, however the slices cut the blocks.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "calc/convergence.h"
+#include "calc/ejection.h"
+#include "calc/ejection_walk.h"
+#include "calc/recorded_run.h"
+#include "calc/tests/state_checks.h"
+
+namespace zarvel {
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+::testing::AssertionResult SameColumn(const ColumnSummary& a, const ColumnSummary& b) {
+    bool same = a.FirstCount == b.FirstCount && a.LastCount == b.LastCount &&
+                Bits(a.FirstSpeed) == Bits(b.FirstSpeed) && Bits(a.LastSpeed) == Bits(b.LastSpeed) &&
+                Bits(a.MinSpeed) == Bits(b.MinSpeed) && Bits(a.MaxSpeed) == Bits(b.MaxSpeed) &&
+                a.HasGap == b.HasGap;
+    if (same && a.HasGap) {
+        same = Bits(a.FirstGap) == Bits(b.FirstGap) && Bits(a.LastGap) == Bits(b.LastGap) &&
+               Bits(a.MinGap) == Bits(b.MinGap) && Bits(a.MaxGap) == Bits(b.MaxGap);
+    }
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "column of the states " << a.FirstCount << " … " << a.LastCount
+                                         << " differs";
+}
+
+// The recording's checkpoint spacing, as far as a test can see it: the
+// columns below cut the run at its blocks, so that each column is one
+// block's summary.
+constexpr std::int64_t Block = 1024;
+
+// The two recordings agree in everything their public face shows: the
+// outcome, the memory held, every block's summary and the states at and
+// beside every checkpoint.
+void ExpectSameRecording(const RecordedRun& actual, const RecordedRun& expected) {
+    ASSERT_TRUE(SameOutcome(actual.outcome(), expected.outcome()));
+    EXPECT_EQ(actual.RecordedBytes(), expected.RecordedBytes());
+    const std::int64_t count = expected.count();
+    std::vector<std::int64_t> edges{0};
+    for (std::int64_t first = 1; first <= count; first += Block) edges.push_back(first);
+    edges.push_back(count + 1);
+    const auto a = actual.DecimateAt(edges);
+    const auto b = expected.DecimateAt(edges);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(SameColumn(a[i], b[i])) << "column " << i;
+    for (std::int64_t n = 0; n <= count; n += Block) {
+        for (const std::int64_t at : {n, std::min(n + 1, count)}) {
+            const EjectionState x = actual.StateAt(at);
+            const EjectionState y = expected.StateAt(at);
+            ASSERT_EQ(Bits(x.Speed), Bits(y.Speed)) << "state " << at;
+            ASSERT_EQ(Bits(x.ShipMass), Bits(y.ShipMass)) << "state " << at;
+        }
+    }
+}
+
+struct SliceCase {
+    const char* name;
+    EjectionInput input;
+    float target;
+    std::vector<std::int64_t> slices;  // the steps a call
+};
+
+void PrintTo(const SliceCase& c, std::ostream* out) { *out << c.name; }
+
+const SliceCase sliceCases[] = {
+    {"textbook_escape", {1000, 0, 1, 3000}, EscapeSpeed, {1, 7, 1023, 1024, 1025, 4096}},
+    {"small_portions_orbital", {50000, 0, 0.25f, 3000}, OrbitalSpeed, {1, 7, 4096, 100000}},
+    // No gain at all (u = 0): the recording takes the pass over every speed.
+    {"mass_settles_below_zero", {1000, 0, 3, 0}, EscapeSpeed, {4096, 999983}},
+    {"falling_speed_to_zero_mass", {1000, 0, 1, -3000}, EscapeSpeed, {1, 7, 4096}},
+    {"mass_reaches_zero", {100, 0, 10, 1000}, EscapeSpeed, {1, 7}},
+    {"gas_mass_past_single_range", {3.4e38f, 11000, 1.8e38f, 300}, EscapeSpeed, {1, 7}},
+    {"start_above_target", {1000, 12000, 1, 3000}, EscapeSpeed, {1, 7}},
+    {"infinite_gas_speed", {1000, 0, 1, Inf}, EscapeSpeed, {1, 7}},
+    // The slowest input known: 30 411 287 ejections, the target never reached.
+    {"slowest", {16777215, 0, 2, 1}, EscapeSpeed, {4096, 1000003}},
+};
+
+class Slices : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(Slices, RunEndsAtRunEjections) {
+    const SliceCase& c = GetParam();
+    const EjectionOutcome whole = RunEjections(c.input, c.target);
+    std::vector<std::int64_t> slices = c.slices;
+    slices.push_back(std::numeric_limits<std::int64_t>::max());
+    for (const std::int64_t slice : slices) {
+        SCOPED_TRACE("slices of " + std::to_string(slice));
+        EjectionRun run(c.input, c.target);
+        std::int64_t calls = 0;
+        while (!run.Advance(slice)) {
+            ++calls;
+            ASSERT_EQ(run.count(), calls * slice);
+        }
+        ASSERT_TRUE(run.Done());
+        EXPECT_TRUE(SameOutcome(run.outcome(), whole));
+        EXPECT_EQ(run.count(), whole.state.EjectionCount);
+        // An ended run stays as it is.
+        EXPECT_TRUE(run.Advance(slice));
+        EXPECT_TRUE(SameOutcome(run.outcome(), whole));
+    }
+}
+
+TEST_P(Slices, RecordingIsRecordsOwn) {
+    const SliceCase& c = GetParam();
+    const auto whole = RecordedRun::Record(c.input, c.target);
+    ASSERT_TRUE(whole);
+    for (const std::int64_t slice : c.slices) {
+        SCOPED_TRACE("slices of " + std::to_string(slice));
+        Recorder recorder(c.input, c.target);
+        std::int64_t calls = 0;
+        while (!recorder.Advance(slice)) {
+            ++calls;
+            ASSERT_EQ(recorder.count(), calls * slice);
+        }
+        EXPECT_EQ(recorder.count(), whole->count());
+        ExpectSameRecording(recorder.Finish(), *whole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Slices, ::testing::ValuesIn(sliceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Slices, NoStepsLeaveTheRunWhereItWas) {
+    const EjectionInput in{1000, 0, 1, 3000};
+    EjectionRun run(in, EscapeSpeed);
+    Recorder recorder(in, EscapeSpeed);
+    EXPECT_FALSE(run.Advance(0));
+    EXPECT_FALSE(recorder.Advance(0));
+    EXPECT_EQ(run.count(), 0);
+    EXPECT_EQ(recorder.count(), 0);
+    while (!run.Advance(100)) {
+    }
+    EXPECT_TRUE(SameOutcome(run.outcome(), RunEjections(in, EscapeSpeed)));
+}
+
+#if defined(__cpp_exceptions)
+TEST(Slices, RefuseNegativeStepsAndAnUnfinishedRecording) {
+    EjectionRun run({1000, 0, 1, 3000}, EscapeSpeed);
+    EXPECT_THROW(run.Advance(-1), std::invalid_argument);
+    Recorder recorder({1000, 0, 1, 3000}, EscapeSpeed);
+    EXPECT_THROW(recorder.Advance(-1), std::invalid_argument);
+    recorder.Advance(10);
+    EXPECT_THROW(recorder.Finish(), std::logic_error);
+    ConvergenceRowRun row({1000, 0, 1, 3000}, EscapeSpeed, 3);
+    EXPECT_THROW(row.row(), std::logic_error);
+    EXPECT_THROW(ConvergenceRowRun({1000, 0, 1, 3000}, EscapeSpeed, 21), std::invalid_argument);
+}
+#endif
+
+// The series as a sequence of rows in slices gives RunConvergence's rows.
+TEST(Slices, ConvergenceRowsAreTheSeriesOwn) {
+    const EjectionInput in{1000, 0, 1, 3000};
+    constexpr int MaxK = 15;
+    std::mutex mutex;
+    std::map<int, ConvergenceRow> rows;
+    ASSERT_TRUE(RunConvergence(in, EscapeSpeed, MaxK, 0, {}, [&](const ConvergenceRow& row) {
+        const std::lock_guard lock(mutex);
+        rows.emplace(row.K, row);
+    }));
+    ASSERT_EQ(rows.size(), std::size_t{MaxK + 1});
+    for (int k = 0; k <= MaxK; ++k) {
+        // Slices of 7 for the short rows; the last rows run some 30 M steps.
+        for (const std::int64_t slice : k <= 8 ? std::vector<std::int64_t>{7, 4096} : std::vector<std::int64_t>{4096}) {
+            SCOPED_TRACE("K = " + std::to_string(k) + ", slices of " + std::to_string(slice));
+            ConvergenceRowRun run(in, EscapeSpeed, k);
+            while (!run.Advance(slice)) {
+            }
+            const ConvergenceRow row = run.row();
+            const ConvergenceRow& expected = rows.at(k);
+            EXPECT_EQ(row.K, k);
+            EXPECT_EQ(Bits(row.Portion), Bits(expected.Portion));
+            EXPECT_TRUE(SameOutcome(row.Outcome, expected.Outcome));
+            ASSERT_EQ(row.ContinuousSpeed.Value.has_value(), expected.ContinuousSpeed.Value.has_value());
+            if (row.ContinuousSpeed.Value) {
+                EXPECT_EQ(Bits(*row.ContinuousSpeed.Value), Bits(*expected.ContinuousSpeed.Value));
+            }
+            ASSERT_EQ(row.Gap.Value.has_value(), expected.Gap.Value.has_value());
+            if (row.Gap.Value) EXPECT_EQ(Bits(*row.Gap.Value), Bits(*expected.Gap.Value));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zarvel
