@@ -5,7 +5,8 @@
 # runs the tests.
 #
 #   ./setup.sh run [zarvel2|zarvel]   build and start a program (zarvel2 when not named)
-#   ./setup.sh test                   build and run every test, then the three below
+#   ./setup.sh test                   build and run every test and clang-tidy (scripts/tidy.sh), then the
+#                                     three below
 #   ./setup.sh sanitize               the whole suite under ASan and UBSan only
 #   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
 #   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
@@ -47,6 +48,9 @@ packages=(
     libclang-rt-14-dev      # libFuzzer and clang's AddressSanitizer and UBSan run-time libraries
     g++-multilib            # the 32-bit x86 build of the calculation's tests
     googletest              # GoogleTest's sources, compiled for that 32-bit build
+    clang-tidy              # scripts/tidy.sh: clang-tidy 14 and run-clang-tidy-14, after the tests
+    clang-format            # scripts/format.sh: clang-format 14 keeps the layout of .clang-format
+    reuse                   # reuse lint, the packaging test that every file states its licence
 )
 
 # What only `./setup.sh windows` installs. wine32:i386 needs the i386
@@ -93,6 +97,16 @@ build() {
 
 run_tests() {
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+}
+
+# The checks of the sources themselves, over the normal build's compile database.
+style_checks() {
+    ZARVEL_TIDY_JOBS=$jobs scripts/tidy.sh "$build_dir"
+    # The layout check waits for the commit that formats the whole tree with
+    # .clang-format; that commit adds the marker file and turns it on.
+    if [[ -e .clang-format-applied ]]; then
+        scripts/format.sh --check
+    fi
 }
 
 # A sanitizer finding aborts the test with its stack.
@@ -213,6 +227,7 @@ case "$command" in
     test)
         build
         run_tests
+        style_checks
         sanitized_tests
         fuzz_tests
         x86_32_tests

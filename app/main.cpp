@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <QAction>
 #include <QApplication>
-#include <QKeySequence>
 
 #include <optional>
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "app/study_wiring.h"
 #include "calc/ejection.h"
 #include "study/study_window.h"
 #include "window/form1.h"
@@ -31,11 +30,7 @@ int main(int argc, char* argv[]) {
     // it does not keep the program running once the main window has closed,
     // and its work stops when it goes, before the program ends.
     zarvel::StudyWindow study(window.targetSpeed(), &window);
-    auto* openStudy = new QAction(QStringLiteral("&Исследование…"), &window);
-    openStudy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(openStudy, &QAction::triggered, &study, &zarvel::StudyWindow::open);
-    window.addStudyAction(openStudy);
-    QObject::connect(&window, &zarvel::Form1::calculated, &study, &zarvel::StudyWindow::showCalculation);
+    zarvel::WireStudyWindow(window, study);
     window.fitToScreen();
     window.show();
     return app.exec();

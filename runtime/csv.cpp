@@ -16,7 +16,7 @@ namespace {
 
 // The buffer goes to the stream once a row ends past this much: large enough
 // that the stream's cost per call vanishes, small enough to stay in the cache.
-constexpr std::size_t FlushAt = 64 * 1024;
+constexpr std::size_t FlushAt = std::size_t{64} * 1024;
 constexpr std::size_t Capacity = FlushAt + 4096;
 // The longest text of a number: a double's shortest text has at most 24 characters.
 constexpr std::size_t MaxNumber = 32;

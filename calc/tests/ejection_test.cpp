@@ -145,7 +145,7 @@ public:
             case 0: return special[Pick(std::size(special))];
             case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
             case 2: return static_cast<float>(static_cast<int>(Pick(2001)) - 1000);
-            case 3: return std::ldexp(Uniform(), static_cast<int>(Pick(260)) - 130);
+            case 3: return static_cast<float>(std::ldexp(Uniform(), static_cast<int>(Pick(260)) - 130));
             default: return static_cast<float>(Uniform() * std::pow(10.0, Pick(6)));
         }
     }

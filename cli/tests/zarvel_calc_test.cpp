@@ -61,6 +61,7 @@ Ran RunProgram(const std::vector<std::string>& arguments, const std::string& inp
     std::vector<std::string> words{ZARVEL_CALC_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 

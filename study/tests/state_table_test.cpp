@@ -96,7 +96,7 @@ void StateTableTest::rowsAreRunEjectionsStates() {
     std::vector<std::int64_t> counts{1, 2, StateTableModel::PageRows - 1, StateTableModel::PageRows,
                                      studied->run.count()};
     for (int i = 0; i < 12; ++i) {
-        counts.push_back(random->bounded(qint64{1}, static_cast<qint64>(studied->run.count() + 1)));
+        counts.push_back(random->bounded(qint64{1}, static_cast<qint64>(studied->run.count()) + 1));
     }
     for (const auto n : counts) {
         const auto row = model.rowAt(n);

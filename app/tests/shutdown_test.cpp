@@ -12,9 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/study_wiring.h"
 #include "study/convergence_panel.h"
 #include "study/table_panel.h"
-#include "study_test_helpers.h"
+#include "study/tests/study_test_helpers.h"
 #include "window/form1.h"
 
 using namespace zarvel;
@@ -36,14 +37,10 @@ void ShutdownTest::closingTheMainWindowEndsTheProgram() {
         // Wired as the programs wire it.
         Form1 form(EscapeSpeed);
         StudyWindow study(form.targetSpeed(), &form);
-        QAction open(QStringLiteral("Исследование…"), &form);
-        open.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-        QObject::connect(&open, &QAction::triggered, &study, &StudyWindow::open);
-        form.addStudyAction(&open);
-        QObject::connect(&form, &Form1::calculated, &study, &StudyWindow::showCalculation);
+        QAction* open = WireStudyWindow(form, study);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        open.trigger();
+        open->trigger();
         QVERIFY(study.isVisible());
         QVERIFY(ShowAndWait(study, VeryLongRun));
 

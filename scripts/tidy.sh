@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs clang-tidy (Debian 12's, 14) with the checks of .clang-tidy over every
+# source file of the tree that the build compiles, in parallel; fails on the
+# first warning. The build folder must have been built (Qt's generated files
+# are read) and holds compile_commands.json, which the top-level CMakeLists.txt
+# always writes.
+#
+#   scripts/tidy.sh [BUILD_DIR]     (build unless given; ZARVEL_TIDY_JOBS jobs, nproc by default)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$(realpath -m "${1:-$root/build}")
+jobs=${ZARVEL_TIDY_JOBS:-$(nproc 2>/dev/null || echo 2)}
+database=$build_dir/compile_commands.json
+if [[ ! -f $database ]]; then
+    echo "tidy.sh: $database is missing: configure and build that folder first" >&2
+    exit 2
+fi
+
+tidy=$(command -v clang-tidy-14 || command -v clang-tidy) || {
+    echo "tidy.sh: clang-tidy is not installed (Debian package clang-tidy)" >&2
+    exit 2
+}
+
+# Our sources only: not the files Qt and CMake generate into the build folder.
+folders='(app|calc|cli|runtime|study|window|packaging)'
+sources="^$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/$folders/"
+
+if runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy); then
+    "$runner" -clang-tidy-binary "$tidy" -p "$build_dir" -j "$jobs" -quiet "$sources"
+else
+    sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | grep -E "$sources" | sort -u |
+        xargs -r -P "$jobs" -n 1 "$tidy" -p "$build_dir" --quiet
+fi
+echo "tidy.sh: no warnings"
