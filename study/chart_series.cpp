@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "study/state_rows.h"
+#include "runtime/state_rows.h"
 
 namespace zarvel {
 namespace {

@@ -21,12 +21,11 @@
 #include <limits>
 
 #include "runtime/messages.h"
+#include "runtime/qt_text.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The range of the values a curve holds, widened by `low` … `high`.
 void Widen(const ChartCurve& curve, double& low, double& high) {
@@ -151,7 +150,7 @@ void RunChart::applyView() {
         targetLine_->point1->setCoords(0.0, target);
         targetLine_->point2->setCoords(1.0, target);
         targetLabel_->position->setCoords(0.01, target);
-        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(FromUtf8(MessageNumber(run.targetSpeed()))));
+        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(ToQString(MessageNumber(run.targetSpeed()))));
 
         // The final state, marked with its value.
         const auto last = run.StateAt(run.count());
@@ -161,12 +160,12 @@ void RunChart::applyView() {
             key = LogMassRatio(run.input(), last.ShipMass);
         }
         QString text = QStringLiteral("n = %1, V = %2 м/с")
-                           .arg(FromUtf8(GroupedCount(last.Count)), FromUtf8(MessageNumber(last.Speed)));
+                           .arg(ToQString(GroupedCount(last.Count)), ToQString(MessageNumber(last.Speed)));
         if (difference) {
             value = run_->comparison.Gap.Value;
             if (value) {
-                text = QStringLiteral("n = %1: %2 м/с").arg(FromUtf8(GroupedCount(last.Count)),
-                                                          FromUtf8(MessageNumber(*value, 6)));
+                text = QStringLiteral("n = %1: %2 м/с").arg(ToQString(GroupedCount(last.Count)),
+                                                          ToQString(MessageNumber(*value, 6)));
             }
         }
         if (key && value) {

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A recorded run as rows of a table: one row per state n = 0 … count, with
-// the values the table shows, the copy holds and the export writes. Rows are
-// computed from the engine's states when asked for; nothing is kept per row.
+// A run's states as rows of a table: one row per state n = 0 … count, with
+// the values the study window's table shows, its copy holds and its export
+// writes, and the four columns `zarvel-calc --table` prints. Rows are
+// computed from the engine's states when asked for; nothing is kept per row,
+// so that a walk that records nothing can write them as it goes.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +34,7 @@ enum StateColumn {
     StateColumnCount
 };
 
-// The columns' captions, UTF-8; the table's header, the copy's and the CSV's.
+// The columns' captions, UTF-8; the study table's header, the copy's and the CSV's.
 inline constexpr std::array<std::string_view, StateColumnCount> StateColumnCaptions{
     "n",
     "Скорость, м/с",
@@ -41,6 +43,24 @@ inline constexpr std::array<std::string_view, StateColumnCount> StateColumnCapti
     "Выброшено газа, кг",
     "Непрерывная скорость, м/с",
 };
+
+// The columns one table shows, in order, each with its caption.
+struct StateColumnSet {
+    std::span<const StateColumn> columns;
+    std::span<const std::string_view> captions;  // one per column
+};
+
+namespace detail {
+inline constexpr std::array<StateColumn, 6> StudyColumns{CountColumn, SpeedColumn, MassColumn,
+                                                         GainColumn,  GasColumn,   ContinuousColumn};
+inline constexpr std::array<StateColumn, 4> CalculatorColumns{CountColumn, SpeedColumn, MassColumn, GasColumn};
+inline constexpr std::array<std::string_view, 4> CalculatorCaptions{"n", "speed", "mass", "gas"};
+}  // namespace detail
+
+// The study window's six columns, with the Russian captions.
+inline constexpr StateColumnSet StudyStateColumns{detail::StudyColumns, StateColumnCaptions};
+// `zarvel-calc --table`: n,speed,mass,gas, for a program that reads the CSV.
+inline constexpr StateColumnSet CalculatorStateColumns{detail::CalculatorColumns, detail::CalculatorCaptions};
 
 struct StateRow {
     EjectionState state;
@@ -53,6 +73,27 @@ struct StateRow {
 
 // The row of `state`, `previous` being the state before it (none for n = 0).
 StateRow MakeStateRow(const EjectionInput& input, const EjectionState& state, const EjectionState* previous);
+
+// Writes the rows of one table's columns, a state at a time, from a
+// recording or from a walk. Only the columns asked for are computed: the
+// continuous speed costs a logarithm per row.
+class StateRowWriter {
+public:
+    StateRowWriter(CsvWriter& writer, StateColumnSet columns, const EjectionInput& input)
+        : writer_(writer), columns_(columns), input_(input) {}
+
+    // The captions as a header row.
+    void WriteHeader();
+
+    // The row of `state`, `previous` being the state before it (none for
+    // n = 0): the gain column needs it.
+    void Write(const EjectionState& state, const EjectionState* previous = nullptr);
+
+private:
+    CsvWriter& writer_;
+    StateColumnSet columns_;
+    EjectionInput input_;
+};
 
 // States are read in runs of this many: long enough that the replay from a
 // checkpoint is paid rarely, short enough to stay in the cache.
@@ -81,11 +122,11 @@ bool ForEachState(const RecordedRun& run, std::int64_t first, std::int64_t last,
     return true;
 }
 
-// Writes the captions as a header row.
+// Writes the study table's captions as a header row.
 void WriteStateHeader(CsvWriter& writer);
 
-// Writes the rows of the states first, first + every, first + 2·every, … up
-// to last, and last itself, each with the gain of its own ejection. Calls
+// Writes the study table's rows of the states first, first + every,
+// first + 2·every, … up to last, and last itself, each with the gain of its own ejection. Calls
 // `progress` with the share done (0 … 1) now and then. Gives false when
 // `stop` was requested before the end.
 bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
