@@ -93,7 +93,7 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
 
     std::array<EjectionState, 2> pair{};
     std::int64_t written = 0;
-    for (std::int64_t n = first;; stride.Due(n), n = std::min(stride.Next(), last)) {
+    for (std::int64_t n = first;;) {
         if (stop.stop_requested()) {
             return false;
         }
@@ -109,6 +109,9 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
         if (n == last) {
             return true;
         }
+        // Every n before the last is on the stride: taking it makes the next one due.
+        stride.Due(n);
+        n = std::min(stride.next(), last);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     }
 
     // The count of the next state due.
-    std::int64_t Next() const { return next_; }
+    std::int64_t next() const { return next_; }
 
 private:
     std::int64_t next_;

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StateStride, TheNextDueStaysAtTheLargestCountInsteadOfWrapping) {
     StateStride stride(Largest - 1, 5);
     EXPECT_TRUE(stride.Due(Largest - 1));
-    EXPECT_EQ(stride.Next(), Largest);
+    EXPECT_EQ(stride.next(), Largest);
 }
 
 }  // namespace
