@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -22,7 +21,6 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -30,9 +28,14 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/rocket_comparison.h"
+#include "runtime/comparison_words.h"
 #include "runtime/csv.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
+#include "runtime/outcome_words.h"
+#include "runtime/quoting.h"
+#include "runtime/state_rows.h"
+#include "runtime/state_stride.h"
 
 #ifndef ZARVEL_VERSION
 #error "ZARVEL_VERSION must name the version the program shows"
@@ -74,41 +77,6 @@ struct Options {
 
 // ---------------------------------------------------------------------------
 // Texts
-
-// A text from the command line inside a one-line message: quoted, its start
-// only when it is long, and line breaks and other control characters shown
-// as blanks so that the message stays one line.
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t Longest = 40;
-    std::string shown;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80 && characters++ == Longest) {
-            shown += "…";
-            break;
-        }
-        shown.push_back(byte < 0x20 || byte == 0x7F ? ' ' : text[i]);
-    }
-    return "«" + shown + "»";
-}
-
-// The number of characters of a UTF-8 text, for lining up columns.
-std::size_t Utf8Length(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string_view OutcomeName(const EjectionOutcome& outcome) {
-    if (!outcome.fault) return "ok";
-    switch (*outcome.fault) {
-        case CalcFault::InvalidOperation: return "InvalidOperation";
-        case CalcFault::DivisionByZero: return "DivisionByZero";
-        case CalcFault::Overflow: return "Overflow";
-        case CalcFault::TargetUnreachable: return "TargetUnreachable";
-    }
-    return "ok";
-}
 
 constexpr std::string_view UsageLines =
     "Использование: zarvel-calc [параметры] M0 V0 m u\n"
@@ -153,7 +121,7 @@ public:
     std::string make_option(const CLI::Option* option, bool positional) const override {
         std::string text = "  " + make_option_name(option, positional) + make_option_opts(option);
         const std::size_t width = get_column_width();
-        std::size_t used = Utf8Length(text);
+        std::size_t used = CharacterCount(text);
         if (used >= width) {
             text += "\n";
             used = 0;
@@ -301,11 +269,6 @@ std::variant<float, UsageError> ReadTarget(const std::string& text, bool given) 
 // ---------------------------------------------------------------------------
 // The calculations
 
-void WriteState(CsvWriter& csv, const EjectionState& state) {
-    csv.field(state.Count).field(state.Speed).field(state.ShipMass).field(state.GasMass);
-    csv.endRow();
-}
-
 int ExplainFault(const EjectionInput& input, const EjectionOutcome& outcome, float target, std::ostream& err) {
     if (!outcome.fault) return ExitDone;
     err << DescribeFault(input, outcome, target) << '\n';
@@ -331,67 +294,33 @@ int PrintTable(const EjectionInput& input, float target, std::int64_t every, std
     std::optional<EjectionOutcome> outcome;
     {
         CsvWriter csv(out);
-        csv.field("n").field("speed").field("mass").field("gas");
-        csv.endRow();
-        // A count-down instead of a remainder per state: a division would
-        // cost more than the step itself.
-        std::int64_t next = 0;
+        StateRowWriter rows(csv, CalculatorStateColumns, input);
+        rows.WriteHeader();
+        StateStride stride(0, every);
         EjectionState last{};
         bool lastWritten = false;
         outcome = WalkEjections(input, target, [&](const EjectionState& state) {
             last = state;
-            lastWritten = state.Count == next;
+            lastWritten = stride.Due(state.Count);
             if (lastWritten) {
-                WriteState(csv, state);
-                next = state.Count > std::numeric_limits<std::int64_t>::max() - every
-                           ? std::numeric_limits<std::int64_t>::max()
-                           : state.Count + every;
+                rows.Write(state);
             }
             return true;
         });
         if (!lastWritten) {
-            WriteState(csv, last);
+            rows.Write(last);
         }
         csv.flush();
     }
     return outcome ? ExplainFault(input, *outcome, target, err) : ExitFailed;
 }
 
-// "11316.81265 м/с", or "нет: <why>".
-template <class T>
-std::string Value(const Quantity<T>& quantity, int digits, std::string_view unit) {
-    if (!quantity.Value) return "нет: " + DescribeAbsence(quantity.Why);
-    std::string text;
-    if constexpr (std::is_integral_v<T>) {
-        text = GroupedCount(*quantity.Value);
-    } else {
-        text = MessageNumber(*quantity.Value, digits);
-    }
-    return unit.empty() ? text : text + " " + std::string(unit);
-}
-
 int PrintComparison(const EjectionInput& input, float target, std::ostream& out, std::ostream& err) {
     const EjectionOutcome outcome = RunEjections(input, target);
     const RocketComparison comparison = CompareWithRocketEquation(input, target, outcome);
-    const EjectionResult& at = outcome.state;
-    const std::string targetText = MessageNumber(target) + " м/с";
-    const std::string percent =
-        comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + " % прироста скорости"
-                                    : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
-    out << "Программа (одинарная точность): " << MessageNumber(at.Speed) << " м/с "
-        << AfterEjections(at.EjectionCount) << ", масса корабля " << MessageNumber(at.ShipMass) << " кг"
-        << (outcome.fault ? " (расчёт остановился)" : "") << '\n'
-        << "Те же выбросы в точной арифметике: " << Value(comparison.ExactSpeed, 10, "м/с") << '\n'
-        << "Выбросов до " << targetText << " в точной арифметике: " << Value(comparison.ExactCount, 0, "") << '\n'
-        << "Непрерывная формула V0 + u·ln(M0/M) при той же массе: " << Value(comparison.ContinuousSpeed, 10, "м/с")
-        << '\n'
-        << "Масса, при которой непрерывный корабль проходит " << targetText << ": "
-        << Value(comparison.ContinuousTargetMass, 6, "кг") << '\n'
-        << "Порций до " << targetText << " у непрерывного корабля: " << Value(comparison.ContinuousPortions, 6, "")
-        << '\n'
-        << "Разница непрерывной и программной скорости: " << Value(comparison.Gap, 6, "м/с");
-    if (comparison.Gap.Value) out << ", " << percent;
-    out << '\n' << ExplainGap(input, target, outcome, comparison) << '\n';
+    for (const std::string& line : ComparisonLines(input, target, outcome, comparison)) {
+        out << line << '\n';
+    }
     out.flush();
     return ExplainFault(input, outcome, target, err);
 }
@@ -415,7 +344,7 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
         rows[static_cast<std::size_t>(row.K)] = row;
         for (; next < rows.size() && rows[next]; ++next) {
             const ConvergenceRow& ready = *rows[next];
-            csv.field(ready.Portion).field(OutcomeName(ready.Outcome)).field(ready.Outcome.state.EjectionCount);
+            csv.field(ready.Portion).field(OutcomeToken(ready.Outcome)).field(ready.Outcome.state.EjectionCount);
             csv.field(ready.Outcome.state.Speed).field(ready.Outcome.state.ShipMass);
             WriteQuantity(csv, ready.ContinuousSpeed);
             WriteQuantity(csv, ready.Gap);
@@ -501,7 +430,7 @@ int PrintBatch(const std::string& path, float target, std::istream& in, std::ost
         const EjectionInput& input = std::get<EjectionInput>(read);
         const EjectionOutcome outcome = RunEjections(input, target);
         csv.field(input.ShipMass).field(input.StartSpeed).field(input.PortionMass).field(input.GasSpeed);
-        csv.field(OutcomeName(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
+        csv.field(OutcomeToken(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
         csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
         csv.endRow();
         if (interactive) csv.flush();

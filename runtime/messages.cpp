@@ -8,6 +8,8 @@
 #include <initializer_list>
 
 #include "runtime/number_text.h"
+#include "runtime/plural.h"
+#include "runtime/quoting.h"
 
 namespace zarvel {
 namespace {
@@ -210,17 +212,6 @@ std::string DescribeUnreachable(const EjectionInput& input, const EjectionResult
     return stopped + "\n\n" + UnreachableReason(input, at);
 }
 
-// The first `count` characters of a UTF-8 text, never splitting one.
-std::string_view LeadingCharacters(std::string_view text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
-}
-
 // The caption as one line: the window's captions keep double blanks from
 // their layout, which a sentence does not want.
 std::string SimplifiedCaption(std::string_view caption) {
@@ -270,8 +261,7 @@ std::string DescribeFault(const EjectionInput& input, const EjectionOutcome& out
 std::string DescribeBadNumber(std::string_view caption, std::string_view text) {
     // A pasted page of text would not fit the message; its start is enough
     // to recognise it.
-    constexpr std::size_t Longest = 40;
-    const std::string_view start = LeadingCharacters(text, Longest);
+    const std::string_view start = LeadingCharacters(text, QuotedCharacters);
     const std::string quoted = start.size() < text.size() ? std::string(start) + "…" : std::string(text);
     return Fill("В поле «%1» введено «%2», а это не число.\n\nВведите число, например 1000, 2.5 или 2,5e-2: "
                 "дробную часть можно отделять точкой или запятой.",
@@ -298,8 +288,7 @@ std::string GroupedCount(std::int64_t count) {
 }
 
 std::string AfterEjections(std::int64_t count, bool capital) {
-    const bool singular = count % 10 == 1 && count % 100 != 11;
-    return Fill(capital ? "После %1~%2" : "после %1~%2", {GroupedCount(count), singular ? "выброса" : "выбросов"});
+    return Fill(capital ? "После %1" : "после %1", {GroupedCountPhrase(count, AfterEjectionForms, NoBreakSpace)});
 }
 
 std::string MessageNumber(float value) {

@@ -19,39 +19,19 @@
 #include <qcustomplot.h>
 
 #include "calc/cpu_count.h"
+#include "runtime/comparison_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
+#include "runtime/outcome_words.h"
+#include "runtime/qt_text.h"
+#include "runtime/study_summary.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 enum ConvergenceColumn { KColumn, PortionColumn, OutcomeColumn, CountColumn, SpeedColumn, MassColumn,
                          ContinuousColumn, GapColumn, ColumnCount };
-
-QString OutcomeText(const EjectionOutcome& outcome) {
-    if (!outcome.fault) {
-        return QStringLiteral("цель достигнута");
-    }
-    switch (*outcome.fault) {
-    case CalcFault::InvalidOperation:
-        return QStringLiteral("недопустимая операция");
-    case CalcFault::DivisionByZero:
-        return QStringLiteral("деление на ноль");
-    case CalcFault::Overflow:
-        return QStringLiteral("переполнение");
-    case CalcFault::TargetUnreachable:
-        return QStringLiteral("цель недостижима");
-    }
-    return {};
-}
-
-QString QuantityText(const Quantity<double>& quantity, int digits) {
-    return quantity.Value ? FromUtf8(MessageNumber(*quantity.Value, digits))
-                          : QStringLiteral("нет: %1").arg(FromUtf8(DescribeAbsence(quantity.Why)));
-}
 
 }  // namespace
 
@@ -140,8 +120,7 @@ void ConvergencePanel::setRun(StudiedRunPointer run) {
     plot_->replot(QCustomPlot::rpQueuedReplot);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    status_->setText(run_ ? QStringLiteral("Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах.")
-                          : QString());
+    status_->setText(run_ ? ToQString(ConvergenceReadyStatus()) : QString());
     updateButtons();
 }
 
@@ -165,7 +144,7 @@ void ConvergencePanel::start(int maxK) {
     gapGraph_->data()->clear();
     progress_->setRange(0, maxK_ + 1);
     progress_->setValue(0);
-    status_->setText(QStringLiteral("Считается ряд до K = %1…").arg(maxK_));
+    status_->setText(ToQString(ConvergenceRunningStatus(maxK_)));
     updateButtons();
 
     const auto input = run_->run.input();
@@ -190,7 +169,7 @@ void ConvergencePanel::cancel() {
     work_.requestStopAll();
     running_ = false;
     ++series_;  // rows still on their way belong to no series now
-    status_->setText(QStringLiteral("Ряд отменён: рассчитано %1 из %2 строк.").arg(rowsDone_).arg(maxK_ + 1));
+    status_->setText(ToQString(ConvergenceCancelledStatus(rowsDone_, maxK_ + 1)));
     updateButtons();
     emit finished(false);
 }
@@ -206,13 +185,13 @@ void ConvergencePanel::showRow(quint64 series, const ConvergenceRow& row) {
         item->setTextAlignment(column == OutcomeColumn ? Qt::AlignLeft | Qt::AlignVCenter
                                                        : Qt::AlignRight | Qt::AlignVCenter);
     };
-    set(PortionColumn, FromUtf8(SingleToText(row.Portion)));
-    set(OutcomeColumn, OutcomeText(row.Outcome));
-    set(CountColumn, FromUtf8(GroupedCount(state.EjectionCount)));
-    set(SpeedColumn, FromUtf8(SingleToText(state.Speed)));
-    set(MassColumn, FromUtf8(SingleToText(state.ShipMass)));
-    set(ContinuousColumn, QuantityText(row.ContinuousSpeed, 9));
-    set(GapColumn, QuantityText(row.Gap, 6));
+    set(PortionColumn, ToQString(SingleToText(row.Portion)));
+    set(OutcomeColumn, ToQString(OutcomeName(row.Outcome)));
+    set(CountColumn, ToQString(GroupedCount(state.EjectionCount)));
+    set(SpeedColumn, ToQString(SingleToText(state.Speed)));
+    set(MassColumn, ToQString(SingleToText(state.ShipMass)));
+    set(ContinuousColumn, ToQString(QuantityWords(row.ContinuousSpeed, 9)));
+    set(GapColumn, ToQString(QuantityWords(row.Gap, 6)));
     if (row.Gap.Value && row.Portion > 0.0f) {
         gapGraph_->addData(static_cast<double>(row.Portion), *row.Gap.Value);
         showGapScale();
@@ -249,10 +228,8 @@ void ConvergencePanel::endSeries(quint64 series, bool complete) {
         return;
     }
     running_ = false;
-    status_->setText(complete ? QStringLiteral("Ряд рассчитан: %1 строк.").arg(maxK_ + 1)
-                              : QStringLiteral("Ряд остановлен: рассчитано %1 из %2 строк.")
-                                    .arg(rowsDone_)
-                                    .arg(maxK_ + 1));
+    status_->setText(ToQString(complete ? ConvergenceDoneStatus(maxK_ + 1)
+                                        : ConvergenceStoppedStatus(rowsDone_, maxK_ + 1)));
     updateButtons();
     emit finished(complete);
 }

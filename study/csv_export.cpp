@@ -10,7 +10,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "study/state_rows.h"
+#include "runtime/state_rows.h"
 
 namespace zarvel {
 namespace {

@@ -22,12 +22,11 @@
 
 #include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
+#include "runtime/qt_text.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The range of the values a curve holds, widened by `low` … `high`.
 void Widen(const PlotCurve& curve, double& low, double& high) {
@@ -43,7 +42,7 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     viewChoice_ = new QComboBox(this);
     viewChoice_->setObjectName(QStringLiteral("chartView"));
     for (const auto& spec : ChartViews) {
-        viewChoice_->addItem(FromUtf8(std::string(ChartViewWordsOf(spec.view).choice)), static_cast<int>(spec.view));
+        viewChoice_->addItem(ToQString(ChartViewWordsOf(spec.view).choice), static_cast<int>(spec.view));
     }
     viewChoice_->setAccessibleName(QStringLiteral("Вид графика"));
 
@@ -127,10 +126,10 @@ void RunChart::setView(ChartView view) {
 void RunChart::applyView() {
     const auto& spec = ChartViewSpecOf(view_);
     const auto& words = ChartViewWordsOf(view_);
-    plot_->xAxis->setLabel(FromUtf8(std::string(words.keyAxis)));
-    plot_->yAxis->setLabel(FromUtf8(std::string(words.valueAxis)));
-    program_->setName(FromUtf8(std::string(words.program)));
-    continuous_->setName(FromUtf8(std::string(ContinuousCurveName)));
+    plot_->xAxis->setLabel(ToQString(words.keyAxis));
+    plot_->yAxis->setLabel(ToQString(words.valueAxis));
+    program_->setName(ToQString(words.program));
+    continuous_->setName(ToQString(ContinuousCurveName));
     continuous_->setVisible(spec.drawsContinuous);
     if (spec.drawsContinuous) {
         continuous_->addToLegend();
@@ -151,14 +150,14 @@ void RunChart::applyView() {
         targetLine_->point1->setCoords(0.0, target);
         targetLine_->point2->setCoords(1.0, target);
         targetLabel_->position->setCoords(0.01, target);
-        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(FromUtf8(MessageNumber(run.targetSpeed()))));
+        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(ToQString(MessageNumber(run.targetSpeed()))));
 
         // The final state, marked with its value.
         const auto last = run.StateAt(run.count());
         const auto key = spec.key(run.input(), last);
         const auto value = spec.finalValue(last, run_->comparison);
         if (key && value) {
-            const auto text = FromUtf8(words.finalLabel(last, *value));
+            const auto text = ToQString(words.finalLabel(last, *value));
             finalMark_->addData(*key, *value);
             finalLabel_->position->setCoords(*key, *value);
             finalLabel_->setText(text);

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "runtime/number_text.h"
+#include "runtime/qt_text.h"
 
 namespace zarvel {
 namespace {
@@ -93,13 +94,13 @@ QVariant StateTableModel::data(const QModelIndex& index, int role) const {
     case CountColumn:
         return QString::number(row.state.Count);
     case SpeedColumn:
-        return QString::fromStdString(SingleToText(row.state.Speed));
+        return ToQString(SingleToText(row.state.Speed));
     case MassColumn:
-        return QString::fromStdString(SingleToText(row.state.ShipMass));
+        return ToQString(SingleToText(row.state.ShipMass));
     case GainColumn:
         return row.gain ? DoubleText(*row.gain) : QString();
     case GasColumn:
-        return QString::fromStdString(SingleToText(row.state.GasMass));
+        return ToQString(SingleToText(row.state.GasMass));
     case ContinuousColumn:
         return row.continuous ? DoubleText(*row.continuous) : QStringLiteral("нет");
     default:
@@ -115,8 +116,7 @@ QVariant StateTableModel::headerData(int section, Qt::Orientation orientation, i
         if (section < 0 || section >= StateColumnCount) {
             return {};
         }
-        const auto caption = StateColumnCaptions[static_cast<std::size_t>(section)];
-        return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+        return ToQString(StateColumnCaptions[static_cast<std::size_t>(section)]);
     }
     return QString::number(countAt(section));
 }

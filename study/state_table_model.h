@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "study/state_rows.h"
+#include "runtime/state_rows.h"
 #include "study/studied_run.h"
 
 namespace zarvel {

@@ -14,22 +14,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "runtime/messages.h"
-#include "runtime/number_text.h"
+#include "runtime/comparison_words.h"
+#include "runtime/qt_text.h"
+#include "runtime/study_summary.h"
 #include "study/convergence_panel.h"
 #include "study/run_chart.h"
 #include "study/table_panel.h"
 
 namespace zarvel {
 namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-QString Absent(Absence why) { return QStringLiteral("нет: %1").arg(FromUtf8(DescribeAbsence(why))); }
-
-QString SpeedText(const Quantity<double>& speed) {
-    return speed.Value ? QStringLiteral("%1 м/с").arg(FromUtf8(MessageNumber(*speed.Value, 9))) : Absent(speed.Why);
-}
 
 QLabel* ValueLabel(QWidget* parent, const char* name, const QString& caption) {
     auto* label = new QLabel(parent);
@@ -78,13 +71,14 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
         form->addSpacing(6);
         return value;
     };
-    programValue_ = addRow("programValue", QStringLiteral("Программа (одинарная точность)"));
-    exactValue_ = addRow("exactValue", QStringLiteral("Те же выбросы в точной арифметике"));
-    exactCountValue_ = addRow("exactCountValue", QStringLiteral("Выбросов до цели в точной арифметике"));
-    continuousValue_ = addRow("continuousValue", QStringLiteral("Непрерывная формула V0 + u·ln(M0/M) при той же массе"));
-    continuousTargetValue_ = addRow("continuousTargetValue", QStringLiteral("Непрерывный корабль проходит цель"));
-    gapValue_ = addRow("gapValue", QStringLiteral("Разность: непрерывная − программа"));
-    explanation_ = ValueLabel(comparison_, "gapExplanation", QStringLiteral("Что значит разность"));
+    const auto caption = [](ComparisonRow row) { return ToQString(ComparisonCaptions[row]); };
+    programValue_ = addRow("programValue", caption(ProgramRow));
+    exactValue_ = addRow("exactValue", caption(ExactSpeedRow));
+    exactCountValue_ = addRow("exactCountValue", caption(ExactCountRow));
+    continuousValue_ = addRow("continuousValue", caption(ContinuousSpeedRow));
+    continuousTargetValue_ = addRow("continuousTargetValue", caption(ContinuousTargetRow));
+    gapValue_ = addRow("gapValue", caption(GapRow));
+    explanation_ = ValueLabel(comparison_, "gapExplanation", caption(ExplanationRow));
     form->addWidget(explanation_);
     form->addStretch(1);
     auto* comparisonScroll = new QScrollArea(this);
@@ -179,38 +173,21 @@ void StudyWindow::onLoaded(StudiedRunPointer run) {
 
 void StudyWindow::showSummary() {
     if (loader_->loading()) {
-        summary_->setText(QStringLiteral("Расчёт записывается…"));
+        summary_->setText(ToQString(StudyRecordingSummary()));
         return;
     }
     if (!run_) {
-        summary_->setText(QStringLiteral("Расчёта ещё нет. Введите M0, V0, m и u в главном окне и нажмите "
-                                         "«Выполнить  рассчет»: здесь появятся скорость после каждого выброса "
-                                         "рядом с формулой Циолковского, таблица всех выбросов и сходимость "
-                                         "при уменьшении порции."));
+        summary_->setText(ToQString(StudyEmptySummary()));
         return;
     }
+    // On a fault, the same explanation as the main window's message, with the
+    // steps up to the stop shown below it.
     const auto& run = run_->run;
-    const auto& input = run.input();
-    const auto& outcome = run.outcome();
-    const auto inputText = QStringLiteral("M0 = %1 кг, V0 = %2 м/с, m = %3 кг, u = %4 м/с, цель %5 м/с.")
-                               .arg(FromUtf8(MessageNumber(input.ShipMass)), FromUtf8(MessageNumber(input.StartSpeed)),
-                                    FromUtf8(MessageNumber(input.PortionMass)), FromUtf8(MessageNumber(input.GasSpeed)),
-                                    FromUtf8(MessageNumber(run.targetSpeed())));
-    if (outcome.fault) {
-        // The same explanation as the main window's message, with the steps
-        // up to the stop shown below it.
-        summary_->setText(inputText + QLatin1Char('\n') +
-                          FromUtf8(DescribeFault(input, outcome, run.targetSpeed())));
-        return;
-    }
-    const auto& state = outcome.state;
-    summary_->setText(inputText + QLatin1Char('\n') +
-                      QStringLiteral("Цель пройдена после %1 выбросов: скорость %2 м/с, масса %3 кг.")
-                          .arg(FromUtf8(GroupedCount(state.EjectionCount)), FromUtf8(MessageNumber(state.Speed)),
-                               FromUtf8(MessageNumber(state.ShipMass))));
+    summary_->setText(ToQString(StudySummary(run.input(), run.targetSpeed(), run.outcome())));
 }
 
 void StudyWindow::showComparison() {
+    // In the order of ComparisonRow.
     const QList<QLabel*> values{programValue_,          exactValue_, exactCountValue_, continuousValue_,
                                 continuousTargetValue_, gapValue_,   explanation_};
     if (!run_) {
@@ -221,35 +198,10 @@ void StudyWindow::showComparison() {
         return;
     }
     const auto& run = run_->run;
-    const auto& state = run.outcome().state;
-    const auto& comparison = run_->comparison;
-    programValue_->setText(QStringLiteral("%1 м/с после %2 выбросов")
-                               .arg(FromUtf8(MessageNumber(state.Speed)), FromUtf8(GroupedCount(state.EjectionCount))));
-    exactValue_->setText(SpeedText(comparison.ExactSpeed));
-    exactCountValue_->setText(comparison.ExactCount.Value ? FromUtf8(GroupedCount(*comparison.ExactCount.Value))
-                                                          : Absent(comparison.ExactCount.Why));
-    continuousValue_->setText(SpeedText(comparison.ContinuousSpeed));
-    if (comparison.ContinuousTargetMass.Value) {
-        continuousTargetValue_->setText(
-            QStringLiteral("при массе %1 кг, это %2 порций")
-                .arg(FromUtf8(MessageNumber(*comparison.ContinuousTargetMass.Value, 7)),
-                     comparison.ContinuousPortions.Value
-                         ? FromUtf8(MessageNumber(*comparison.ContinuousPortions.Value, 7))
-                         : Absent(comparison.ContinuousPortions.Why)));
-    } else {
-        continuousTargetValue_->setText(Absent(comparison.ContinuousTargetMass.Why));
+    const auto texts = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), run_->comparison);
+    for (int row = 0; row < ComparisonRowCount; ++row) {
+        values[row]->setText(ToQString(texts[static_cast<std::size_t>(row)]));
     }
-    if (comparison.Gap.Value) {
-        gapValue_->setText(QStringLiteral("%1 м/с (%2)")
-                               .arg(FromUtf8(MessageNumber(*comparison.Gap.Value, 6)),
-                                    comparison.GapPercent.Value
-                                        ? QStringLiteral("%1 % прироста скорости")
-                                              .arg(FromUtf8(MessageNumber(*comparison.GapPercent.Value, 4)))
-                                        : Absent(comparison.GapPercent.Why)));
-    } else {
-        gapValue_->setText(Absent(comparison.Gap.Why));
-    }
-    explanation_->setText(FromUtf8(ExplainGap(run.input(), run.targetSpeed(), run.outcome(), comparison)));
 }
 
 void StudyWindow::showEvent(QShowEvent* event) {

@@ -28,13 +28,9 @@
 
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
+#include "runtime/qt_text.h"
 
 namespace zarvel {
-namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     model_ = new StateTableModel(this);
@@ -170,7 +166,7 @@ void TablePanel::updatePageControls() {
     page_->setEnabled(pages > 1);
     const bool hasRun = model_->run() != nullptr;
     pageTotal_->setText(
-        hasRun ? QStringLiteral("из %1 (по %2 строк)").arg(pages).arg(FromUtf8(GroupedCount(StateTableModel::PageRows)))
+        hasRun ? QStringLiteral("из %1 (по %2 строк)").arg(pages).arg(ToQString(GroupedCount(StateTableModel::PageRows)))
                : QString());
     goTo_->setEnabled(hasRun);
     goButton_->setEnabled(hasRun);
@@ -199,7 +195,7 @@ void TablePanel::goToTypedState() {
     const auto last = run->run.count();
     if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
         status_->setText(QStringLiteral("«Перейти к выбросу n»: «%1» — не номер выброса; введите целое число от 0 до %2.")
-                             .arg(text, FromUtf8(GroupedCount(last))));
+                             .arg(text, ToQString(GroupedCount(last))));
         goTo_->setFocus();
         return;
     }
@@ -239,15 +235,15 @@ bool TablePanel::copySelection() {
     }
     if (rows > MostCopiedRows) {
         status_->setText(QStringLiteral("Выделено %1 строк: копируется не больше %2. Для большего — «Экспорт в CSV…».")
-                             .arg(FromUtf8(GroupedCount(rows)), FromUtf8(GroupedCount(MostCopiedRows))));
+                             .arg(ToQString(GroupedCount(rows)), ToQString(GroupedCount(MostCopiedRows))));
         return false;
     }
     const auto copy = ++copies_;
     const char point = chosenStyle().decimalPoint;
-    status_->setText(QStringLiteral("Копируется строк: %1…").arg(FromUtf8(GroupedCount(rows))));
+    status_->setText(QStringLiteral("Копируется строк: %1…").arg(ToQString(GroupedCount(rows))));
     copyWork_.requestStopAll();
     copyWork_.start([this, run, merged = std::move(merged), point, rows, copy](std::stop_token stop) {
-        auto text = std::make_shared<QString>(QString::fromStdString(StateRowsAsTabText(run->run, merged, point)));
+        auto text = std::make_shared<QString>(ToQString(StateRowsAsTabText(run->run, merged, point)));
         if (stop.stop_requested()) {
             return;
         }
@@ -259,7 +255,7 @@ bool TablePanel::copySelection() {
                     return;  // a newer copy has been asked for
                 }
                 QGuiApplication::clipboard()->setText(*text);
-                status_->setText(QStringLiteral("Скопировано строк: %1.").arg(FromUtf8(GroupedCount(rows))));
+                status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
                 emit copied();
             },
             Qt::QueuedConnection);

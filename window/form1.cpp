@@ -24,6 +24,7 @@
 
 #include "runtime/error_report.h"
 #include "runtime/number_text.h"
+#include "runtime/qt_text.h"
 #include "window/help_window.h"
 #include "window/outcome_text.h"
 #include "window/wrapping_button.h"
@@ -79,8 +80,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 // What each target speed is, for the About box.
 QString TargetSpeedMeaning(float targetSpeed) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/messages.h"
+#include "runtime/qt_text.h"
 
 namespace zarvel::window_text {
 namespace {
@@ -19,11 +20,11 @@ std::string (*const BadNumberText)(std::string_view, std::string_view) = &zarvel
 }  // namespace
 
 QString DescribeFault(const EjectionInput& input, const EjectionOutcome& outcome, float targetSpeed) {
-    return QString::fromStdString(FaultText(input, outcome, targetSpeed));
+    return ToQString(FaultText(input, outcome, targetSpeed));
 }
 
 QString DescribeBadNumber(const QString& caption, const QString& text) {
-    return QString::fromStdString(BadNumberText(caption.toStdString(), text.toStdString()));
+    return ToQString(BadNumberText(caption.toStdString(), text.toStdString()));
 }
 
 }  // namespace zarvel::window_text

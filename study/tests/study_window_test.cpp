@@ -26,7 +26,10 @@
 
 #include "calc/chart_views.h"
 #include "runtime/chart_view_words.h"
+#include "runtime/comparison_words.h"
 #include "runtime/messages.h"
+#include "runtime/qt_text.h"
+#include "runtime/study_summary.h"
 #include "study/convergence_panel.h"
 #include "study/run_chart.h"
 #include "study/table_panel.h"
@@ -55,6 +58,8 @@ class StudyWindowTest : public QObject {
 private slots:
     void saysWhatToDoBeforeAnyCalculation();
     void showsTheCalculation();
+    void showsEachValueUnderItsCaption_data();
+    void showsEachValueUnderItsCaption();
     void explainsAStoppedRun_data();
     void explainsAStoppedRun();
     void followsEachNewCalculation();
@@ -94,6 +99,31 @@ void StudyWindowTest::showsTheCalculation() {
     QCOMPARE(plot->graph(2)->data()->size(), 1);
     QCOMPARE(plot->graph(2)->data()->at(0)->key, 977.0);
     QCOMPARE(plot->graph(2)->data()->at(0)->value, static_cast<double>(11253.537f));
+}
+
+void StudyWindowTest::showsEachValueUnderItsCaption_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::newRow("977 ejections") << Textbook;
+    // The count's word follows its last digit: «после 21 выброса».
+    QTest::newRow("21 ejections") << EjectionInput{1000.0f, 11138.0f, 1.0f, 3000.0f};
+    QTest::newRow("division by zero") << ExactSmallRun;
+}
+
+void StudyWindowTest::showsEachValueUnderItsCaption() {
+    QFETCH(EjectionInput, input);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, input));
+    const auto& run = window.run()->run;
+    QCOMPARE(Summary(window), ToQString(StudySummary(input, EscapeSpeed, run.outcome())));
+    const auto values = ComparisonPanelValues(input, EscapeSpeed, run.outcome(), window.run()->comparison);
+    const char* const names[] = {"programValue",          "exactValue", "exactCountValue", "continuousValue",
+                                 "continuousTargetValue", "gapValue",   "gapExplanation"};
+    for (int row = 0; row < ComparisonRowCount; ++row) {
+        auto* value = window.findChild<QLabel*>(QString::fromLatin1(names[row]));
+        QCOMPARE(value->text(), ToQString(values[static_cast<std::size_t>(row)]));
+        QCOMPARE(value->accessibleName(), ToQString(ComparisonCaptions[static_cast<std::size_t>(row)]));
+    }
 }
 
 void StudyWindowTest::explainsAStoppedRun_data() {
@@ -193,6 +223,9 @@ void StudyWindowTest::seriesRowsArriveThroughQueuedSignals() {
     }
     QCOMPARE(series->findChild<QProgressBar*>()->value(), 7);
     QCOMPARE(series->table()->item(0, 3)->text(), QStringLiteral("977"));
+    QCOMPARE(series->table()->item(0, 2)->text(), QStringLiteral("цель достигнута"));
+    QCOMPARE(series->findChild<QLabel*>(QStringLiteral("convergenceStatus"))->text(),
+             QStringLiteral("Ряд рассчитан: 7 строк."));
     // The gap shrinks about in half with each halving of the portion.
     QCOMPARE(series->plot()->graph(0)->data()->size(), 7);
     const auto gap = [&](int k) { return series->table()->item(k, 7)->text().toDouble(); };

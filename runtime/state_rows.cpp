@@ -1,30 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "study/state_rows.h"
+#include "runtime/state_rows.h"
 
 #include <sstream>
 
 #include "calc/rocket_comparison.h"
+#include "runtime/state_stride.h"
 
 namespace zarvel {
 namespace {
-
-void WriteRow(CsvWriter& writer, const StateRow& row) {
-    writer.field(row.state.Count).field(row.state.Speed).field(row.state.ShipMass);
-    if (row.gain) {
-        writer.field(*row.gain);
-    } else {
-        writer.empty();
-    }
-    writer.field(row.state.GasMass);
-    if (row.continuous) {
-        writer.field(*row.continuous);
-    } else {
-        writer.empty();
-    }
-    writer.endRow();
-}
 
 // Beyond this stride the rows are fetched one by one instead of reading every
 // state between them.
@@ -40,19 +25,53 @@ StateRow MakeStateRow(const EjectionInput& input, const EjectionState& state, co
     return row;
 }
 
-void WriteStateHeader(CsvWriter& writer) {
-    for (const auto caption : StateColumnCaptions) {
-        writer.field(caption);
+void StateRowWriter::WriteHeader() {
+    for (const auto caption : columns_.captions) {
+        writer_.field(caption);
     }
-    writer.endRow();
+    writer_.endRow();
 }
+
+void StateRowWriter::Write(const EjectionState& state, const EjectionState* previous) {
+    for (const StateColumn column : columns_.columns) {
+        switch (column) {
+            case CountColumn:
+                writer_.field(state.Count);
+                break;
+            case SpeedColumn:
+                writer_.field(state.Speed);
+                break;
+            case MassColumn:
+                writer_.field(state.ShipMass);
+                break;
+            case GainColumn:
+                // The same difference as MakeStateRow's, exact in double precision.
+                previous ? writer_.field(static_cast<double>(state.Speed) - static_cast<double>(previous->Speed))
+                         : writer_.empty();
+                break;
+            case GasColumn:
+                writer_.field(state.GasMass);
+                break;
+            case ContinuousColumn: {
+                const auto continuous = ContinuousSpeedAt(input_, state.ShipMass).Value;
+                continuous ? writer_.field(*continuous) : writer_.empty();
+                break;
+            }
+            case StateColumnCount:
+                break;
+        }
+    }
+    writer_.endRow();
+}
+
+void WriteStateHeader(CsvWriter& writer) { StateRowWriter(writer, StudyStateColumns, {}).WriteHeader(); }
 
 bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
                     CsvWriter& writer, std::stop_token stop, const std::function<void(double)>& progress) {
     every = std::max<std::int64_t>(every, 1);
-    const auto& input = run.input();
+    StateRowWriter rows(writer, StudyStateColumns, run.input());
+    StateStride stride(first, every);
     const double total = static_cast<double>(last - first + 1);
-    const auto wanted = [&](std::int64_t n) { return (n - first) % every == 0 || n == last; };
 
     if (every <= ContiguousStrideLimit) {
         std::optional<EjectionState> previous;
@@ -61,8 +80,8 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
         }
         std::int64_t sinceReport = 0;
         return ForEachState(run, first, last, stop, [&](const EjectionState& state) {
-            if (wanted(state.Count)) {
-                WriteRow(writer, MakeStateRow(input, state, previous ? &*previous : nullptr));
+            if (stride.Due(state.Count) || state.Count == last) {
+                rows.Write(state, previous ? &*previous : nullptr);
             }
             previous = state;
             if (progress && ++sinceReport == StateReadRun) {
@@ -75,15 +94,15 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
 
     std::array<EjectionState, 2> pair{};
     std::int64_t written = 0;
-    for (std::int64_t n = first;; n = std::min(n + every, last)) {
+    for (std::int64_t n = first;;) {
         if (stop.stop_requested()) {
             return false;
         }
         if (n == 0) {
-            WriteRow(writer, MakeStateRow(input, run.StateAt(0), nullptr));
+            rows.Write(run.StateAt(0));
         } else {
             run.States(n - 1, pair);
-            WriteRow(writer, MakeStateRow(input, pair[1], &pair[0]));
+            rows.Write(pair[1], &pair[0]);
         }
         if (progress && ++written % 1024 == 0) {
             progress(static_cast<double>(n - first + 1) / total);
@@ -91,6 +110,9 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
         if (n == last) {
             return true;
         }
+        // Every n before the last is on the stride: taking it makes the next one due.
+        stride.Due(n);
+        n = std::min(stride.next(), last);
     }
 }
 

@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "runtime/comparison_words.h"
+
+#include "runtime/messages.h"
+#include "runtime/plural.h"
+
+namespace zarvel {
+namespace {
+
+std::string Caption(ComparisonRow row) { return std::string(ComparisonCaptions[row]); }
+
+constexpr std::string_view ShareOfGain = " % прироста скорости";
+
+}  // namespace
+
+std::string AbsentValue(Absence why) { return "нет: " + DescribeAbsence(why); }
+
+std::string QuantityWords(const Quantity<double>& quantity, int digits, std::string_view unit) {
+    if (!quantity.Value) return AbsentValue(quantity.Why);
+    std::string text = MessageNumber(*quantity.Value, digits);
+    if (!unit.empty()) {
+        text += " ";
+        text += unit;
+    }
+    return text;
+}
+
+std::string QuantityWords(const Quantity<std::int64_t>& quantity) {
+    return quantity.Value ? GroupedCount(*quantity.Value) : AbsentValue(quantity.Why);
+}
+
+std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
+                                                                   const EjectionOutcome& outcome,
+                                                                   const RocketComparison& comparison) {
+    const EjectionResult& at = outcome.state;
+    std::array<std::string, ComparisonRowCount> values;
+    values[ProgramRow] = MessageNumber(at.Speed) + " м/с после " +
+                         GroupedCountPhrase(at.EjectionCount, AfterEjectionForms);
+    values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, 9, "м/с");
+    values[ExactCountRow] = QuantityWords(comparison.ExactCount);
+    values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, 9, "м/с");
+    values[ContinuousTargetRow] =
+        comparison.ContinuousTargetMass.Value
+            ? "при массе " + QuantityWords(comparison.ContinuousTargetMass, 7, "кг") + ", это " +
+                  (comparison.ContinuousPortions.Value ? MessageNumber(*comparison.ContinuousPortions.Value, 7)
+                                                       : AbsentValue(comparison.ContinuousPortions.Why)) +
+                  " порций"
+            : AbsentValue(comparison.ContinuousTargetMass.Why);
+    values[GapRow] = comparison.Gap.Value
+                         ? QuantityWords(comparison.Gap, 6, "м/с") + " (" +
+                               (comparison.GapPercent.Value
+                                    ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
+                                    : AbsentValue(comparison.GapPercent.Why)) +
+                               ")"
+                         : AbsentValue(comparison.Gap.Why);
+    values[ExplanationRow] = ExplainGap(input, targetSpeed, outcome, comparison);
+    return values;
+}
+
+std::vector<std::string> ComparisonLines(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
+                                         const RocketComparison& comparison) {
+    const EjectionResult& at = outcome.state;
+    const std::string target = MessageNumber(targetSpeed) + " м/с";
+    std::string gap = "Разница непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, "м/с");
+    if (comparison.Gap.Value) {
+        gap += ", ";
+        gap += comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
+                                           : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
+    }
+    return {
+        Caption(ProgramRow) + ": " + MessageNumber(at.Speed) + " м/с " + AfterEjections(at.EjectionCount) +
+            ", масса корабля " + MessageNumber(at.ShipMass) + " кг" + (outcome.fault ? " (расчёт остановился)" : ""),
+        Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
+        "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
+        Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, 10, "м/с"),
+        "Масса, при которой непрерывный корабль проходит " + target + ": " +
+            QuantityWords(comparison.ContinuousTargetMass, 6, "кг"),
+        "Порций до " + target + " у непрерывного корабля: " + QuantityWords(comparison.ContinuousPortions, 6),
+        gap,
+        ExplainGap(input, targetSpeed, outcome, comparison),
+    };
+}
+
+}  // namespace zarvel

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The run beside the rocket equation, in words: the captions and values the
+// study window's comparison panel shows, and the lines `zarvel-calc
+// --compare` prints. The two share their captions where they say the same;
+// where they differ (the window names "the target", the command line its
+// speed, and the two print different digits), both forms are here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/ejection.h"
+#include "calc/rocket_comparison.h"
+
+namespace zarvel {
+
+// The rows of the comparison panel, top to bottom.
+enum ComparisonRow {
+    ProgramRow,
+    ExactSpeedRow,
+    ExactCountRow,
+    ContinuousSpeedRow,
+    ContinuousTargetRow,
+    GapRow,
+    ExplanationRow,
+    ComparisonRowCount
+};
+
+// The panel's captions, UTF-8; the explanation's is its accessible name only.
+inline constexpr std::array<std::string_view, ComparisonRowCount> ComparisonCaptions{
+    "Программа (одинарная точность)",
+    "Те же выбросы в точной арифметике",
+    "Выбросов до цели в точной арифметике",
+    "Непрерывная формула V0 + u·ln(M0/M) при той же массе",
+    "Непрерывный корабль проходит цель",
+    "Разность: непрерывная − программа",
+    "Что значит разность",
+};
+
+// "нет: <why>", for a value that does not exist.
+std::string AbsentValue(Absence why);
+
+// The value with `digits` significant digits and, when given, its unit
+// ("11316.81265 м/с"), or "нет: <why>".
+std::string QuantityWords(const Quantity<double>& quantity, int digits, std::string_view unit = {});
+
+// The count grouped as messages group it ("18 175 651"), or "нет: <why>".
+std::string QuantityWords(const Quantity<std::int64_t>& quantity);
+
+// The panel's values for a run, in the order of ComparisonCaptions.
+std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
+                                                                   const EjectionOutcome& outcome,
+                                                                   const RocketComparison& comparison);
+
+// The lines `zarvel-calc --compare` prints, without their line ends: each
+// value after its caption, then the explanation of the gap.
+std::vector<std::string> ComparisonLines(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
+                                         const RocketComparison& comparison);
+
+}  // namespace zarvel

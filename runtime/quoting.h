@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A user's text inside a one-line message, and the character counts of UTF-8
+// texts that cutting and lining up need: a character is counted at its lead
+// byte, so that a cut never splits one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zarvel {
+
+// A pasted page of text would not fit a message; this many characters are
+// enough to recognise it.
+inline constexpr std::size_t QuotedCharacters = 40;
+
+// The number of characters of a UTF-8 text, for lining up columns.
+std::size_t CharacterCount(std::string_view text);
+
+// The first `count` characters of a UTF-8 text, never splitting one.
+std::string_view LeadingCharacters(std::string_view text, std::size_t count);
+
+// "«text»": its first QuotedCharacters characters and "…" when it is longer,
+// with line breaks and other control characters shown as blanks so that the
+// message stays one line.
+std::string Quoted(std::string_view text);
+
+}  // namespace zarvel

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "runtime/study_summary.h"
+
+#include "runtime/messages.h"
+#include "runtime/plural.h"
+
+namespace zarvel {
+namespace {
+
+// "рассчитано 3 из 13 строк": the total's word follows «из», whatever it is.
+std::string DoneOf(int done, int rows) {
+    return "рассчитано " + std::to_string(done) + " из " + std::to_string(rows) + " строк.";
+}
+
+}  // namespace
+
+std::string StudyRecordingSummary() { return "Расчёт записывается…"; }
+
+std::string StudyEmptySummary() {
+    return "Расчёта ещё нет. Введите M0, V0, m и u в главном окне и нажмите «Выполнить  рассчет»: здесь появятся "
+           "скорость после каждого выброса рядом с формулой Циолковского, таблица всех выбросов и сходимость при "
+           "уменьшении порции.";
+}
+
+std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
+    std::string text = "M0 = " + MessageNumber(input.ShipMass) + " кг, V0 = " + MessageNumber(input.StartSpeed) +
+                       " м/с, m = " + MessageNumber(input.PortionMass) + " кг, u = " + MessageNumber(input.GasSpeed) +
+                       " м/с, цель " + MessageNumber(targetSpeed) + " м/с.\n";
+    if (outcome.fault) {
+        return text + DescribeFault(input, outcome, targetSpeed);
+    }
+    const EjectionResult& state = outcome.state;
+    return text + "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) +
+           ": скорость " + MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+}
+
+std::string ConvergenceReadyStatus() { return "Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах."; }
+
+std::string ConvergenceRunningStatus(int maxK) { return "Считается ряд до K = " + std::to_string(maxK) + "…"; }
+
+std::string ConvergenceDoneStatus(int rows) { return "Ряд рассчитан: " + CountPhrase(rows, RowForms) + "."; }
+
+std::string ConvergenceCancelledStatus(int done, int rows) { return "Ряд отменён: " + DoneOf(done, rows); }
+
+std::string ConvergenceStoppedStatus(int done, int rows) { return "Ряд остановлен: " + DoneOf(done, rows); }
+
+}  // namespace zarvel

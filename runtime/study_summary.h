@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The study window's status lines in words, UTF-8: the summary above its
+// pages and the convergence series' status.
+#pragma once
+
+#include <string>
+
+#include "calc/ejection.h"
+
+namespace zarvel {
+
+// While the calculation is being recorded.
+std::string StudyRecordingSummary();
+
+// Before there is any calculation to study: what to do to get one.
+std::string StudyEmptySummary();
+
+// The input on one line, then how the run ended: where it passed the target,
+// or the main window's explanation of the fault.
+std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome);
+
+// A convergence series for a run, before it is started.
+std::string ConvergenceReadyStatus();
+
+// While the rows K = 0 … maxK are computed.
+std::string ConvergenceRunningStatus(int maxK);
+
+// Every one of `rows` rows is done.
+std::string ConvergenceDoneStatus(int rows);
+
+// The user cancelled after `done` of `rows` rows.
+std::string ConvergenceCancelledStatus(int done, int rows);
+
+// The series ended after `done` of `rows` rows without being cancelled.
+std::string ConvergenceStoppedStatus(int done, int rows);
+
+}  // namespace zarvel

@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The comparison with the rocket equation in words: the study window's panel
+// and the lines of `zarvel-calc --compare`, each with its own captions and
+// digits, and "нет: …" wherever a value does not exist.
+#include "runtime/comparison_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/messages.h"
+
+namespace zarvel {
+namespace {
+
+struct ComparisonCase {
+    const char* name;
+    EjectionInput input;
+    std::array<const char*, ExplanationRow> panel;  // every row but the explanation
+    std::vector<std::string> lines;                 // every line but the explanation
+};
+
+std::ostream& operator<<(std::ostream& out, const ComparisonCase& c) { return out << c.name; }
+
+class ComparisonWordsTest : public ::testing::TestWithParam<ComparisonCase> {
+protected:
+    void SetUp() override {
+        outcome_ = RunEjections(GetParam().input, EscapeSpeed);
+        comparison_ = CompareWithRocketEquation(GetParam().input, EscapeSpeed, outcome_);
+    }
+    EjectionOutcome outcome_{};
+    RocketComparison comparison_{};
+};
+
+TEST_P(ComparisonWordsTest, PanelValues) {
+    const auto values = ComparisonPanelValues(GetParam().input, EscapeSpeed, outcome_, comparison_);
+    for (int row = 0; row < ExplanationRow; ++row) {
+        EXPECT_EQ(values[static_cast<std::size_t>(row)], GetParam().panel[static_cast<std::size_t>(row)])
+            << ComparisonCaptions[static_cast<std::size_t>(row)];
+    }
+    EXPECT_EQ(values[ExplanationRow], ExplainGap(GetParam().input, EscapeSpeed, outcome_, comparison_));
+}
+
+TEST_P(ComparisonWordsTest, CommandLineLines) {
+    auto lines = ComparisonLines(GetParam().input, EscapeSpeed, outcome_, comparison_);
+    ASSERT_EQ(lines.size(), GetParam().lines.size() + 1);
+    EXPECT_EQ(lines.back(), ExplainGap(GetParam().input, EscapeSpeed, outcome_, comparison_));
+    lines.pop_back();
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+const std::string NoGasSpeed = "нет: скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
+const std::string NoMassRatio =
+    "нет: отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не существует";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ComparisonWordsTest,
+    ::testing::Values(
+        ComparisonCase{"Textbook",
+                       {1000, 0, 1, 3000},
+                       {"11253.537 м/с после 977 выбросов", "11253.538 м/с", "977", "11316.7832 м/с",
+                        "при массе 23.91299 кг, это 976.087 порций", "63.2461 м/с (0.5589 % прироста скорости)"},
+                       {"Программа (одинарная точность): 11253.537 м/с после 977\u00A0выбросов, масса корабля 23 кг",
+                        "Те же выбросы в точной арифметике: 11253.53805 м/с",
+                        "Выбросов до 11200 м/с в точной арифметике: 977",
+                        "Непрерывная формула V0 + u·ln(M0/M) при той же массе: 11316.78319 м/с",
+                        "Масса, при которой непрерывный корабль проходит 11200 м/с: 23.913 кг",
+                        "Порций до 11200 м/с у непрерывного корабля: 976.087",
+                        "Разница непрерывной и программной скорости: 63.2461 м/с, 0.5589 % прироста скорости"}},
+        // 21 ejections: "после 21 выброса" on both, the window's with a plain space.
+        ComparisonCase{"TwentyOneEjections",
+                       {1000, 11138, 1, 3000},
+                       {"11201.638 м/с после 21 выброса", "11201.6387 м/с", "21", "11201.6709 м/с",
+                        "при массе 979.5454 кг, это 20.45457 порций", "0.033214 м/с (0.05217 % прироста скорости)"},
+                       {"Программа (одинарная точность): 11201.638 м/с после 21\u00A0выброса, масса корабля 979 кг",
+                        "Те же выбросы в точной арифметике: 11201.63874 м/с",
+                        "Выбросов до 11200 м/с в точной арифметике: 21",
+                        "Непрерывная формула V0 + u·ln(M0/M) при той же массе: 11201.67091 м/с",
+                        "Масса, при которой непрерывный корабль проходит 11200 м/с: 979.545 кг",
+                        "Порций до 11200 м/с у непрерывного корабля: 20.4546",
+                        "Разница непрерывной и программной скорости: 0.033214 м/с, 0.05217 % прироста скорости"}},
+        // The run stops at 0 ÷ 0: most values do not exist, and the program's line says it stopped.
+        ComparisonCase{"NoGasSpeed",
+                       {1000, 0, 1, 0},
+                       {"0 м/с после 1000 выбросов", "0 м/с", NoGasSpeed.c_str(), NoMassRatio.c_str(),
+                        NoGasSpeed.c_str(), NoMassRatio.c_str()},
+                       {"Программа (одинарная точность): 0 м/с после 1000\u00A0выбросов, масса корабля 0 кг "
+                        "(расчёт остановился)",
+                        "Те же выбросы в точной арифметике: 0 м/с",
+                        "Выбросов до 11200 м/с в точной арифметике: " + NoGasSpeed,
+                        "Непрерывная формула V0 + u·ln(M0/M) при той же массе: " + NoMassRatio,
+                        "Масса, при которой непрерывный корабль проходит 11200 м/с: " + NoGasSpeed,
+                        "Порций до 11200 м/с у непрерывного корабля: " + NoGasSpeed,
+                        "Разница непрерывной и программной скорости: " + NoMassRatio}},
+        // A gap of zero exists, its share of a zero gain does not.
+        ComparisonCase{"StartAboveTarget",
+                       {1000, 20000, 1, 3000},
+                       {"20000 м/с после 0 выбросов", "20000 м/с", "0", "20000 м/с",
+                        "нет: скорость на старте уже больше целевой, и проходить её не нужно",
+                        "0 м/с (нет: непрерывная прибавка скорости равна нулю, и доли от неё нет)"},
+                       {"Программа (одинарная точность): 20000 м/с после 0\u00A0выбросов, масса корабля 1000 кг",
+                        "Те же выбросы в точной арифметике: 20000 м/с",
+                        "Выбросов до 11200 м/с в точной арифметике: 0",
+                        "Непрерывная формула V0 + u·ln(M0/M) при той же массе: 20000 м/с",
+                        "Масса, при которой непрерывный корабль проходит 11200 м/с: нет: скорость на старте уже "
+                        "больше целевой, и проходить её не нужно",
+                        "Порций до 11200 м/с у непрерывного корабля: нет: скорость на старте уже больше целевой, и "
+                        "проходить её не нужно",
+                        "Разница непрерывной и программной скорости: 0 м/с, в процентах нет: непрерывная прибавка "
+                        "скорости равна нулю, и доли от неё нет"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The continuous ship's mass exists while its portions do not: each says so in its place.
+TEST(ComparisonWords, PortionsAbsentBesideAMass) {
+    RocketComparison comparison{};
+    comparison.ContinuousTargetMass.Value = 2.5;
+    comparison.ContinuousPortions.Why = Absence::NotFinite;
+    comparison.Gap.Why = Absence::NotFinite;
+    const auto values = ComparisonPanelValues({1000, 0, 1, 3000}, EscapeSpeed, {}, comparison);
+    EXPECT_EQ(values[ContinuousTargetRow], "при массе 2.5 кг, это нет: " + DescribeAbsence(Absence::NotFinite) +
+                                               " порций");
+}
+
+TEST(QuantityWords, ValueWithItsUnitOrWhyThereIsNone) {
+    EXPECT_EQ(QuantityWords(Quantity<double>{-1.25, {}}, 6, "м/с"), "\u22121.25 м/с");
+    EXPECT_EQ(QuantityWords(Quantity<double>{976.0869, {}}, 6), "976.087");
+    EXPECT_EQ(QuantityWords(Quantity<double>{std::nullopt, Absence::ZeroGasSpeed}, 6, "м/с"), NoGasSpeed);
+    EXPECT_EQ(QuantityWords(Quantity<std::int64_t>{18175651, {}}), "18\u202F175\u202F651");
+    EXPECT_EQ(QuantityWords(Quantity<std::int64_t>{std::nullopt, Absence::ZeroGasSpeed}), NoGasSpeed);
+}
+
+}  // namespace
+}  // namespace zarvel

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A user's text in a one-line message: cut by characters, never inside one,
+// and with no line break or other control character left in it.
+#include "runtime/quoting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zarvel {
+namespace {
+
+std::string Repeat(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+struct QuotedCase {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+
+std::ostream& operator<<(std::ostream& out, const QuotedCase& c) { return out << c.name; }
+
+class QuotedTest : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(QuotedTest, ShowsTheTextOnOneLine) { EXPECT_EQ(Quoted(GetParam().text), GetParam().quoted); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedTest,
+    ::testing::Values(QuotedCase{"Empty", "", "«»"}, QuotedCase{"Short", "abc", "«abc»"},
+                      QuotedCase{"ControlsAsBlanks", "a\nb\tc\r\x7F" "d", "«a b c  d»"},
+                      // Forty two-byte characters fit; the forty-first is cut with the rest.
+                      QuotedCase{"FortyCyrillic", Repeat("ж", 40), "«" + Repeat("ж", 40) + "»"},
+                      QuotedCase{"FortyOneCyrillic", Repeat("ж", 41), "«" + Repeat("ж", 40) + "…»"},
+                      QuotedCase{"FourByteCharacters", Repeat("😀", 45), "«" + Repeat("😀", 40) + "…»"},
+                      QuotedCase{"LongLatin", Repeat("1234567890", 5), "«" + Repeat("1234567890", 4) + "…»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterCount, CountsCharactersNotBytes) {
+    EXPECT_EQ(CharacterCount(""), 0u);
+    EXPECT_EQ(CharacterCount("--every K"), 9u);
+    EXPECT_EQ(CharacterCount("Скорость, м/с"), 13u);
+    EXPECT_EQ(CharacterCount("m, m/2, … m/2^K"), 15u);
+}
+
+TEST(LeadingCharacters, NeverSplitsACharacter) {
+    EXPECT_EQ(LeadingCharacters("Масса", 2), "Ма");
+    EXPECT_EQ(LeadingCharacters("Масса", 5), "Масса");
+    EXPECT_EQ(LeadingCharacters("Масса", 9), "Масса");
+    EXPECT_EQ(LeadingCharacters("a…b", 2), "a…");
+}
+
+}  // namespace
+}  // namespace zarvel

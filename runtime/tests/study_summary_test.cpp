@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The study window's summary and the convergence series' status lines.
+#include "runtime/study_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/messages.h"
+
+namespace zarvel {
+namespace {
+
+struct SummaryCase {
+    const char* name;
+    EjectionInput input;
+    float target;
+    std::string second;  // the line below the input's
+};
+
+std::ostream& operator<<(std::ostream& out, const SummaryCase& c) { return out << c.name; }
+
+class StudySummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(StudySummaryTest, InputThenHowTheRunEnded) {
+    const auto& c = GetParam();
+    const std::string input = "M0 = " + MessageNumber(c.input.ShipMass) + " кг, V0 = " +
+                              MessageNumber(c.input.StartSpeed) + " м/с, m = " + MessageNumber(c.input.PortionMass) +
+                              " кг, u = " + MessageNumber(c.input.GasSpeed) + " м/с, цель " + MessageNumber(c.target) +
+                              " м/с.\n";
+    const auto outcome = RunEjections(c.input, c.target);
+    const std::string second = c.second.empty() ? DescribeFault(c.input, outcome, c.target) : c.second;
+    EXPECT_EQ(StudySummary(c.input, c.target, outcome), input + second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StudySummaryTest,
+    ::testing::Values(
+        SummaryCase{"Textbook", {1000, 0, 1, 3000}, EscapeSpeed,
+                    "Цель пройдена после 977 выбросов: скорость 11253.537 м/с, масса 23 кг."},
+        SummaryCase{"TwentyOne", {1000, 11138, 1, 3000}, EscapeSpeed,
+                    "Цель пройдена после 21 выброса: скорость 11201.638 м/с, масса 979 кг."},
+        SummaryCase{"GroupedCount", {1000, -5, 0.1f, 3000}, EscapeSpeed,
+                    "Цель пройдена после 9763 выбросов: скорость 11203.722 м/с, масса 23.797167 кг."},
+        SummaryCase{"NegativeStartAndOrbit", {1000, -5, 1, 3000}, OrbitalSpeed,
+                    "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
+        // A fault: the main window's explanation, which its own tests pin.
+        SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StudySummary, BeforeAndWhileRecording) {
+    EXPECT_EQ(StudyRecordingSummary(), "Расчёт записывается…");
+    EXPECT_TRUE(StudyEmptySummary().starts_with("Расчёта ещё нет."));
+    EXPECT_NE(StudyEmptySummary().find("«Выполнить  рассчет»"), std::string::npos);
+}
+
+struct StatusCase {
+    std::string status;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out << c.expected; }
+
+class ConvergenceStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ConvergenceStatusTest, SaysHowFarTheSeriesGot) { EXPECT_EQ(GetParam().status, GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ConvergenceStatusTest,
+    ::testing::Values(StatusCase{ConvergenceReadyStatus(),
+                                 "Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах."},
+                      StatusCase{ConvergenceRunningStatus(12), "Считается ряд до K = 12…"},
+                      StatusCase{ConvergenceDoneStatus(21), "Ряд рассчитан: 21 строка."},
+                      StatusCase{ConvergenceDoneStatus(13), "Ряд рассчитан: 13 строк."},
+                      StatusCase{ConvergenceDoneStatus(3), "Ряд рассчитан: 3 строки."},
+                      StatusCase{ConvergenceCancelledStatus(3, 13), "Ряд отменён: рассчитано 3 из 13 строк."},
+                      StatusCase{ConvergenceStoppedStatus(0, 21), "Ряд остановлен: рассчитано 0 из 21 строк."}));
+
+}  // namespace
+}  // namespace zarvel
