@@ -67,7 +67,7 @@ void StateRowWriter::Write(const EjectionState& state, const EjectionState* prev
 void WriteStateHeader(CsvWriter& writer) { StateRowWriter(writer, StudyStateColumns, {}).WriteHeader(); }
 
 bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
-                    CsvWriter& writer, std::stop_token stop, const std::function<void(double)>& progress) {
+                    CsvWriter& writer, Cancellation stop, const std::function<void(double)>& progress) {
     every = std::max<std::int64_t>(every, 1);
     StateRowWriter rows(writer, StudyStateColumns, run.input());
     StateStride stride(first, every);
@@ -95,7 +95,7 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
     std::array<EjectionState, 2> pair{};
     std::int64_t written = 0;
     for (std::int64_t n = first;;) {
-        if (stop.stop_requested()) {
+        if (stop.StopRequested()) {
             return false;
         }
         if (n == 0) {

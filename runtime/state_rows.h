@@ -14,11 +14,11 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/cancellation.h"
 #include "calc/for_each_state.h"
 #include "calc/recorded_run.h"
 #include "runtime/csv.h"
@@ -104,7 +104,7 @@ void WriteStateHeader(CsvWriter& writer);
 // `progress` with the share done (0 … 1) now and then. Gives false when
 // `stop` was requested before the end.
 bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
-                    CsvWriter& writer, std::stop_token stop = {},
+                    CsvWriter& writer, Cancellation stop = {},
                     const std::function<void(double)>& progress = {});
 
 // The states first … last, both included.
