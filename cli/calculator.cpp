@@ -31,6 +31,7 @@
 #include "runtime/csv.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
+#include "runtime/utf8_repair.h"
 
 #ifndef ZARVEL_VERSION
 #error "ZARVEL_VERSION must name the version the program shows"
@@ -73,11 +74,13 @@ struct Options {
 // ---------------------------------------------------------------------------
 // Texts
 
-// A text from the command line inside a one-line message: quoted, its start
-// only when it is long, and line breaks and other control characters shown
-// as blanks so that the message stays one line.
-std::string Quoted(std::string_view text) {
+// A text from the command line or a file inside a one-line message: quoted,
+// its start only when it is long, bytes that are not UTF-8 shown as U+FFFD so
+// that the message stays readable text, and line breaks and other control
+// characters (C0, DEL and C1) shown as blanks so that it stays one line.
+std::string Quoted(std::string_view raw) {
     constexpr std::size_t Longest = 40;
+    const std::string text = RepairUtf8(raw);
     std::string shown;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -85,6 +88,11 @@ std::string Quoted(std::string_view text) {
         if ((byte & 0xC0) != 0x80 && characters++ == Longest) {
             shown += "…";
             break;
+        }
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            ++i;  // U+0080-U+009F: its second byte goes with it
+            shown.push_back(' ');
+            continue;
         }
         shown.push_back(byte < 0x20 || byte == 0x7F ? ' ' : text[i]);
     }
@@ -345,7 +353,8 @@ int PrintTable(const EjectionInput& input, float target, std::int64_t every, std
                            ? std::numeric_limits<std::int64_t>::max()
                            : state.Count + every;
             }
-            return true;
+            // A full disk or a closed pipe: the rest of a long run would go nowhere.
+            return static_cast<bool>(out);
         });
         if (!lastWritten) {
             WriteState(csv, last);
@@ -403,12 +412,14 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
     csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
     csv.endRow();
     csv.flush();
+    if (!out) return ExitFailed;
     // The rows come in any order from the threads; each is printed as soon as
-    // every row before it is.
+    // every row before it is, and the series stops when the output fails.
+    std::stop_source stop;
     std::mutex guard;
     std::vector<std::optional<ConvergenceRow>> rows(static_cast<std::size_t>(maxK) + 1);
     std::size_t next = 0;
-    RunConvergence(input, target, maxK, 0, std::stop_token{}, [&](const ConvergenceRow& row) {
+    RunConvergence(input, target, maxK, 0, stop.get_token(), [&](const ConvergenceRow& row) {
         const std::lock_guard lock(guard);
         rows[static_cast<std::size_t>(row.K)] = row;
         for (; next < rows.size() && rows[next]; ++next) {
@@ -420,34 +431,41 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
             csv.endRow();
         }
         csv.flush();
+        if (!out) stop.request_stop();
     });
     return ExitDone;
 }
 
-// The blank-separated words of a batch line.
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
+// The first four blank-separated words of a batch line, and how many words
+// it has in all: a line is split once, and keeps no list of its words.
+struct BatchWords {
+    std::array<std::string_view, 4> first;
+    std::size_t count = 0;
+};
+
+BatchWords SplitBatchLine(std::string_view line) {
+    BatchWords words;
     constexpr std::string_view blanks = " \t\r\v\f";
     for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;) {
         const std::size_t end = std::min(line.find_first_of(blanks, start), line.size());
-        words.push_back(line.substr(start, end - start));
+        if (words.count < words.first.size()) words.first[words.count] = line.substr(start, end - start);
+        ++words.count;
         start = line.find_first_not_of(blanks, end);
     }
     return words;
 }
 
 // Reads one batch line: the input, or what is wrong with it.
-std::variant<EjectionInput, std::string> ReadBatchLine(std::string_view line) {
-    const std::vector<std::string_view> words = Words(line);
-    if (words.size() != Arguments.size()) {
-        return "нужны четыре числа M0 V0 m u, а в строке " + std::to_string(words.size());
+std::variant<EjectionInput, std::string> ReadBatchLine(const BatchWords& words) {
+    if (words.count != Arguments.size()) {
+        return "нужны четыре числа M0 V0 m u, а в строке " + std::to_string(words.count);
     }
     float values[4];
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::optional<double> number = TextToNumber(words[i]);
+    for (std::size_t i = 0; i < words.first.size(); ++i) {
+        const std::optional<double> number = TextToNumber(words.first[i]);
         if (!number) {
             return std::string(Arguments[i].name) + " (" + std::string(Arguments[i].caption) + "): " +
-                   Quoted(words[i]) + " — не число";
+                   Quoted(words.first[i]) + " — не число";
         }
         values[i] = ToSingle(*number);
     }
@@ -455,62 +473,23 @@ std::variant<EjectionInput, std::string> ReadBatchLine(std::string_view line) {
 }
 
 int PrintBatch(const std::string& path, float target, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::ifstream file;
-    std::istream* source = &in;
-    if (path != "-") {
-        std::error_code error;
-        // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
-        const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-        if (std::filesystem::is_directory(name, error)) {
-            err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
-            return ExitUsage;
-        }
-        file.open(name, std::ios::binary);
-        if (!file) {
-            err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
-            return ExitUsage;
-        }
-        source = &file;
+    if (path == "-") {
+        // Typed at a terminal, each answer should appear as soon as its line is read.
+        return RunBatch(in, "стандартного ввода", true, target, out, err);
     }
-    // Typed at a terminal, each answer should appear as soon as its line is read.
-    const bool interactive = source == &in;
-    CsvWriter csv(out);
-    csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
-    csv.field("speed").field("mass").field("gas").field("n");
-    csv.endRow();
-    bool everyLineRead = true;
-    std::string line;
-    for (std::int64_t number = 1; std::getline(*source, line); ++number) {
-        std::string_view text = line;
-        // A file saved by a Windows editor starts with a byte-order mark.
-        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        if (Words(text).empty()) continue;  // a blank line between groups of variants
-        const std::variant<EjectionInput, std::string> read = ReadBatchLine(text);
-        csv.field(number);
-        if (const auto* problem = std::get_if<std::string>(&read)) {
-            everyLineRead = false;
-            csv.empty().empty().empty().empty().field("BadInput").empty().empty().empty().empty();
-            csv.endRow();
-            csv.flush();
-            err << ProgramName << ": строка " << number << ": " << *problem << '\n';
-            err.flush();
-            continue;
-        }
-        const EjectionInput& input = std::get<EjectionInput>(read);
-        const EjectionOutcome outcome = RunEjections(input, target);
-        csv.field(input.ShipMass).field(input.StartSpeed).field(input.PortionMass).field(input.GasSpeed);
-        csv.field(OutcomeName(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
-        csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
-        csv.endRow();
-        if (interactive) csv.flush();
+    std::error_code error;
+    // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    if (std::filesystem::is_directory(name, error)) {
+        err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
+        return ExitUsage;
     }
-    csv.flush();
-    if (source->bad()) {
-        err << ProgramName << ": --batch: чтение " << (interactive ? std::string("стандартного ввода") : Quoted(path))
-            << " прервалось\n";
-        return ExitFailed;
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
+        return ExitUsage;
     }
-    return everyLineRead ? ExitDone : ExitFailed;
+    return RunBatch(file, Quoted(path), false, target, out, err);
 }
 
 // ---------------------------------------------------------------------------
@@ -626,6 +605,67 @@ int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::
 }
 
 }  // namespace
+
+int RunBatch(std::istream& source, std::string_view sourceName, bool interactive, float target, std::ostream& out,
+             std::ostream& err) {
+    CsvWriter csv(out);
+    csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
+    csv.field("speed").field("mass").field("gas").field("n");
+    csv.endRow();
+    bool everyLineRead = true;
+    // The line goes into a buffer of fixed size: a line, however long and
+    // with or without an end, is never held whole, only skipped to its end.
+    std::array<char, LongestBatchLine + 1> buffer;
+    // A full disk or a closed pipe ends the batch: the rest would go nowhere.
+    for (std::int64_t number = 1; out; ++number) {
+        source.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = source.gcount();
+        if (got == 0 && !source.good()) break;  // the end, or a failed read
+        bool tooLong = false;
+        auto length = static_cast<std::size_t>(got);
+        if (source.fail() && !source.bad()) {
+            // The buffer filled before the line ended.
+            tooLong = true;
+            source.clear();
+            source.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        } else if (!source.eof()) {
+            --length;  // the line end was taken, not stored
+        }
+        std::string_view text(buffer.data(), length);
+        // A file saved by a Windows editor starts with a byte-order mark.
+        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        std::variant<EjectionInput, std::string> read =
+            "строка длиннее " + std::to_string(LongestBatchLine) + " байт, а нужны четыре числа M0 V0 m u";
+        if (!tooLong) {
+            const BatchWords words = SplitBatchLine(text);
+            if (words.count == 0) continue;  // a blank line between groups of variants
+            read = ReadBatchLine(words);
+        }
+        csv.field(number);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            everyLineRead = false;
+            csv.empty().empty().empty().empty().field("BadInput").empty().empty().empty().empty();
+            csv.endRow();
+            csv.flush();
+            err << ProgramName << ": строка " << number << ": " << *problem << '\n';
+            err.flush();
+            continue;
+        }
+        const EjectionInput& input = std::get<EjectionInput>(read);
+        const EjectionOutcome outcome = RunEjections(input, target);
+        csv.field(input.ShipMass).field(input.StartSpeed).field(input.PortionMass).field(input.GasSpeed);
+        csv.field(OutcomeName(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
+        csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
+        csv.endRow();
+        if (interactive) csv.flush();
+    }
+    csv.flush();
+    if (source.bad()) {
+        err << ProgramName << ": --batch: чтение " << sourceName << " прервалось\n";
+        return ExitFailed;
+    }
+    return everyLineRead ? ExitDone : ExitFailed;
+}
 
 int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err) {
