@@ -5,6 +5,9 @@
 // library's from_chars: on millions of texts of every kind it must give the
 // same bits, the same end and the same error, and where it goes its own way,
 // past the double range, the conversion must still read the text as before.
+// The C library's strtod, correctly rounded on every machine, judges the
+// bits; on x87 (32-bit x86) libstdc++'s from_chars rounds some texts wrongly,
+// and there fast_float is held to strtod alone.
 #include <fast_float/fast_float.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <string>
@@ -73,6 +78,7 @@ TEST(FastFloatAgreement, SameBitsEndAndErrorAsFromChars) {
     std::mt19937_64 random(20260101);
     constexpr int Texts = 3'200'000;
     int pastRange = 0;
+    int fromCharsMisses = 0;
     for (int i = 0; i < Texts; ++i) {
         const std::string text = MakeText(random, i % 4);
         const char* const first = text.data();
@@ -83,6 +89,9 @@ TEST(FastFloatAgreement, SameBitsEndAndErrorAsFromChars) {
         const fast_float::from_chars_result byFast =
             fast_float::from_chars(first, last, fast, fast_float::chars_format::general);
         ASSERT_EQ(byFast.ptr, byStandard.ptr) << text;
+        // The gtest process runs in the "C" locale: strtod reads '.' only.
+        const double judged = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(judged)) << text;
         if (byStandard.ec == std::errc::result_out_of_range) {
             // fast_float gives the infinity or the zero the magnitude goes to,
             // and no error; the conversion reads the text so either way.
@@ -95,8 +104,14 @@ TEST(FastFloatAgreement, SameBitsEndAndErrorAsFromChars) {
             continue;
         }
         ASSERT_EQ(byFast.ec, byStandard.ec) << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(standard)) << text;
+        if (std::bit_cast<std::uint64_t>(fast) != std::bit_cast<std::uint64_t>(standard)) ++fromCharsMisses;
     }
+#if !defined(__i386__)
+    EXPECT_EQ(fromCharsMisses, 0);
+#else
+    // Debian's 32-bit libstdc++ computes on the x87 whatever this file is built with.
+    std::cout << "from_chars rounded " << fromCharsMisses << " of " << Texts << " texts otherwise than strtod\n";
+#endif
     // The texts do reach past both ends of the range.
     EXPECT_GT(pastRange, 1000);
 }
