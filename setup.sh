@@ -31,6 +31,7 @@ packages=(
     libgtest-dev            # the calculation's and the conversions' tests
     libbenchmark-dev        # the calculation's benchmark
     libcli11-dev            # the command-line calculator's options (CLI11)
+    libfast-float-dev       # fast_float: the one reader of decimal text (header-only, also in the Windows builds)
     libqcustomplot-dev      # the study window's charts (QCustomPlot, its Qt 6 build)
     fonts-liberation2       # the face the window's captions are measured for
     fonts-dejavu-core       # the fallback face

@@ -36,6 +36,7 @@
 #include "runtime/quoting.h"
 #include "runtime/state_rows.h"
 #include "runtime/state_stride.h"
+#include "runtime/utf8_repair.h"
 
 #ifndef ZARVEL_VERSION
 #error "ZARVEL_VERSION must name the version the program shows"
@@ -90,14 +91,16 @@ constexpr std::string_view Description =
 
 constexpr std::string_view Footer =
     "Числа записываются так же, как в окне программы: с точкой или запятой (2.5, 2,5e-2), с минусом\n"
-    "(-5, −5), с группами цифр (16 777 215), ∞ и -∞. Отрицательное число — это значение, а не параметр;\n"
-    "«--» заканчивает параметры. Числа округляются до одинарной точности, как в окне.\n"
+    "(-5, −5), с группами цифр (16 777 215), ∞ и -∞, а также inf, -inf и infinity в любом регистре\n"
+    "(nan — не число). Отрицательное число — это значение, а не параметр; «--» заканчивает параметры.\n"
+    "Числа округляются до одинарной точности, как в окне.\n"
     "\n"
     "Таблицы (--table, --converge, --batch) выводятся как CSV: запятая между полями, точка в числах,\n"
     "кратчайшая запись, которая читается обратно в то же число (-0, inf, -inf, nan где встретятся).\n"
     "\n"
     "Коды завершения: 0 — расчёт выполнен; 1 — расчёт прервался или целевая скорость недостижима\n"
-    "(объяснение — в стандартном потоке ошибок), а с --batch — не все строки удалось прочитать;\n"
+    "(объяснение — в стандартном потоке ошибок), а с --batch — не все строки удалось прочитать; или\n"
+    "стандартный вывод не принял результат (расчёт тогда останавливается на первой непринятой строке);\n"
     "2 — ошибка в командной строке, ничего не рассчитано.\n"
     "\n"
     "Примеры:\n"
@@ -158,7 +161,8 @@ void DefineOptions(CLI::App& app, Options& options) {
         ->type_name("K");
     app.add_option("--batch", options.batch,
                    "варианты из файла, по строке «M0 V0 m u» (через пробелы\n"
-                   "или табуляцию; «-» — стандартный ввод), CSV:\n"
+                   "или табуляцию, не длиннее 4096 байт; «-» — стандартный\n"
+                   "ввод), CSV:\n"
                    "line,M0,V0,m,u,outcome,speed,mass,gas,n")
         ->type_name("ФАЙЛ");
 }
@@ -305,7 +309,8 @@ int PrintTable(const EjectionInput& input, float target, std::int64_t every, std
             if (lastWritten) {
                 rows.Write(state);
             }
-            return true;
+            // A full disk or a closed pipe: the rest of a long run would go nowhere.
+            return static_cast<bool>(out);
         });
         if (!lastWritten) {
             rows.Write(last);
@@ -334,12 +339,14 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
     csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
     csv.endRow();
     csv.flush();
+    if (!out) return ExitFailed;
     // The rows come in any order from the threads; each is printed as soon as
-    // every row before it is.
+    // every row before it is, and the series stops when the output fails.
+    std::stop_source stop;
     std::mutex guard;
     std::vector<std::optional<ConvergenceRow>> rows(static_cast<std::size_t>(maxK) + 1);
     std::size_t next = 0;
-    RunConvergence(input, target, maxK, 0, std::stop_token{}, [&](const ConvergenceRow& row) {
+    RunConvergence(input, target, maxK, 0, stop.get_token(), [&](const ConvergenceRow& row) {
         const std::lock_guard lock(guard);
         rows[static_cast<std::size_t>(row.K)] = row;
         for (; next < rows.size() && rows[next]; ++next) {
@@ -351,34 +358,41 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
             csv.endRow();
         }
         csv.flush();
+        if (!out) stop.request_stop();
     });
     return ExitDone;
 }
 
-// The blank-separated words of a batch line.
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
+// The first four blank-separated words of a batch line, and how many words
+// it has in all: a line is split once, and keeps no list of its words.
+struct BatchWords {
+    std::array<std::string_view, 4> first;
+    std::size_t count = 0;
+};
+
+BatchWords SplitBatchLine(std::string_view line) {
+    BatchWords words;
     constexpr std::string_view blanks = " \t\r\v\f";
     for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;) {
         const std::size_t end = std::min(line.find_first_of(blanks, start), line.size());
-        words.push_back(line.substr(start, end - start));
+        if (words.count < words.first.size()) words.first[words.count] = line.substr(start, end - start);
+        ++words.count;
         start = line.find_first_not_of(blanks, end);
     }
     return words;
 }
 
 // Reads one batch line: the input, or what is wrong with it.
-std::variant<EjectionInput, std::string> ReadBatchLine(std::string_view line) {
-    const std::vector<std::string_view> words = Words(line);
-    if (words.size() != Arguments.size()) {
-        return "нужны четыре числа M0 V0 m u, а в строке " + std::to_string(words.size());
+std::variant<EjectionInput, std::string> ReadBatchLine(const BatchWords& words) {
+    if (words.count != Arguments.size()) {
+        return "нужны четыре числа M0 V0 m u, а в строке " + std::to_string(words.count);
     }
     float values[4];
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::optional<double> number = TextToNumber(words[i]);
+    for (std::size_t i = 0; i < words.first.size(); ++i) {
+        const std::optional<double> number = TextToNumber(words.first[i]);
         if (!number) {
             return std::string(Arguments[i].name) + " (" + std::string(Arguments[i].caption) + "): " +
-                   Quoted(words[i]) + " — не число";
+                   Quoted(words.first[i]) + " — не число";
         }
         values[i] = ToSingle(*number);
     }
@@ -386,62 +400,23 @@ std::variant<EjectionInput, std::string> ReadBatchLine(std::string_view line) {
 }
 
 int PrintBatch(const std::string& path, float target, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::ifstream file;
-    std::istream* source = &in;
-    if (path != "-") {
-        std::error_code error;
-        // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
-        const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-        if (std::filesystem::is_directory(name, error)) {
-            err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
-            return ExitUsage;
-        }
-        file.open(name, std::ios::binary);
-        if (!file) {
-            err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
-            return ExitUsage;
-        }
-        source = &file;
+    if (path == "-") {
+        // Typed at a terminal, each answer should appear as soon as its line is read.
+        return RunBatch(in, "стандартного ввода", true, target, out, err);
     }
-    // Typed at a terminal, each answer should appear as soon as its line is read.
-    const bool interactive = source == &in;
-    CsvWriter csv(out);
-    csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
-    csv.field("speed").field("mass").field("gas").field("n");
-    csv.endRow();
-    bool everyLineRead = true;
-    std::string line;
-    for (std::int64_t number = 1; std::getline(*source, line); ++number) {
-        std::string_view text = line;
-        // A file saved by a Windows editor starts with a byte-order mark.
-        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        if (Words(text).empty()) continue;  // a blank line between groups of variants
-        const std::variant<EjectionInput, std::string> read = ReadBatchLine(text);
-        csv.field(number);
-        if (const auto* problem = std::get_if<std::string>(&read)) {
-            everyLineRead = false;
-            csv.empty().empty().empty().empty().field("BadInput").empty().empty().empty().empty();
-            csv.endRow();
-            csv.flush();
-            err << ProgramName << ": строка " << number << ": " << *problem << '\n';
-            err.flush();
-            continue;
-        }
-        const EjectionInput& input = std::get<EjectionInput>(read);
-        const EjectionOutcome outcome = RunEjections(input, target);
-        csv.field(input.ShipMass).field(input.StartSpeed).field(input.PortionMass).field(input.GasSpeed);
-        csv.field(OutcomeToken(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
-        csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
-        csv.endRow();
-        if (interactive) csv.flush();
+    std::error_code error;
+    // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    if (std::filesystem::is_directory(name, error)) {
+        err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
+        return ExitUsage;
     }
-    csv.flush();
-    if (source->bad()) {
-        err << ProgramName << ": --batch: чтение " << (interactive ? std::string("стандартного ввода") : Quoted(path))
-            << " прервалось\n";
-        return ExitFailed;
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
+        return ExitUsage;
     }
-    return everyLineRead ? ExitDone : ExitFailed;
+    return RunBatch(file, Quoted(path), false, target, out, err);
 }
 
 // ---------------------------------------------------------------------------
@@ -557,6 +532,67 @@ int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::
 }
 
 }  // namespace
+
+int RunBatch(std::istream& source, std::string_view sourceName, bool interactive, float target, std::ostream& out,
+             std::ostream& err) {
+    CsvWriter csv(out);
+    csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
+    csv.field("speed").field("mass").field("gas").field("n");
+    csv.endRow();
+    bool everyLineRead = true;
+    // The line goes into a buffer of fixed size: a line, however long and
+    // with or without an end, is never held whole, only skipped to its end.
+    std::array<char, LongestBatchLine + 1> buffer;
+    // A full disk or a closed pipe ends the batch: the rest would go nowhere.
+    for (std::int64_t number = 1; out; ++number) {
+        source.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = source.gcount();
+        if (got == 0 && !source.good()) break;  // the end, or a failed read
+        bool tooLong = false;
+        auto length = static_cast<std::size_t>(got);
+        if (source.fail() && !source.bad()) {
+            // The buffer filled before the line ended.
+            tooLong = true;
+            source.clear();
+            source.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        } else if (!source.eof()) {
+            --length;  // the line end was taken, not stored
+        }
+        std::string_view text(buffer.data(), length);
+        // A file saved by a Windows editor starts with a byte-order mark.
+        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        std::variant<EjectionInput, std::string> read =
+            "строка длиннее " + std::to_string(LongestBatchLine) + " байт, а нужны четыре числа M0 V0 m u";
+        if (!tooLong) {
+            const BatchWords words = SplitBatchLine(text);
+            if (words.count == 0) continue;  // a blank line between groups of variants
+            read = ReadBatchLine(words);
+        }
+        csv.field(number);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            everyLineRead = false;
+            csv.empty().empty().empty().empty().field("BadInput").empty().empty().empty().empty();
+            csv.endRow();
+            csv.flush();
+            err << ProgramName << ": строка " << number << ": " << *problem << '\n';
+            err.flush();
+            continue;
+        }
+        const EjectionInput& input = std::get<EjectionInput>(read);
+        const EjectionOutcome outcome = RunEjections(input, target);
+        csv.field(input.ShipMass).field(input.StartSpeed).field(input.PortionMass).field(input.GasSpeed);
+        csv.field(OutcomeToken(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
+        csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
+        csv.endRow();
+        if (interactive) csv.flush();
+    }
+    csv.flush();
+    if (source.bad()) {
+        err << ProgramName << ": --batch: чтение " << sourceName << " прервалось\n";
+        return ExitFailed;
+    }
+    return everyLineRead ? ExitDone : ExitFailed;
+}
 
 int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err) {

@@ -6,8 +6,10 @@
 // it in the same process; main() only adds the console.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvel::cli {
@@ -22,5 +24,19 @@ inline constexpr int ExitUsage = 2;     // the command line is wrong: nothing wa
 // `in`. Gives the exit status.
 int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err);
+
+// The longest batch line read, in bytes without its line end: a line of four
+// numbers is a few dozen, and a longer one is refused without being held.
+inline constexpr std::size_t LongestBatchLine = 4096;
+
+// --batch on streams: each line of `source` ("M0 V0 m u") as a CSV row to
+// `out`, an unreadable or too long line as a BadInput row and a message
+// naming its line to `err`; blank lines are skipped. `sourceName` names the
+// source in the message on a failed read ("стандартного ввода", «файл»);
+// `interactive` hands each row out as soon as its line is read. Stops at the
+// first row that `out` does not take. Gives ExitDone when every line was read,
+// else ExitFailed.
+int RunBatch(std::istream& source, std::string_view sourceName, bool interactive, float target, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace zarvel::cli

@@ -3,6 +3,9 @@
 
 #include "runtime/number_text.h"
 
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +15,21 @@ namespace zarvel {
 namespace {
 
 constexpr std::string_view Infinity = "\xE2\x88\x9E";  // ∞
+
+// The words for an infinity that C, spreadsheets and the tables' own CSV
+// write, in any case: a table's "inf" and "-inf" must read back.
+constexpr std::string_view InfinityWords[] = {"inf", "infinity"};
+
+bool IsInfinityWord(std::string_view text) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string_view word : InfinityWords) {
+        if (text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(),
+                                                     [&](char a, char b) { return lower(a) == b; })) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Everything Unicode calls white space, and the zero-width space and
 // byte-order mark that text copied from Windows programs carries: pasted text
@@ -134,7 +152,7 @@ std::optional<double> TextToNumber(std::string_view text) {
 
     const bool negative = TakeSign(text);
     const double sign = negative ? -1.0 : 1.0;
-    if (text == Infinity) {
+    if (text == Infinity || IsInfinityWord(text)) {
         return sign * std::numeric_limits<double>::infinity();
     }
 
@@ -192,9 +210,11 @@ std::optional<double> TextToNumber(std::string_view text) {
     plain.append(fraction);
     plain.push_back('e');
     plain.append(std::to_string(exponent));
+    // fast_float rounds correctly as from_chars does; past the range it gives
+    // the infinity or zero without an error, which the check below keeps alike.
     double value = 0.0;
     const auto [end, error] =
-        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+        fast_float::from_chars(plain.data(), plain.data() + plain.size(), value, fast_float::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         value = magnitude >= 308 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (error != std::errc() || end != plain.data() + plain.size()) {

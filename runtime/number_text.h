@@ -28,7 +28,9 @@ inline constexpr std::string_view MinusSign = "\xE2\x88\x92";
 //   before the number and in its exponent;
 // - the exponent letter is e or E, Latin or Cyrillic ("3,0е3").
 // A magnitude past the double range reads as a signed infinity, a tiny one as 0.
-// "∞" and "-∞" read as infinities, so every text SingleToText makes reads back.
+// "∞" and "-∞" read as infinities, so every text SingleToText makes reads back,
+// and so do "inf" and "infinity" in any case with any sign, as the tables'
+// CSV and other programs write them; "nan" is not a number.
 std::optional<double> TextToNumber(std::string_view text);
 
 // Rounds to the nearest single; past the single range the result is a signed

@@ -23,8 +23,9 @@ std::size_t CharacterCount(std::string_view text);
 std::string_view LeadingCharacters(std::string_view text, std::size_t count);
 
 // "«text»": its first QuotedCharacters characters and "…" when it is longer,
-// with line breaks and other control characters shown as blanks so that the
-// message stays one line.
+// each maximal ill-formed byte sequence shown as one U+FFFD, and line breaks
+// and other control characters (C0, DEL, C1) shown as blanks, so that the
+// message stays one line of valid UTF-8.
 std::string Quoted(std::string_view text);
 
 }  // namespace zarvel

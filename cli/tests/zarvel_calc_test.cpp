@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +235,47 @@ const Case Cases[] = {
      "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,16777215,0,2,1,TargetUnreachable,-1,-33554432,60822576,30411287\n",
      "",
      ""},
+    // A table's own texts for infinities read back: inf and -inf as the rows
+    // write them, and any case; nan stays refused.
+    {"BatchInfinitiesReadBack",
+     {"--batch", "-"},
+     "1e39 0 1 3000\ninf 0 1 3000\n-INF 0 1 3000\n1000 Infinity 1 3000\nnan 0 1 3000\n",
+     1,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n"
+     "1,inf,0,1,3000,TargetUnreachable,0,inf,0,0\n"
+     "2,inf,0,1,3000,TargetUnreachable,0,inf,0,0\n"
+     "3,-inf,0,1,3000,TargetUnreachable,0,-inf,0,0\n"
+     "4,1000,inf,1,3000,ok,inf,1000,0,0\n"
+     "5,,,,,BadInput,,,,\n",
+     "",
+     "zarvel-calc: строка 5: M0 (масса корабля): «nan» — не число\n"},
+    // The longest line read is 4096 bytes; one byte more is refused, and so
+    // is a longer one without a line end, each with its row and its message.
+    {"BatchLineLengths",
+     {"--batch", "-"},
+     "1000 0 1 3000" + std::string(4096 - 13, ' ') + "\n" + "1000 0 1 3000" + std::string(4097 - 13, ' ') +
+         "\n1000 0 1 3000\n" + std::string(10000, '7'),
+     1,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n"
+     "1,1000,0,1,3000,ok,11253.537,23,977,977\n"
+     "2,,,,,BadInput,,,,\n"
+     "3,1000,0,1,3000,ok,11253.537,23,977,977\n"
+     "4,,,,,BadInput,,,,\n",
+     "",
+     "zarvel-calc: строка 2: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n"
+     "zarvel-calc: строка 4: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n"},
+    // What a line echoes is UTF-8 without control characters: each broken
+    // piece one U+FFFD, C0 and C1 controls blanks.
+    {"BatchMessagesStayText",
+     {"--batch", "-"},
+     "1000 \xC0\xAF\xFF 1 3000\n1000 5\x01\x1B 1 3000\n1000 x\xC2\x9B 1 3000\n1000 0 1 \xE2\x88\n",
+     1,
+     std::nullopt,
+     "4,,,,,BadInput,,,,\n",
+     "zarvel-calc: строка 1: V0 (скорость на старте): «\uFFFD\uFFFD\uFFFD» — не число\n"
+     "zarvel-calc: строка 2: V0 (скорость на старте): «5  » — не число\n"
+     "zarvel-calc: строка 3: V0 (скорость на старте): «x » — не число\n"
+     "zarvel-calc: строка 4: u (скорость выбросов газов): «\uFFFD» — не число\n"},
     {"BatchNoFile", {"--batch", "/nonexistent/variants.txt"}, "", 2, "", "", "не удаётся открыть файл «/nonexistent/variants.txt»"},
     {"BatchAndNumbers", {"--batch", "-", "1000"}, "", 2, "", "", "лишний аргумент «1000»: с --batch"},
 };
@@ -368,11 +411,126 @@ TEST(ZarvelCalc, EveryMillionOfTheSlowestRun) {
 // Output that cannot be written is a failure, not a result.
 TEST(ZarvelCalc, AFullDiskFails) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"1000", "0", "1", "3000"}, std::vector<std::string>{"--table", "1000", "0", "1", "3000"}}) {
+         {std::vector<std::string>{"1000", "0", "1", "3000"}, std::vector<std::string>{"--table", "1000", "0", "1", "3000"},
+          std::vector<std::string>{"--converge", "20", "1000", "0", "1", "3000"}}) {
         const Ran ran = RunProgram(arguments, "", "/dev/full");
         EXPECT_EQ(ran.status, 1) << arguments[0];
         EXPECT_NE(ran.err.find("результат не записан"), std::string::npos) << ran.err;
     }
+}
+
+// Runs the program with the descriptors `in` and `out` as its standard input
+// and output (opened with O_CLOEXEC, so that the child holds no other copy),
+// its standard error into a scratch file; gives its pid.
+pid_t StartProgram(const std::vector<std::string>& arguments, int in, int out, const std::string& errPath) {
+    std::vector<std::string> words{ZARVEL_CALC_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+int StatusOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Writes `text` to `fd` whole; false when the reader went away first.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A line of 300 MB, a word every two bytes, without the program's memory
+// growing with it: the line is refused by its length and the next is read.
+TEST(ZarvelCalc, AHugeLineKeepsMemoryFlat) {
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    const std::string outPath = ScratchPath("huge_out"), errPath = ScratchPath("huge_err");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    const pid_t child = StartProgram({"--batch", "-"}, input[0], out, errPath);
+    ASSERT_GT(child, 0);
+    close(input[0]);
+    close(out);
+    std::string chunk;
+    for (int i = 0; i < 512 * 1024; ++i) chunk += "1 ";
+    constexpr std::size_t Total = 300u * 1024 * 1024;
+    bool written = true;
+    for (std::size_t sent = 0; written && sent < Total; sent += chunk.size()) written = WriteAll(input[1], chunk);
+    written = written && WriteAll(input[1], "\n1000 0 1 3000");
+    close(input[1]);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(StatusOf(child), 1);
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    // ru_maxrss is in KiB: the program stays within 64 MiB for a 300 MiB line.
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024);
+    EXPECT_EQ(ReadAll(outPath),
+              "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,,,,,BadInput,,,,\n2,1000,0,1,3000,ok,11253.537,23,977,977\n");
+    EXPECT_EQ(ReadAll(errPath), "zarvel-calc: строка 1: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n");
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+}
+
+// An output that fails stops the work at once: a batch stops reading its
+// lines (the test's writes into the program's input pipe then fail), and a
+// table stops its run (so no explanation of the run's end follows). Both for
+// a full disk and for a pipe whose reader has gone, with SIGPIPE ignored.
+TEST(ZarvelCalc, AFailedWriteStopsTheWork) {
+    struct Work {
+        std::vector<std::string> arguments;
+        bool readsInput;
+    };
+    const Work works[] = {
+        {{"--batch", "-"}, true},
+        {{"--batch", "/dev/stdin"}, true},  // a file: its rows are handed out in large pieces
+        {{"--table", "16777215", "0", "2", "1"}, false},
+    };
+    std::string lines;
+    for (int i = 0; i < 400'000; ++i) lines += "1000 0 1 3000\n";
+    const auto ignored = signal(SIGPIPE, SIG_IGN);
+    for (const Work& work : works) {
+        for (const bool toFullDisk : {true, false}) {
+            int input[2];
+            int output[2] = {-1, -1};
+            ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+            if (toFullDisk) {
+                output[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            } else {
+                ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+                close(output[0]);
+            }
+            ASSERT_GE(output[1], 0);
+            const std::string errPath = ScratchPath("failed_write_err");
+            const pid_t child = StartProgram(work.arguments, input[0], output[1], errPath);
+            ASSERT_GT(child, 0);
+            close(input[0]);
+            close(output[1]);
+            const bool allTaken = WriteAll(input[1], work.readsInput ? lines : std::string());
+            close(input[1]);
+            const std::string what = work.arguments[1] + (toFullDisk ? " to /dev/full" : " to a closed pipe");
+            EXPECT_EQ(StatusOf(child), 1) << what;
+            if (work.readsInput) EXPECT_FALSE(allTaken) << what;
+            EXPECT_EQ(ReadAll(errPath), "zarvel-calc: результат не записан: стандартный вывод его не принял\n") << what;
+            std::remove(errPath.c_str());
+        }
+    }
+    signal(SIGPIPE, ignored);
 }
 
 }  // namespace

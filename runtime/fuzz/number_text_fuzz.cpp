@@ -83,7 +83,8 @@ bool IsGroupSeparator(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x202F;
 bool IsExponentLetter(char32_t c) { return c == 'e' || c == 'E' || c == 0x0435 || c == 0x0415; }
 
 // The grammar, written out once more without the conversion's code, on code
-// points: blanks around an optional sign and either "∞" or a number. The
+// points: blanks around an optional sign and either "∞", "inf" or "infinity"
+// (ASCII letters in any case) or a number. The
 // number's whole part is plain digits or groups (one to three digits, then
 // groups of exactly three, each after one separator); then at most one '.'
 // or ',' with plain digits, and an optional exponent with its own sign. The
@@ -107,6 +108,14 @@ std::optional<std::string> Expected(std::string_view text) {
     };
     takeSign();
     if (i + 1 == end && points[i] == 0x221E) return plain + "inf";
+    for (const std::u32string_view word : {std::u32string_view(U"inf"), std::u32string_view(U"infinity")}) {
+        bool same = end - i == word.size();
+        for (std::size_t k = 0; same && k < word.size(); ++k) {
+            const char32_t c = points[i + k];
+            same = (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == word[k];
+        }
+        if (same) return plain + "inf";
+    }
 
     // The whole part: cut at each separator, every piece but the first must
     // be three digits, and a first piece of four or more digits has no

@@ -5,6 +5,7 @@
 // read back to the very same bits.
 #include "runtime/csv.h"
 
+#include <fast_float/fast_float.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -135,12 +136,12 @@ TEST(Csv, NumbersReadBackBitForBit) {
                 }
                 if (isSingle) {
                     float back = 0;
-                    const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+                    const auto result = fast_float::from_chars(text.data(), text.data() + text.size(), back);
                     ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(single)) << text;
                 } else {
                     double back = 0;
-                    const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+                    const auto result = fast_float::from_chars(text.data(), text.data() + text.size(), back);
                     ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
                     ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(twice)) << text;
                 }

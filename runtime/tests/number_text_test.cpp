@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextReadings, ::testing::Values(
     Reading{"zero_with_huge_exponent", "0e99999", true, 0.0, 0.0f},
     Reading{"long_mantissa", "12345678901234567890123456789e-30", true, 0.012345678901234568, 0.012345679f},
     Reading{"infinity_sign", "\u221E", true, Inf, std::numeric_limits<float>::infinity()},
-    Reading{"negative_infinity_sign", "-\u221E", true, -Inf, -std::numeric_limits<float>::infinity()}),
+    Reading{"negative_infinity_sign", "-\u221E", true, -Inf, -std::numeric_limits<float>::infinity()},
+    // The tables' CSV writes infinities as words; they read back in any case.
+    Reading{"inf_word", "inf", true, Inf, std::numeric_limits<float>::infinity()},
+    Reading{"negative_inf_word", "-inf", true, -Inf, -std::numeric_limits<float>::infinity()},
+    Reading{"inf_word_capitals", "INF", true, Inf, std::numeric_limits<float>::infinity()},
+    Reading{"infinity_word", "Infinity", true, Inf, std::numeric_limits<float>::infinity()},
+    Reading{"plus_infinity_word", "+iNfInItY", true, Inf, std::numeric_limits<float>::infinity()},
+    Reading{"unicode_minus_inf_word", "\u2212inf", true, -Inf, -std::numeric_limits<float>::infinity()},
+    Reading{"inf_word_with_blanks", "\u00A0-inf\r\n", true, -Inf, -std::numeric_limits<float>::infinity()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Text as it arrives from a spreadsheet cell, a terminal, a PDF, a Windows
@@ -100,8 +108,15 @@ INSTANTIATE_TEST_SUITE_P(NotNumbers, TextReadings, ::testing::Values(
     Reading{"unit_after_number", "12 \u043A\u0433", false, 0, 0},
     Reading{"two_points", "1.2.3", false, 0, 0},
     Reading{"comma_and_point", "1,5.0", false, 0, 0},
-    Reading{"inf_word", "inf", false, 0, 0},
     Reading{"nan_word", "nan", false, 0, 0},
+    Reading{"negative_nan_word", "-NaN", false, 0, 0},
+    Reading{"cut_infinity_word", "infin", false, 0, 0},
+    Reading{"in_word", "in", false, 0, 0},
+    Reading{"inf_word_and_digit", "inf5", false, 0, 0},
+    Reading{"infinity_word_and_letter", "infinitys", false, 0, 0},
+    Reading{"two_signs_before_inf", "--inf", false, 0, 0},
+    Reading{"blank_inside_inf", "in f", false, 0, 0},
+    Reading{"two_infinity_signs", "\u221E\u221E", false, 0, 0},
     Reading{"hexadecimal", "0x10", false, 0, 0},
     Reading{"sign_alone", "-", false, 0, 0},
     Reading{"separator_alone", ".", false, 0, 0},
