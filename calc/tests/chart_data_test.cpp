@@ -205,8 +205,10 @@ TEST_P(LogMassKeysFollowTheMass, OverTheWholeRun) {
             EXPECT_TRUE(state.Speed >= *low && state.Speed <= *high) << "state " << state.Count;
         }
     }
+    // A named reference: a structured binding cannot be captured before C++20's compilers caught up.
+    const EjectionInput& runInput = input;
     const auto lastWithRatio = std::find_if(states.rbegin(), states.rend(), [&](const EjectionState& state) {
-        return LogMassRatio(input, state.ShipMass).has_value();
+        return LogMassRatio(runInput, state.ShipMass).has_value();
     });
     EXPECT_GT(std::count(data.program.values.begin(), data.program.values.end(), states.front().Speed), 0);
     EXPECT_GT(std::count(data.program.values.begin(), data.program.values.end(), lastWithRatio->Speed), 0);

@@ -426,6 +426,7 @@ pid_t StartProgram(const std::vector<std::string>& arguments, int in, int out, c
     std::vector<std::string> words{ZARVEL_CALC_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -469,7 +470,7 @@ TEST(ZarvelCalc, AHugeLineKeepsMemoryFlat) {
     close(out);
     std::string chunk;
     for (int i = 0; i < 512 * 1024; ++i) chunk += "1 ";
-    constexpr std::size_t Total = 300u * 1024 * 1024;
+    constexpr std::size_t Total = std::size_t{300} * 1024 * 1024;
     bool written = true;
     for (std::size_t sent = 0; written && sent < Total; sent += chunk.size()) written = WriteAll(input[1], chunk);
     written = written && WriteAll(input[1], "\n1000 0 1 3000");
