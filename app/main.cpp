@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "app/termination_signals.h"
 #include "calc/ejection.h"
 #include "study/study_window.h"
 #include "window/form1.h"
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(openStudy, &QAction::triggered, &study, &zarvel::StudyWindow::open);
     window.addStudyAction(openStudy);
     QObject::connect(&window, &zarvel::Form1::calculated, &study, &zarvel::StudyWindow::showCalculation);
+    // A logout or `kill` ends the program as Ctrl+Q does: the work under way
+    // stops and an export's temporary file goes.
+    zarvel::EndOnTerminationSignals(window);
     window.fitToScreen();
     window.show();
     return app.exec();
