@@ -75,7 +75,9 @@ void ShutdownTest::closingTheMainWindowEndsTheProgram() {
             }
         });
         // Should the program not end, this ends the loop with another code.
-        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(3); });
+        // Its timer goes with the windows: left on qApp it would end the
+        // next row's loop early.
+        QTimer::singleShot(20000, &form, [] { QCoreApplication::exit(3); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(seriesWasRunning);
         QVERIFY(exportWasRunning);
