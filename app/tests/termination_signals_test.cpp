@@ -58,6 +58,10 @@ void TerminationSignalsTest::endsCleanlyOnSignal() {
     QFETCH(int, signal);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Started by a shell in the background or under nohup, this test would
+    // hand the signal on ignored, and the program rightly leaves an ignored
+    // signal so: the program gets it with its default action, as from a session.
+    process.setChildProcessModifier([signal] { ::signal(signal, SIG_DFL); });
     process.start(program, {});
     QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
     // A loaded machine may take its time to start Qt.
