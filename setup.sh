@@ -6,8 +6,9 @@
 #
 #   ./setup.sh run [zarvel2|zarvel]   build and start a program (zarvel2 when not named)
 #   ./setup.sh test                   build and run every test and clang-tidy (scripts/tidy.sh), then the
-#                                     three below
+#                                     five below
 #   ./setup.sh sanitize               the whole suite under ASan and UBSan only
+#   ./setup.sh tsan                   the Qt-free tests under ThreadSanitizer only
 #   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
 #   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
 #   ./setup.sh nothreads              the calculation's and the conversions' tests without threads and
@@ -120,6 +121,31 @@ sanitized_tests() {
     ctest --test-dir "$build_dir-sanitize" --output-on-failure --parallel "$jobs"
 }
 
+# A race ends the test that met it, with both stacks.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+
+# The Qt-free tests (calc, runtime, cli) again under ThreadSanitizer. The Qt
+# tests are left out: Qt is not built with it, and it would report inside Qt.
+thread_sanitized_tests() {
+    local folder=$build_dir-tsan
+    mkdir -p "$folder"
+    # GCC 12's ThreadSanitizer expects the address layout of older kernels; on
+    # some newer ones (more random bits for mmap) each program stops at once
+    # with "unexpected memory mapping". Without address randomisation
+    # (setarch -R) it runs. The build runs the tests to list them, so both go
+    # under it. A probe program says which kind of kernel this is.
+    local no_randomisation=()
+    printf 'int main() { return 0; }\n' | g++ -fsanitize=thread -x c++ - -o "$folder/tsan-probe"
+    if ! "$folder/tsan-probe" >/dev/null 2>&1; then
+        echo "setup.sh: ThreadSanitizer needs a fixed address layout here: running it under setarch -R"
+        no_randomisation=(setarch "$(uname -m)" -R)
+    fi
+    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DZARVEL_TSAN=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    "${no_randomisation[@]}" cmake --build "$folder" --parallel "$jobs"
+    "${no_randomisation[@]}" ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+}
+
 # The fuzz targets, each for ZARVEL_FUZZ_SECONDS (60 unless set), with the
 # calculation's and the conversions' tests built by clang under the same sanitizers.
 fuzz_tests() {
@@ -173,7 +199,14 @@ start_wine_server() {  # build folder, WINEARCH, Wine loader
     wine_prefixes+=("$prefix")
     # It fails when a server already runs for the prefix (started by hand): that one serves.
     WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1 || true
-    WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all env -u DISPLAY "$3" wineboot -i </dev/null >/dev/null 2>&1
+    # Its output is kept, not thrown away: under set -e a failure here would
+    # otherwise end the run with wineboot's status after a log that looks green.
+    local log=$1/wineboot.log
+    if ! WINEPREFIX=$prefix WINEARCH=$2 WINEDEBUG=-all env -u DISPLAY "$3" wineboot -i </dev/null >"$log" 2>&1; then
+        echo "setup.sh: wineboot could not prepare the Wine prefix $prefix; its output:" >&2
+        cat "$log" >&2
+        return 1
+    fi
 }
 
 # The calculation's, the conversions' and the messages' tests and zarvel-calc
@@ -230,6 +263,7 @@ case "$command" in
         run_tests
         style_checks
         sanitized_tests
+        thread_sanitized_tests
         fuzz_tests
         x86_32_tests
         no_threads_tests
@@ -237,6 +271,10 @@ case "$command" in
     sanitize)
         install_missing_packages
         sanitized_tests
+        ;;
+    tsan)
+        install_missing_packages
+        thread_sanitized_tests
         ;;
     fuzz)
         install_missing_packages
@@ -259,7 +297,7 @@ case "$command" in
         cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
         ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | fuzz | m32 | nothreads | windows" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | tsan | fuzz | m32 | nothreads | windows" >&2
         exit 2
         ;;
 esac

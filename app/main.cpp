@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "app/study_wiring.h"
+#include "app/termination_signals.h"
 #include "calc/ejection.h"
 #include "study/study_window.h"
 #include "window/form1.h"
@@ -31,6 +32,9 @@ int main(int argc, char* argv[]) {
     // and its work stops when it goes, before the program ends.
     zarvel::StudyWindow study(window.targetSpeed(), &window);
     zarvel::WireStudyWindow(window, study);
+    // A logout or `kill` ends the program as Ctrl+Q does: the work under way
+    // stops and an export's temporary file goes.
+    zarvel::EndOnTerminationSignals(window);
     window.fitToScreen();
     window.show();
     return app.exec();

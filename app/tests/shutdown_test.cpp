@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Closing the main window ends the program, however busy the study window
-// is: its series stops, and an export under way leaves no file behind.
+// is: its series stops, and an export under way leaves no file behind. So
+// does quitting the application, the path a logout's or kill's signal takes.
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +26,22 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
 };
 
+enum class Ending { CloseMainWindow, QuitApplication };
+Q_DECLARE_METATYPE(Ending)
+
+void ShutdownTest::closingTheMainWindowEndsTheProgram_data() {
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("main window closed") << Ending::CloseMainWindow;
+    // With the study window still open: no window closes before the loop ends.
+    QTest::newRow("application quit") << Ending::QuitApplication;
+}
+
 void ShutdownTest::closingTheMainWindowEndsTheProgram() {
+    QFETCH(Ending, ending);
     QTemporaryDir folder;
     bool seriesWasRunning = false;
     bool exportWasRunning = false;
@@ -52,10 +65,16 @@ void ShutdownTest::closingTheMainWindowEndsTheProgram() {
             seriesWasRunning = study.convergencePanel()->running();
             exportWasRunning = table->exporter()->running();
             studyWasOpen = study.isVisible();
-            form.close();
+            if (ending == Ending::CloseMainWindow) {
+                form.close();
+            } else {
+                QCoreApplication::quit();
+            }
         });
         // Should the program not end, this ends the loop with another code.
-        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(3); });
+        // Its timer goes with the windows: left on qApp it would end the
+        // next row's loop early.
+        QTimer::singleShot(20000, &form, [] { QCoreApplication::exit(3); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(seriesWasRunning);
         QVERIFY(exportWasRunning);

@@ -233,14 +233,21 @@ void StateTableTest::cancelledExportLeavesNoFile() {
     QTemporaryDir folder;
     const auto fileName = folder.filePath(QStringLiteral("cancelled.csv"));
     CsvExport exporter;
-    QSignalSpy progressed(&exporter, &CsvExport::progressed);
+    // The export's thread emits `progressed`. A QSignalSpy would record it on
+    // that thread, beside this one reading it with no lock: the shares are
+    // queued to this thread and recorded here instead.
+    // The receiver goes first, and with it any share still queued for the list.
+    QList<int> progressed;
+    QObject receiver;
+    connect(&exporter, &CsvExport::progressed, &receiver, [&](int permille) { progressed << permille; },
+            Qt::QueuedConnection);
     QSignalSpy finished(&exporter, &CsvExport::finished);
     QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvSemicolon, 1}));
-    QVERIFY(progressed.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!progressed.isEmpty(), 10000);
     exporter.cancel();
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Cancelled);
-    QVERIFY(progressed.last().at(0).toInt() < 1000);
+    QVERIFY(progressed.last() < 1000);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
 
     // A file already under the name stays as it was.
