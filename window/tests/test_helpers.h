@@ -90,8 +90,9 @@ inline CaughtMessage CatchMessages(const std::function<void()>& action) {
             caught.icon = box->icon();
             caught.waitCursor = QApplication::overrideCursor() != nullptr &&
                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            if (QWidget* const parent = box->parentWidget(); parent != nullptr && Box(*parent->window(), 1) != nullptr) {
-                caught.boxes = BoxTexts(*parent->window());
+            QWidget* const window = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+            if (window != nullptr && Box(*window, 1) != nullptr) {
+                caught.boxes = BoxTexts(*window);
             }
         }
         box->done(QMessageBox::Ok);
