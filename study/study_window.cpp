@@ -38,7 +38,10 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QString& caption) {
 
 StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Qt::Window), targetSpeed_(targetSpeed) {
     setObjectName(QStringLiteral("StudyWindow"));
-    setWindowTitle(QStringLiteral("Zarvel — исследование расчёта"));
+    // Qt's platform windows add " — " and the application's display name to a
+    // title that does not already end with it; ending with it, the title shows
+    // as written on every platform, and alike where no display name is set.
+    setWindowTitle(QStringLiteral("Исследование расчёта — Zarvel"));
     setAccessibleName(windowTitle());
     // The main window's close ends the program: this window must not keep it alive.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -48,7 +51,11 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("studySummary"));
     summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by the mouse only: selecting by the keyboard would give the
+    // line a blinking caret whenever it has the focus. With the focus (Tab),
+    // Ctrl+A and Ctrl+C still select and copy it all, and a screen reader
+    // reads it as the focused line.
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setFocusPolicy(Qt::TabFocus);
     summary_->setAccessibleName(QStringLiteral("Расчёт"));
 

@@ -342,7 +342,7 @@ std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {
     if (const std::optional<double> number = TextToNumber(text.toStdString())) {
         return number;
     }
-    ShowErrorReport(this, DescribeBadNumber(caption->text(), text));
+    showNoResult(DescribeBadNumber(caption->text(), text));
     // Back in the box with its text selected, so the user can type over it.
     scrollToShow(rowOf_.value(box));
     box->setFocus(Qt::OtherFocusReason);
@@ -350,9 +350,18 @@ std::optional<double> Form1::readNumber(QLineEdit* box, QLabel* caption) {
     return std::nullopt;
 }
 
+void Form1::showNoResult(const QString& message) {
+    // Emptied before the message shows: an earlier result left beside the new
+    // inputs would read as their answer while the user reads why there is none.
+    for (QLineEdit* box : {Text5, Text6, Text7, Text8}) {
+        box->clear();
+    }
+    ShowErrorReport(this, message);
+}
+
 void Form1::calculate() {
     // Every box is read before anything is stored, so a bad text leaves the
-    // window exactly as it was.
+    // inputs and the quantities as they were; only the outputs are emptied.
     const struct {
         QLineEdit* box;
         QLabel* caption;
@@ -380,8 +389,8 @@ void Form1::calculate() {
     speed_ = outcome.state.Speed;
 
     if (outcome.fault) {
-        // The outputs keep what they showed: a half-done run has no result.
-        ShowErrorReport(this, DescribeFault(input, outcome, targetSpeed_));
+        // A half-done run, or one that can never pass the target, has no result.
+        showNoResult(DescribeFault(input, outcome, targetSpeed_));
     } else {
         Text5->setText(ToQString(SingleToText(speed_)));
         Text6->setText(ToQString(SingleToText(shipMass_)));

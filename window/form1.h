@@ -76,6 +76,10 @@ private:
     // is not a number and putting the focus in it.
     std::optional<double> readNumber(QLineEdit* box, QLabel* caption);
 
+    // Empties the four outputs, then shows `message`: a press that gave no
+    // result leaves none on screen. The inputs stay as typed.
+    void showNoResult(const QString& message);
+
     // Scrolls the client area so that `area` (client coordinates) is in view,
     // with a small margin where there is room for it.
     void scrollToShow(const QRect& area);

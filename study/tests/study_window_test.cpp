@@ -8,17 +8,21 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <cmath>
 
@@ -71,6 +75,8 @@ private slots:
     void savesTheChart();
     void escapeClosesAndStopsTheSeries();
     void everyControlHasANameAndATabStop();
+    void titleShowsAsWritten();
+    void summaryHasNoCaretAndCopies();
 };
 
 void StudyWindowTest::saysWhatToDoBeforeAnyCalculation() {
@@ -375,6 +381,45 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
     QVERIFY(at("stateTable") > at("tableGoTo"));
     QVERIFY(at("convergenceHalvings") > at("stateTable"));
     QVERIFY(at("studyClose") > at("convergenceHalvings"));
+}
+
+// The programs set the display name "Zarvel"; Qt's platform windows (xcb,
+// Wayland, Windows) append a separator and it to any title that does not end
+// with it, which once made "Zarvel — … — Zarvel". The offscreen platform shows
+// no title bar, so the test holds the title to that rule.
+void StudyWindowTest::titleShowsAsWritten() {
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvel"));
+    const auto restore = qScopeGuard([&displayName] { QGuiApplication::setApplicationDisplayName(displayName); });
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Исследование расчёта — Zarvel"));
+    QCOMPARE(window.windowHandle()->title(), window.windowTitle());
+    QVERIFY(window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+    QCOMPARE(window.windowTitle().count(QStringLiteral("Zarvel")), 1);
+}
+
+// With the focus the summary looks as without it, no caret drawn, and the
+// keyboard still copies it.
+void StudyWindowTest::summaryHasNoCaretAndCopies() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("studySummary"));
+    auto* close = window.findChild<QPushButton*>(QStringLiteral("studyClose"));
+    close->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = summary->grab().toImage();
+    summary->setFocus(Qt::TabFocusReason);
+    QVERIFY(summary->hasFocus());
+    // A caret is drawn the moment the focus comes in, before it first blinks.
+    QCOMPARE(summary->grab().toImage(), unfocused);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(summary, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(summary, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Summary(window));
+    QVERIFY(summary->hasSelectedText());
 }
 
 QTEST_MAIN(StudyWindowTest)

@@ -555,7 +555,7 @@ void Form1Test::explainsEveryFailure() {
     Form1 form(target);
     ShowAndActivate(form);
     TypeInputs(form, inputs);
-    // Outputs from an earlier run must survive a failed one.
+    // Outputs from an earlier run must not stand beside the failed one's inputs.
     const QStringList earlier{"a", "b", "c", "d"};
     for (int i = 0; i < 4; ++i) {
         Box(form, 5 + i)->setText(earlier[i]);
@@ -569,8 +569,10 @@ void Form1Test::explainsEveryFailure() {
     for (const QString& phrase : phrases) {
         QVERIFY2(message.text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + message.text));
     }
+    // Already empty while the message is read, not only once it has gone.
+    QCOMPARE(message.boxes, inputs + NoOutputs);
     QVERIFY(form.isVisible());
-    QCOMPARE(BoxTexts(form), inputs + earlier);
+    QCOMPARE(BoxTexts(form), inputs + NoOutputs);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     if (badBox != 0) {
         // The focus comes back to the window once the message has gone.
@@ -613,7 +615,9 @@ void Form1Test::clearBlanksEveryBox() {
     QCOMPARE(message.count, 1);
     QVERIFY2(message.text.contains(QStringLiteral("0\u00A0÷\u00A00")), qPrintable(message.text));
     QVERIFY(form.isVisible());
-    QCOMPARE(BoxTexts(form), blanks);
+    // The inputs keep their blanks; the press gave no result, so the outputs are emptied.
+    QCOMPARE(message.boxes, blanks.mid(0, 4) + NoOutputs);
+    QCOMPARE(BoxTexts(form), blanks.mid(0, 4) + NoOutputs);
 
     // What is typed after Clear begins with the blank, and still reads.
     for (int number = 1; number <= 4; ++number) {

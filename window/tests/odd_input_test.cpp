@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Whatever a user types into a box, the window answers with a result or a
-// message, keeps the boxes as they were typed and goes on working.
+// message with the outputs emptied, keeps the inputs as they were typed and
+// goes on working.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -47,7 +48,7 @@ private slots:
 void OddInputTest::answersEveryText_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("outputs");  // Message: a message, and the outputs stay
+    QTest::addColumn<QStringList>("outputs");  // Message: a message, and the outputs emptied before it
 
     struct OddText {
         const char* name;
@@ -107,7 +108,8 @@ void OddInputTest::answersEveryText() {
     if (outputs.isEmpty()) {
         QCOMPARE(message.count, 1);
         QVERIFY(!message.text.isEmpty());
-        QCOMPARE(BoxTexts(form), inputs + earlier);
+        QCOMPARE(message.boxes, inputs + NoOutputs);
+        QCOMPARE(BoxTexts(form), inputs + NoOutputs);
     } else {
         QCOMPARE(message.count, 0);
         QCOMPARE(BoxTexts(form), inputs + outputs);

@@ -61,12 +61,16 @@ inline void TypeInputs(QWidget& form, const QStringList& inputs) {
     }
 }
 
+// Text5 to Text8 after a press of the calculate button that gave no result.
+inline const QStringList NoOutputs(4, QString());
+
 struct CaughtMessage {
     int count = 0;  // how many message boxes the action showed
     QString title;  // of the first
     QString text;   // of the first
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool waitCursor = false;  // whether the wait cursor was still up while it showed
+    QStringList boxes;        // Text1 to Text8 of the window under the first, as they read while it showed
 };
 
 // Runs `action`, closing every modal message box it shows, and tells what the
@@ -86,6 +90,10 @@ inline CaughtMessage CatchMessages(const std::function<void()>& action) {
             caught.icon = box->icon();
             caught.waitCursor = QApplication::overrideCursor() != nullptr &&
                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QWidget* const window = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+            if (window != nullptr && Box(*window, 1) != nullptr) {
+                caught.boxes = BoxTexts(*window);
+            }
         }
         box->done(QMessageBox::Ok);
     });
