@@ -56,8 +56,8 @@ public:
 
 private:
     friend class BackgroundWork;
-    BackgroundTask(QObject* context, std::shared_ptr<const std::atomic<std::uint64_t>> generation,
-                   std::uint64_t mine, std::stop_token stop)
+    BackgroundTask(QObject* context, std::shared_ptr<const std::atomic<std::uint64_t>> generation, std::uint64_t mine,
+                   std::stop_token stop)
         : context_(context), generation_(std::move(generation)), mine_(mine), stop_(std::move(stop)) {}
 
     QObject* context_;

@@ -168,9 +168,10 @@ void ConvergencePanel::start(int maxK) {
             const int threads = std::max(1, UsableCpuCount() - 1);
             // The rows come from the series' own threads, each posted to the
             // GUI thread as it is done; the destructor joins before `this` goes.
-            return RunConvergence(input, target, maxK, threads, task.stopToken(), [this, &task](const ConvergenceRow& row) {
-                task.post([this, row] { showRow(row); });
-            });
+            return RunConvergence(input, target, maxK, threads, task.stopToken(),
+                                  [this, &task](const ConvergenceRow& row) {
+                                      task.post([this, row] { showRow(row); });
+                                  });
         },
         [this](bool complete) { endSeries(complete); });
 }
