@@ -36,8 +36,16 @@ enum ConvergenceColumn { KColumn, PortionColumn, OutcomeColumn, CountColumn, Spe
 }  // namespace
 
 ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
-    qRegisterMetaType<ConvergenceRow>();
+    auto* controls = createControls();
+    createTable();
+    createPlot();
+    createLayout(controls);
+    connectControls();
+    applyPalette();
+    setRun(nullptr);
+}
 
+QLayout* ConvergencePanel::createControls() {
     auto* halvingsCaption = new QLabel(QStringLiteral("Делений порции пополам K (m, m/2, … m/2^K):"), this);
     halvings_ = new QSpinBox(this);
     halvings_->setObjectName(QStringLiteral("convergenceHalvings"));
@@ -59,6 +67,16 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     status_->setObjectName(QStringLiteral("convergenceStatus"));
     status_->setWordWrap(true);
 
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(halvingsCaption);
+    controls->addWidget(halvings_);
+    controls->addWidget(startButton_);
+    controls->addWidget(cancelButton_);
+    controls->addWidget(progress_, 1);
+    return controls;
+}
+
+void ConvergencePanel::createTable() {
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("convergenceTable"));
     table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
@@ -70,7 +88,9 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
+void ConvergencePanel::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("convergencePlot"));
     plot_->setAccessibleName(QStringLiteral("График разности по размеру порции"));
@@ -81,18 +101,9 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     plot_->yAxis->setLabel(QStringLiteral("Разность, м/с"));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     gapGraph_ = plot_->addGraph();
+}
 
-    connect(this, &ConvergencePanel::rowComputed, this, &ConvergencePanel::showRow, Qt::QueuedConnection);
-    connect(this, &ConvergencePanel::seriesEnded, this, &ConvergencePanel::endSeries, Qt::QueuedConnection);
-    connect(startButton_, &QPushButton::clicked, this, [this] { start(halvings_->value()); });
-    connect(cancelButton_, &QPushButton::clicked, this, &ConvergencePanel::cancel);
-
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(halvingsCaption);
-    controls->addWidget(halvings_);
-    controls->addWidget(startButton_);
-    controls->addWidget(cancelButton_);
-    controls->addWidget(progress_, 1);
+void ConvergencePanel::createLayout(QLayout* controls) {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(table_);
     splitter->addWidget(plot_);
@@ -105,9 +116,11 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(startButton_, cancelButton_);
     setTabOrder(cancelButton_, table_);
     setTabOrder(table_, plot_);
+}
 
-    applyPalette();
-    setRun(nullptr);
+void ConvergencePanel::connectControls() {
+    connect(startButton_, &QPushButton::clicked, this, [this] { start(halvings_->value()); });
+    connect(cancelButton_, &QPushButton::clicked, this, &ConvergencePanel::cancel);
 }
 
 ConvergencePanel::~ConvergencePanel() { work_.stopAll(); }
@@ -133,7 +146,6 @@ void ConvergencePanel::start(int maxK) {
     halvings_->setValue(maxK_);
     rowsDone_ = 0;
     running_ = true;
-    const auto series = ++series_;
     table_->setRowCount(maxK_ + 1);
     for (int k = 0; k <= maxK_; ++k) {
         table_->setItem(k, KColumn, new QTableWidgetItem(QString::number(k)));
@@ -149,33 +161,34 @@ void ConvergencePanel::start(int maxK) {
 
     const auto input = run_->run.input();
     const auto target = run_->run.targetSpeed();
-    work_.start([this, series, input, target, maxK = maxK_](std::stop_token stop) {
-        // The rows come from the series' own threads; the signals queue them
-        // to the GUI thread, and the destructor joins before `this` goes.
-        // Every CPU the process may use but one, which stays with the GUI
-        // thread: with all of them busy the window would wait for the scheduler.
-        const int threads = std::max(1, UsableCpuCount() - 1);
-        const bool complete = RunConvergence(input, target, maxK, threads, stop, [this, series](const ConvergenceRow& row) {
-            emit rowComputed(series, row);
-        });
-        emit seriesEnded(series, complete);
-    });
+    work_.run(
+        [this, input, target, maxK = maxK_](const BackgroundTask& task) {
+            // Every CPU the process may use but one, which stays with the GUI
+            // thread: with all of them busy the window would wait for the scheduler.
+            const int threads = std::max(1, UsableCpuCount() - 1);
+            // The rows come from the series' own threads, each posted to the
+            // GUI thread as it is done; the destructor joins before `this` goes.
+            return RunConvergence(input, target, maxK, threads, task.stopToken(),
+                                  [this, &task](const ConvergenceRow& row) {
+                                      task.post([this, row] { showRow(row); });
+                                  });
+        },
+        [this](bool complete) { endSeries(complete); });
 }
 
 void ConvergencePanel::cancel() {
     if (!running_) {
         return;
     }
-    work_.requestStopAll();
+    work_.cancel();  // rows still on their way are dropped
     running_ = false;
-    ++series_;  // rows still on their way belong to no series now
     status_->setText(ToQString(ConvergenceCancelledStatus(rowsDone_, maxK_ + 1)));
     updateButtons();
     emit finished(false);
 }
 
-void ConvergencePanel::showRow(quint64 series, const ConvergenceRow& row) {
-    if (series != series_ || row.K < 0 || row.K >= table_->rowCount()) {
+void ConvergencePanel::showRow(const ConvergenceRow& row) {
+    if (row.K < 0 || row.K >= table_->rowCount()) {
         return;
     }
     const auto& state = row.Outcome.state;
@@ -223,10 +236,7 @@ void ConvergencePanel::showGapScale() {
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void ConvergencePanel::endSeries(quint64 series, bool complete) {
-    if (series != series_) {
-        return;
-    }
+void ConvergencePanel::endSeries(bool complete) {
     running_ = false;
     status_->setText(ToQString(complete ? ConvergenceDoneStatus(maxK_ + 1)
                                         : ConvergenceStoppedStatus(rowsDone_, maxK_ + 1)));

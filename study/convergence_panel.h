@@ -3,14 +3,11 @@
 
 // How a run converges as its portions shrink: the engine's series for
 // m, m/2, … m/2^K, computed on every core off the GUI thread, arriving row by
-// row through queued signals into a table and a chart of the gap against the
+// row on the GUI thread into a table and a chart of the gap against the
 // portion on a logarithmic axis.
 #pragma once
 
-#include <QMetaType>
 #include <QWidget>
-
-#include <cstdint>
 
 #include "calc/convergence.h"
 #include "study/background_work.h"
@@ -19,6 +16,7 @@
 class QCPGraph;
 class QCustomPlot;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -49,10 +47,6 @@ public:
     QCustomPlot* plot() const { return plot_; }
 
 signals:
-    // From the threads that compute the rows; received through queued
-    // connections. `series` tells a cancelled series' late rows apart.
-    void rowComputed(quint64 series, const zarvel::ConvergenceRow& row);
-    void seriesEnded(quint64 series, bool complete);
     // On the GUI thread, after a row has been put in the table.
     void rowShown(int k);
     void finished(bool complete);
@@ -61,14 +55,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void showRow(quint64 series, const ConvergenceRow& row);
-    void endSeries(quint64 series, bool complete);
+    // The set-up, step by step; the controls' row is laid out with the rest.
+    QLayout* createControls();
+    void createTable();
+    void createPlot();
+    void createLayout(QLayout* controls);
+    void connectControls();
+
+    void showRow(const ConvergenceRow& row);
+    void endSeries(bool complete);
     void showGapScale();
     void applyPalette();
     void updateButtons();
 
     StudiedRunPointer run_;
-    quint64 series_ = 0;
     bool running_ = false;
     int maxK_ = 0;
     int rowsDone_ = 0;
@@ -81,9 +81,7 @@ private:
     QTableWidget* table_;
     QCustomPlot* plot_;
     QCPGraph* gapGraph_;
-    BackgroundWork work_;  // last: its threads stop before the rest goes
+    BackgroundWork work_{this};  // last: its threads stop before the rest goes
 };
 
 }  // namespace zarvel
-
-Q_DECLARE_METATYPE(zarvel::ConvergenceRow)

@@ -3,7 +3,6 @@
 
 #include "study/csv_export.h"
 
-#include <QMetaObject>
 #include <QSaveFile>
 
 #include <array>
@@ -60,53 +59,49 @@ bool CsvExport::start(StudiedRunPointer run, const CsvExportRequest& request) {
         return false;
     }
     running_ = true;
-    work_.start([this, run = std::move(run), request](std::stop_token stop) {
-        const auto report = [this](Result result, const QString& error) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, result, error] {
-                    running_ = false;
-                    emit finished(result, error);
-                },
-                Qt::QueuedConnection);
-        };
-        // Made and used on this thread only.
-        QSaveFile file(request.fileName);
-        if (!file.open(QIODevice::WriteOnly)) {
-            report(Result::Failed, QStringLiteral("Не удалось создать файл «%1»: %2.")
-                                       .arg(request.fileName, file.errorString()));
-            return;
-        }
-        DeviceBuffer buffer(file);
-        std::ostream out(&buffer);
-        out << Utf8ByteOrderMark;
-        CsvWriter writer(out, request.style);
-        WriteStateHeader(writer);
-        int lastPermille = -1;
-        const bool complete = WriteStateRows(run->run, 0, run->run.count(), request.every, writer, stop,
-                                             [&](double share) {
-                                                 const int permille = static_cast<int>(share * 1000.0);
-                                                 if (permille != lastPermille) {
-                                                     lastPermille = permille;
-                                                     emit progressed(permille);
-                                                 }
-                                             });
-        writer.flush();
-        if (!complete) {
-            file.cancelWriting();  // the temporary file goes with `file`
-            report(Result::Cancelled, {});
-            return;
-        }
-        if (buffer.failed() || !file.commit()) {
-            report(Result::Failed, QStringLiteral("Не удалось записать файл «%1»: %2.")
-                                       .arg(request.fileName, file.errorString()));
-            return;
-        }
-        report(Result::Written, {});
-    });
+    work_.run([this, run = std::move(run), request](const BackgroundTask& task) { return write(*run, request, task); },
+              [this](const Outcome& outcome) {
+                  running_ = false;
+                  emit finished(outcome.result, outcome.error);
+              });
     return true;
 }
 
+CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportRequest& request,
+                                    const BackgroundTask& task) {
+    // Made and used on this thread only.
+    QSaveFile file(request.fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {Result::Failed,
+                QStringLiteral("Не удалось создать файл «%1»: %2.").arg(request.fileName, file.errorString())};
+    }
+    DeviceBuffer buffer(file);
+    std::ostream out(&buffer);
+    out << Utf8ByteOrderMark;
+    CsvWriter writer(out, request.style);
+    WriteStateHeader(writer);
+    int lastPermille = -1;
+    const bool complete = WriteStateRows(run.run, 0, run.run.count(), request.every, writer, task.stopToken(),
+                                         [&](double share) {
+                                             const int permille = static_cast<int>(share * 1000.0);
+                                             if (permille != lastPermille) {
+                                                 lastPermille = permille;
+                                                 task.post([this, permille] { emit progressed(permille); });
+                                             }
+                                         });
+    writer.flush();
+    if (!complete) {
+        file.cancelWriting();  // the temporary file goes with `file`
+        return {Result::Cancelled, {}};
+    }
+    if (buffer.failed() || !file.commit()) {
+        return {Result::Failed,
+                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(request.fileName, file.errorString())};
+    }
+    return {Result::Written, {}};
+}
+
+// A stop, not a cancel of the work: the export's own end, Cancelled, still arrives.
 void CsvExport::cancel() { work_.requestStopAll(); }
 
 }  // namespace zarvel

@@ -52,8 +52,16 @@ signals:
     void finished(zarvel::CsvExport::Result result, const QString& error);
 
 private:
+    struct Outcome {
+        Result result;
+        QString error;
+    };
+
+    // The export itself, on its own thread: progress is posted as it goes.
+    Outcome write(const StudiedRun& run, const CsvExportRequest& request, const BackgroundTask& task);
+
     bool running_ = false;
-    BackgroundWork work_;  // last: its thread stops before the rest goes
+    BackgroundWork work_{this};  // last: its thread stops before the rest goes
 };
 
 }  // namespace zarvel

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +38,15 @@ void Widen(const PlotCurve& curve, double& low, double& high) {
 }  // namespace
 
 RunChart::RunChart(QWidget* parent) : QWidget(parent) {
+    createControls();
+    createPlot();
+    createLayout();
+    connectControls();
+    applyPalette();
+    applyView();
+}
+
+void RunChart::createControls() {
     viewChoice_ = new QComboBox(this);
     viewChoice_->setObjectName(QStringLiteral("chartView"));
     for (const auto& spec : ChartViews) {
@@ -53,7 +61,9 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     pngButton_->setObjectName(QStringLiteral("chartSavePng"));
     pdfButton_ = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
     pdfButton_->setObjectName(QStringLiteral("chartSavePdf"));
+}
 
+void RunChart::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("chartPlot"));
     plot_->setAccessibleName(QStringLiteral("График скорости"));
@@ -83,14 +93,9 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     targetLabel_->setPadding(QMargins(4, 2, 4, 2));
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+}
 
-    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RunChart::onRangeChanged);
-    connect(viewChoice_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setView(static_cast<ChartView>(viewChoice_->itemData(index).toInt())); });
-    connect(resetButton_, &QPushButton::clicked, this, &RunChart::resetRange);
-    connect(pngButton_, &QPushButton::clicked, this, [this] { saveWithDialog(false); });
-    connect(pdfButton_, &QPushButton::clicked, this, [this] { saveWithDialog(true); });
-
+void RunChart::createLayout() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(viewChoice_, 1);
     buttons->addWidget(resetButton_);
@@ -104,9 +109,15 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
     setTabOrder(resetButton_, pngButton_);
     setTabOrder(pngButton_, pdfButton_);
     setTabOrder(pdfButton_, plot_);
+}
 
-    applyPalette();
-    applyView();
+void RunChart::connectControls() {
+    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RunChart::onRangeChanged);
+    connect(viewChoice_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setView(static_cast<ChartView>(viewChoice_->itemData(index).toInt())); });
+    connect(resetButton_, &QPushButton::clicked, this, &RunChart::resetRange);
+    connect(pngButton_, &QPushButton::clicked, this, [this] { saveWithDialog(false); });
+    connect(pdfButton_, &QPushButton::clicked, this, [this] { saveWithDialog(true); });
 }
 
 void RunChart::setRun(StudiedRunPointer run) {
@@ -139,7 +150,11 @@ void RunChart::applyView() {
     targetLine_->setVisible(spec.drawsTarget && run_);
     targetLabel_->setVisible(spec.drawsTarget && run_);
 
-    ++generation_;
+    // A build for the run or view before is of no use now; the range reset
+    // below starts the one for this.
+    work_.cancel();
+    building_ = false;
+    buildAgain_ = false;
     fullRange_.reset();
     finalMark_->data()->clear();
     finalLabel_->setVisible(false);
@@ -239,25 +254,18 @@ void RunChart::rebuild() {
     const int columns = std::max(plot_->axisRect()->width(), 100);
     // Even the longest run's columns take a few milliseconds, but a GUI
     // thread shared with a running series can take ten times as long.
-    work_.start([this, run = run_, view = view_, range, columns, generation = generation_](std::stop_token) {
-        auto data = std::make_shared<ChartSeries>(
-            ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns)));
-        // Queued to the GUI thread; the destructor joins this thread first.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, data] {
-                building_ = false;
-                const bool current = generation == generation_;
-                if (current) {
-                    showData(std::move(*data));
-                }
-                if (buildAgain_ || !current) {
-                    buildAgain_ = false;
-                    rebuild();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    work_.run(
+        [run = run_, view = view_, range, columns](const BackgroundTask&) {
+            return ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+        },
+        [this](ChartSeries data) {
+            building_ = false;
+            showData(std::move(data));
+            if (buildAgain_) {
+                buildAgain_ = false;
+                rebuild();
+            }
+        });
 }
 
 void RunChart::showData(ChartSeries data) {

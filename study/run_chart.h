@@ -55,6 +55,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The set-up, step by step.
+    void createControls();
+    void createPlot();
+    void createLayout();
+    void connectControls();
+
     void onRangeChanged(const QCPRange& range);
     void scheduleRebuild();
     void rebuild();
@@ -68,12 +74,11 @@ private:
     std::optional<std::pair<double, double>> fullRange_;
     ChartSeries shown_;
     bool rebuildPending_ = false;
-    // The data are built on a thread of their own, one build at a time; a
-    // range that changes meanwhile is built next, and a build for an older
-    // run or view is dropped.
+    // The data are built on a thread of their own, one build at a time for
+    // the run and view on show; a range that changes meanwhile is built next,
+    // and a build for an older run or view is dropped.
     bool building_ = false;
     bool buildAgain_ = false;
-    quint64 generation_ = 0;
 
     QComboBox* viewChoice_;
     QPushButton* resetButton_;
@@ -86,7 +91,7 @@ private:
     QCPItemText* finalLabel_;
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;
-    BackgroundWork work_;  // last: its thread stops before the rest goes
+    BackgroundWork work_{this};  // last: its thread stops before the rest goes
 };
 
 }  // namespace zarvel

@@ -3,8 +3,6 @@
 
 #include "study/studied_run.h"
 
-#include <QMetaObject>
-
 namespace zarvel {
 
 RunLoader::RunLoader(QObject* parent) : QObject(parent) { qRegisterMetaType<StudiedRunPointer>(); }
@@ -12,43 +10,34 @@ RunLoader::RunLoader(QObject* parent) : QObject(parent) { qRegisterMetaType<Stud
 RunLoader::~RunLoader() { work_.stopAll(); }
 
 void RunLoader::load(const EjectionInput& input, float targetSpeed) {
-    work_.requestStopAll();
-    const auto generation = ++generation_;
     loading_ = true;
-    work_.start([this, generation, input, targetSpeed](std::stop_token stop) {
-        auto recorded = RecordedRun::Record(input, targetSpeed, stop);
-        if (!recorded) {
-            return;
-        }
-        auto massIndex = BuildMassIndex(*recorded, stop);
-        if (!massIndex) {
-            return;
-        }
-        auto comparison = CompareWithRocketEquation(input, targetSpeed, recorded->outcome());
-        auto studied = std::make_shared<const StudiedRun>(
-            StudiedRun{std::move(*recorded), std::move(*massIndex), comparison});
-        if (stop.stop_requested()) {
-            return;
-        }
-        // Runs on the GUI thread; the destructor joins this thread before the
-        // object goes, so `this` is still there when the call is queued.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, studied] {
-                if (generation != generation_) {
-                    return;  // a newer calculation has come since
-                }
-                loading_ = false;
+    work_.run(
+        [input, targetSpeed](const BackgroundTask& task) -> StudiedRunPointer {
+            auto recorded = RecordedRun::Record(input, targetSpeed, task.stopToken());
+            if (!recorded) {
+                return nullptr;
+            }
+            auto massIndex = BuildMassIndex(*recorded, task.stopToken());
+            if (!massIndex) {
+                return nullptr;
+            }
+            auto comparison = CompareWithRocketEquation(input, targetSpeed, recorded->outcome());
+            return std::make_shared<const StudiedRun>(
+                StudiedRun{std::move(*recorded), std::move(*massIndex), comparison});
+        },
+        [this](StudiedRunPointer studied) {
+            // Only the newest calculation arrives; a stopped one is a newer
+            // calculation's or a cancel's doing, and arrives not at all.
+            loading_ = false;
+            if (studied) {
                 emit loaded(studied);
-            },
-            Qt::QueuedConnection);
-    });
+            }
+        });
 }
 
 void RunLoader::cancel() {
-    ++generation_;
     loading_ = false;
-    work_.requestStopAll();
+    work_.cancel();
 }
 
 }  // namespace zarvel

@@ -10,7 +10,6 @@
 #include <QMetaType>
 #include <QObject>
 
-#include <cstdint>
 #include <memory>
 
 #include "calc/mass_index.h"
@@ -29,8 +28,8 @@ struct StudiedRun {
 using StudiedRunPointer = std::shared_ptr<const StudiedRun>;
 
 // Records each calculation it is given on a thread of its own and hands the
-// result over through a queued call; a newer calculation stops the one before
-// and only the newest arrives.
+// result back to the GUI thread; a newer calculation stops the one before and
+// only the newest arrives.
 class RunLoader : public QObject {
     Q_OBJECT
 
@@ -47,9 +46,8 @@ signals:
     void loaded(zarvel::StudiedRunPointer run);
 
 private:
-    std::uint64_t generation_ = 0;
     bool loading_ = false;
-    BackgroundWork work_;  // last: its threads stop before the rest goes
+    BackgroundWork work_{this};  // last: its threads stop before the rest goes
 };
 
 }  // namespace zarvel

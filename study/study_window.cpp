@@ -46,8 +46,24 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     // The main window's close ends the program: this window must not keep it alive.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    loader_ = new RunLoader(this);
+    createLoader();
+    createSummary();
+    auto* chartPage = createChartPage();
+    createTabs(chartPage);
+    auto* closeButton = createCloseControls();
+    createLayout(closeButton);
 
+    resize(1180, 760);
+    showSummary();
+    showComparison();
+}
+
+void StudyWindow::createLoader() {
+    loader_ = new RunLoader(this);
+    connect(loader_, &RunLoader::loaded, this, &StudyWindow::onLoaded);
+}
+
+void StudyWindow::createSummary() {
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("studySummary"));
     summary_->setWordWrap(true);
@@ -58,9 +74,21 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setFocusPolicy(Qt::TabFocus);
     summary_->setAccessibleName(QStringLiteral("Расчёт"));
+}
 
+QWidget* StudyWindow::createChartPage() {
     chart_ = new RunChart(this);
+    auto* comparisonScroll = createComparison();
+    auto* chartPage = new QSplitter(Qt::Horizontal, this);
+    chartPage->addWidget(chart_);
+    chartPage->addWidget(comparisonScroll);
+    chartPage->setStretchFactor(0, 3);
+    chartPage->setStretchFactor(1, 1);
+    chartPage->setChildrenCollapsible(false);
+    return chartPage;
+}
 
+QWidget* StudyWindow::createComparison() {
     comparison_ = new QWidget(this);
     comparison_->setObjectName(QStringLiteral("comparisonPanel"));
     // A caption above each value, both the panel's full width.
@@ -95,14 +123,10 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     comparisonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     comparisonScroll->setMinimumWidth(300);
     comparisonScroll->setFocusPolicy(Qt::NoFocus);
+    return comparisonScroll;
+}
 
-    auto* chartPage = new QSplitter(Qt::Horizontal, this);
-    chartPage->addWidget(chart_);
-    chartPage->addWidget(comparisonScroll);
-    chartPage->setStretchFactor(0, 3);
-    chartPage->setStretchFactor(1, 1);
-    chartPage->setChildrenCollapsible(false);
-
+void StudyWindow::createTabs(QWidget* chartPage) {
     table_ = new TablePanel(this);
     convergence_ = new ConvergencePanel(this);
 
@@ -112,13 +136,18 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     tabs_->addTab(chartPage, QStringLiteral("&График и формула"));
     tabs_->addTab(table_, QStringLiteral("&Таблица выбросов"));
     tabs_->addTab(convergence_, QStringLiteral("&Сходимость"));
+}
 
+QWidget* StudyWindow::createCloseControls() {
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("studyClose"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    return closeButton;
+}
 
+void StudyWindow::createLayout(QWidget* closeButton) {
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(closeButton);
@@ -128,12 +157,6 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     layout->addLayout(bottom);
     // The tabs right after the summary, then the open page, then Close.
     setTabOrder(summary_, tabs_);
-
-    connect(loader_, &RunLoader::loaded, this, &StudyWindow::onLoaded);
-
-    resize(1180, 760);
-    showSummary();
-    showComparison();
 }
 
 StudyWindow::~StudyWindow() = default;

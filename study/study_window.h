@@ -56,6 +56,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The set-up, step by step: each step returns what a later one lays out.
+    void createLoader();
+    void createSummary();
+    QWidget* createChartPage();
+    QWidget* createComparison();
+    void createTabs(QWidget* chartPage);
+    QWidget* createCloseControls();  // the Close button, and Escape
+    void createLayout(QWidget* closeButton);
+
     void startLoading();
     void onLoaded(StudiedRunPointer run);
     void showSummary();

@@ -15,7 +15,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -35,7 +34,17 @@ namespace zarvel {
 TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     model_ = new StateTableModel(this);
     export_ = new CsvExport(this);
+    createView();
+    createCopyAction();
+    auto* navigation = createNavigation();
+    auto* exporting = createExportControls();
+    createStatus();
+    createLayout(navigation, exporting);
+    connectControls();
+    updatePageControls();
+}
 
+void TablePanel::createView() {
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("stateTable"));
     view_->setAccessibleName(QStringLiteral("Таблица выбросов"));
@@ -58,14 +67,18 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
         const auto caption = model_->headerData(column, Qt::Horizontal).toString();
         view_->setColumnWidth(column, std::max(numberWidth, metrics.horizontalAdvance(caption) + 24));
     }
+}
 
+void TablePanel::createCopyAction() {
     auto* copy = new QAction(QStringLiteral("Копировать строки"), view_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view_->addAction(copy);
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &TablePanel::copySelection);
+}
 
+QLayout* TablePanel::createNavigation() {
     auto* pageCaption = new QLabel(QStringLiteral("Страница:"), this);
     page_ = new QSpinBox(this);
     page_->setObjectName(QStringLiteral("tablePage"));
@@ -80,6 +93,19 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     goButton_ = new QPushButton(QStringLiteral("Перейти"), this);
     goButton_->setObjectName(QStringLiteral("tableGoButton"));
 
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(pageCaption);
+    navigation->addWidget(page_);
+    navigation->addWidget(pageTotal_);
+    navigation->addSpacing(16);
+    navigation->addWidget(goCaption);
+    navigation->addWidget(goTo_);
+    navigation->addWidget(goButton_);
+    navigation->addStretch(1);
+    return navigation;
+}
+
+QLayout* TablePanel::createExportControls() {
     auto* styleCaption = new QLabel(QStringLiteral("Формат CSV:"), this);
     style_ = new QComboBox(this);
     style_->setObjectName(QStringLiteral("csvStyle"));
@@ -105,30 +131,7 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    status_ = new QLabel(QStringLiteral("Ctrl+C копирует выделенные строки (до 100 000) для электронной таблицы; "
-                                        "больше — через экспорт в CSV."),
-                         this);
-    status_->setObjectName(QStringLiteral("tableStatus"));
-    status_->setWordWrap(true);
 
-    connect(page_, &QSpinBox::valueChanged, this, [this](int page) { model_->setPage(page - 1); });
-    connect(model_, &StateTableModel::pageChanged, this, &TablePanel::updatePageControls);
-    connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
-    connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
-    connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
-    connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
-    connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);
-    connect(export_, &CsvExport::finished, this, &TablePanel::onExportFinished);
-
-    auto* navigation = new QHBoxLayout;
-    navigation->addWidget(pageCaption);
-    navigation->addWidget(page_);
-    navigation->addWidget(pageTotal_);
-    navigation->addSpacing(16);
-    navigation->addWidget(goCaption);
-    navigation->addWidget(goTo_);
-    navigation->addWidget(goButton_);
-    navigation->addStretch(1);
     auto* exporting = new QHBoxLayout;
     exporting->addWidget(styleCaption);
     exporting->addWidget(style_);
@@ -137,6 +140,18 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     exporting->addWidget(exportButton_);
     exporting->addWidget(cancelButton_);
     exporting->addWidget(progress_, 1);
+    return exporting;
+}
+
+void TablePanel::createStatus() {
+    status_ = new QLabel(QStringLiteral("Ctrl+C копирует выделенные строки (до 100 000) для электронной таблицы; "
+                                        "больше — через экспорт в CSV."),
+                         this);
+    status_->setObjectName(QStringLiteral("tableStatus"));
+    status_->setWordWrap(true);
+}
+
+void TablePanel::createLayout(QLayout* navigation, QLayout* exporting) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(navigation);
     layout->addWidget(view_, 1);
@@ -149,8 +164,17 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(style_, every_);
     setTabOrder(every_, exportButton_);
     setTabOrder(exportButton_, cancelButton_);
+}
 
-    updatePageControls();
+void TablePanel::connectControls() {
+    connect(page_, &QSpinBox::valueChanged, this, [this](int page) { model_->setPage(page - 1); });
+    connect(model_, &StateTableModel::pageChanged, this, &TablePanel::updatePageControls);
+    connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
+    connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
+    connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
+    connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
+    connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);
+    connect(export_, &CsvExport::finished, this, &TablePanel::onExportFinished);
 }
 
 void TablePanel::setRun(StudiedRunPointer run) {
@@ -238,28 +262,18 @@ bool TablePanel::copySelection() {
                              .arg(ToQString(GroupedCount(rows)), ToQString(GroupedCount(MostCopiedRows))));
         return false;
     }
-    const auto copy = ++copies_;
     const char point = chosenStyle().decimalPoint;
     status_->setText(QStringLiteral("Копируется строк: %1…").arg(ToQString(GroupedCount(rows))));
-    copyWork_.requestStopAll();
-    copyWork_.start([this, run, merged = std::move(merged), point, rows, copy](std::stop_token stop) {
-        auto text = std::make_shared<QString>(ToQString(StateRowsAsTabText(run->run, merged, point)));
-        if (stop.stop_requested()) {
-            return;
-        }
-        // Queued to the GUI thread; the destructor joins this thread first.
-        QMetaObject::invokeMethod(
-            this,
-            [this, text, rows, copy] {
-                if (copy != copies_) {
-                    return;  // a newer copy has been asked for
-                }
-                QGuiApplication::clipboard()->setText(*text);
-                status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
-                emit copied();
-            },
-            Qt::QueuedConnection);
-    });
+    // A newer copy replaces this one: only the newest reaches the clipboard.
+    copyWork_.run(
+        [run, merged = std::move(merged), point](const BackgroundTask&) {
+            return ToQString(StateRowsAsTabText(run->run, merged, point));
+        },
+        [this, rows](const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
+            emit copied();
+        });
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -53,6 +54,15 @@ signals:
     void copied();
 
 private:
+    // The set-up, step by step; each row of controls comes with its layout.
+    void createView();
+    void createCopyAction();
+    QLayout* createNavigation();
+    QLayout* createExportControls();
+    void createStatus();
+    void createLayout(QLayout* navigation, QLayout* exporting);
+    void connectControls();
+
     void goToTypedState();
     void exportWithDialog();
     void onExportFinished(CsvExport::Result result, const QString& error);
@@ -72,8 +82,7 @@ private:
     QLabel* status_;
     CsvExport* export_;
     QString exportName_;
-    quint64 copies_ = 0;
-    BackgroundWork copyWork_;  // last: its thread stops before the rest goes
+    BackgroundWork copyWork_{this};  // last: its thread stops before the rest goes
 };
 
 }  // namespace zarvel

@@ -117,6 +117,19 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvel"));
 
+    createClientArea();
+    createTitle();
+    createBoxes();
+    createCaptions();
+    createButtons();
+    createRows();
+    createTabOrder();
+    createFocusScrolling();
+    createMenus();
+    resize(ClientSize.width(), ClientSize.height() + menuBarHeight());
+}
+
+void Form1::createClientArea() {
     // The controls sit on a fixed-size client area inside a frameless scroll
     // area: they never move when the window is resized, and on a screen
     // smaller than the layout the window can shrink and still reach them all.
@@ -140,7 +153,9 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     scrollArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidget(client_);
     setCentralWidget(scrollArea_);
+}
 
+void Form1::createTitle() {
     Label1 = addLabel("Label1", QStringLiteral("Рассчет  параметров космического  корабля"), {176, 24, 593, 49},
                       TitlePixels, true);
 
@@ -149,7 +164,9 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     Image1->setGeometry(24, 16, 140, 400);
     Image1->setPixmap(QPixmap(QStringLiteral(":/window/spacecraft.gif")));
     Image1->setAccessibleName(QStringLiteral("Космический корабль с котом и собакой в иллюминаторах"));
+}
 
+void Form1::createBoxes() {
     Text1 = addBox("Text1", {152, 440, 137, 57});
     Text2 = addBox("Text2", {152, 504, 137, 57});
     Text3 = addBox("Text3", {152, 568, 137, 57});
@@ -158,6 +175,9 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     Text6 = addBox("Text6", {512, 192, 137, 57});
     Text7 = addBox("Text7", {512, 256, 137, 57});
     Text8 = addBox("Text8", {512, 320, 137, 57});
+}
+
+void Form1::createCaptions() {
     Label2 = addLabel("Label2", QStringLiteral("Масса каробля M0"), {24, 448, 121, 49}, CaptionPixels);
     Label3 = addLabel("Label3", QStringLiteral("Скорость на старте  V0"), {24, 504, 121, 57}, CaptionPixels);
     Label4 = addLabel("Label4", QStringLiteral("Масса выбросов газа m"), {24, 560, 121, 73}, CaptionPixels);
@@ -166,17 +186,26 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     Label7 = addLabel("Label7", QStringLiteral("Масса корабля"), {376, 208, 129, 49}, CaptionPixels);
     Label8 = addLabel("Label8", QStringLiteral("Масса выбрашеных газов"), {376, 256, 129, 65}, CaptionPixels);
     Label9 = addLabel("Label9", QStringLiteral("Кол-во выбросов"), {376, 320, 129, 41}, SmallCaptionPixels);
-    QLabel* Label10 = addLabel("Label10", QStringLiteral("кг"), {304, 448, 33, 33}, CaptionPixels);
-    QLabel* Label11 = addLabel("Label11", QStringLiteral("м/с"), {304, 512, 33, 33}, CaptionPixels);
-    QLabel* Label12 = addLabel("Label12", QStringLiteral("кг"), {304, 584, 33, 33}, CaptionPixels);
-    QLabel* Label13 = addLabel("Label13", QStringLiteral("м/с"), {296, 656, 49, 25}, CaptionPixels);
+    Label10 = addLabel("Label10", QStringLiteral("кг"), {304, 448, 33, 33}, CaptionPixels);
+    Label11 = addLabel("Label11", QStringLiteral("м/с"), {304, 512, 33, 33}, CaptionPixels);
+    Label12 = addLabel("Label12", QStringLiteral("кг"), {304, 584, 33, 33}, CaptionPixels);
+    Label13 = addLabel("Label13", QStringLiteral("м/с"), {296, 656, 49, 25}, CaptionPixels);
+    Label14 = addLabel("Label14", QStringLiteral("м/с"), {664, 152, 65, 33}, CaptionPixels);
+    Label15 = addLabel("Label15", QStringLiteral("кг"), {664, 208, 65, 33}, CaptionPixels);
+    Label16 = addLabel("Label16", QStringLiteral("кг"), {664, 272, 65, 33}, CaptionPixels);
+}
+
+void Form1::createButtons() {
     Command1 = addButton("Command1", QStringLiteral("Выполнить  рассчет"), {504, 448, 153, 65});
     Command2 = addButton("Command2", QStringLiteral("Очистка"), {504, 536, 153, 73});
     Command3 = addButton("Command3", QStringLiteral("Выход"), {512, 632, 145, 65});
-    QLabel* Label14 = addLabel("Label14", QStringLiteral("м/с"), {664, 152, 65, 33}, CaptionPixels);
-    QLabel* Label15 = addLabel("Label15", QStringLiteral("кг"), {664, 208, 65, 33}, CaptionPixels);
-    QLabel* Label16 = addLabel("Label16", QStringLiteral("кг"), {664, 272, 65, 33}, CaptionPixels);
 
+    connect(Command1, &QPushButton::clicked, this, &Form1::calculate);
+    connect(Command2, &QPushButton::clicked, this, &Form1::clear);
+    connect(Command3, &QPushButton::clicked, this, &Form1::exitProgram);
+}
+
+void Form1::createRows() {
     // A screen reader names each box by its caption and adds its unit.
     const struct {
         QLineEdit* box;
@@ -201,14 +230,18 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
         // Enter in any box calculates, as in a calculator.
         connect(row.box, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     }
+}
 
+void Form1::createTabOrder() {
     // Tab goes through the boxes, then the buttons, and round again.
     QWidget* const tabOrder[] = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Command1, Command2, Command3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
     Text1->setFocus();
+}
 
+void Form1::createFocusScrolling() {
     // On a screen too small for the layout, whatever gets the focus scrolls
     // wholly into view, a box with its caption and unit: the scroll area
     // alone would show a box's caret only.
@@ -217,13 +250,6 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
             scrollToShow(rowOf_.value(now, QRect(now->mapTo(client_, QPoint(0, 0)), now->size())));
         }
     });
-
-    connect(Command1, &QPushButton::clicked, this, &Form1::calculate);
-    connect(Command2, &QPushButton::clicked, this, &Form1::clear);
-    connect(Command3, &QPushButton::clicked, this, &Form1::exitProgram);
-
-    createMenus();
-    resize(ClientSize.width(), ClientSize.height() + menuBarHeight());
 }
 
 void Form1::createMenus() {

@@ -70,6 +70,17 @@ private:
     void showHelp();
     void showAbout();
 
+    // The set-up, step by step.
+    void createClientArea();
+    void createTitle();
+    void createBoxes();
+    void createCaptions();
+    void createButtons();
+    // Each box with its caption and unit: names for a screen reader, the
+    // area that scrolls into view, Enter to calculate.
+    void createRows();
+    void createTabOrder();
+    void createFocusScrolling();
     void createMenus();
 
     // The number a box stands for, or nothing after telling the user its text
@@ -126,6 +137,14 @@ private:
     QLabel* Label7;
     QLabel* Label8;
     QLabel* Label9;
+    // The units beside the boxes.
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label15;
+    QLabel* Label16;
     WrappingButton* Command1;
     WrappingButton* Command2;
     WrappingButton* Command3;
