@@ -132,4 +132,25 @@ inline Pause Advance(Stepper& run, Limit limit, std::optional<EjectionOutcome>& 
     return pause;
 }
 
+// The step loop with nothing to visit, up to `limit` ejections or the end of
+// the run, out of line. A stoppable run calls it for every few thousand steps:
+// a loop inlined beside a stop token and a slice's bookkeeping had to share
+// the registers with them, and kept the speed in memory across its chain of
+// steps; on its own the loop keeps the speed and the mass in xmm registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Pause AdvanceUpTo(Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended);
+
+// Runs to the end, asking `stopAsked()` before every StopCheckSteps steps:
+// the run's outcome, or nothing once it said yes.
+template <class StopAsked>
+std::optional<EjectionOutcome> AdvanceUntilStopped(Stepper& run, StopAsked&& stopAsked) {
+    std::optional<EjectionOutcome> ended;
+    for (;;) {
+        if (stopAsked()) return std::nullopt;
+        if (AdvanceUpTo(run, run.count + StopCheckSteps, ended) == Pause::Ended) return ended;
+    }
+}
+
 }  // namespace zarvel::detail
