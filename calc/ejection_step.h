@@ -23,8 +23,8 @@
 
 namespace zarvel::detail {
 
-// The fault, if any, that the step from (speed, mass) raises. Asked only when
-// one of the step's results is not finite.
+// The fault, if any, that the step from (speed, mass) raises. Asked when one
+// of the step's results may not be finite; nothing when both are.
 std::optional<CalcFault> StepFault(double product, float mass, float speed, float portion);
 
 // The gas thrown out after `count` ejections, as the results give it.
@@ -108,7 +108,11 @@ inline Pause Advance(Stepper& run, Limit limit, std::optional<EjectionOutcome>& 
         // The gain uses the mass before this ejection.
         const float nextSpeed = static_cast<float>(product / mass + speed);
         const float nextMass = static_cast<float>(static_cast<double>(mass) - portion);
-        if (!std::isfinite(nextSpeed) || !std::isfinite(nextMass)) [[unlikely]] {
+        // Whether a result may not be finite, in one test: a NaN or an ∞ in
+        // either makes the sum fail it. Two huge finite results fail it too,
+        // and then StepFault, which finds no fault in finite results, lets the
+        // step stand; two tests of their own cost a tenth more a step.
+        if (!(std::fabs(nextSpeed) + std::fabs(nextMass) <= FLT_MAX)) [[unlikely]] {
             if (const auto fault = StepFault(product, mass, speed, portion)) {
                 ended = Stop(portion, speed, mass, count, fault);
                 break;
