@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Times the convergence series against its floors. A row, run as the series
-// runs it (on a worker, looking at a live stop token), beside a plain loop of
+// runs it (on a worker, looking at a stop that could come), beside a plain loop of
 // the same arithmetic, which must end at the same bits and count; and the
 // whole series on P threads beside what P CPUs at one row's own speed cannot
 // beat: the rows dealt out in order to the next free CPU, each taking its own
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,14 @@ EjectionResult PlainRow(const EjectionInput& input, float targetSpeed) {
     return {speed, mass, static_cast<float>(static_cast<double>(input.PortionMass) * count), count};
 }
 
+// A stop that could come and never does: the loops look at it as the study
+// window's do at its token. A flag, so that a build without threads times the
+// same loops.
+const std::atomic<bool> never{false};
+
 // A row as the series computes it: the series of that row alone (its portion
-// already halved K times), on one worker, with a stop that could come.
-ConvergenceRow SeriesRow(const EjectionInput& rowInput, float targetSpeed, const std::stop_token& stop) {
+// already halved K times), on one worker, looking at `never`.
+ConvergenceRow SeriesRow(const EjectionInput& rowInput, float targetSpeed, zarvel::Cancellation stop) {
     std::optional<ConvergenceRow> row;
     zarvel::RunConvergence(rowInput, targetSpeed, 0, 1, stop, [&](const ConvergenceRow& done) { row = done; });
     return *row;
@@ -87,12 +92,11 @@ bool SameBits(const EjectionResult& a, const EjectionResult& b) {
 
 void Row(benchmark::State& state, const Series& s, int k) {
     const EjectionInput rowInput = RowInput(s, k);
-    std::stop_source never;
     std::int64_t ejections = 0;
     for (auto _ : state) {
         EjectionInput input = rowInput;
         benchmark::DoNotOptimize(input);
-        ejections = SeriesRow(input, s.target, never.get_token()).Outcome.state.EjectionCount;
+        ejections = SeriesRow(input, s.target, never).Outcome.state.EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
     state.counters["time_per_ejection"] =
@@ -103,8 +107,7 @@ void Row(benchmark::State& state, const Series& s, int k) {
 void Floor(benchmark::State& state, const Series& s, int k) {
     const EjectionInput rowInput = RowInput(s, k);
     // A floor that ends elsewhere measures some other calculation.
-    std::stop_source never;
-    if (!SameBits(PlainRow(rowInput, s.target), SeriesRow(rowInput, s.target, never.get_token()).Outcome.state)) {
+    if (!SameBits(PlainRow(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
         state.SkipWithError("the floor does not end where the series row does");
         return;
     }
@@ -122,9 +125,8 @@ void Floor(benchmark::State& state, const Series& s, int k) {
 
 void WholeSeries(benchmark::State& state, const Series& s) {
     const int threads = static_cast<int>(state.range(0));
-    std::stop_source never;
     for (auto _ : state) {
-        const bool complete = zarvel::RunConvergence(s.input, s.target, s.maxK, threads, never.get_token(),
+        const bool complete = zarvel::RunConvergence(s.input, s.target, s.maxK, threads, never,
                                                      [](const ConvergenceRow& row) { benchmark::DoNotOptimize(row); });
         if (!complete) state.SkipWithError("the series did not finish");
     }
@@ -134,13 +136,12 @@ void WholeSeries(benchmark::State& state, const Series& s) {
 // of three, since a shared machine only ever adds time.
 std::vector<double> RowSeconds(const Series& s) {
     std::vector<double> seconds;
-    std::stop_source never;
     for (int k = 0; k <= s.maxK; ++k) {
         const EjectionInput rowInput = RowInput(s, k);
         double fastest = 1e300;
         for (int round = 0; round < 3; ++round) {
             const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(SeriesRow(rowInput, s.target, never.get_token()));
+            benchmark::DoNotOptimize(SeriesRow(rowInput, s.target, never));
             fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         seconds.push_back(fastest);
