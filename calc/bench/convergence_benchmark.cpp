@@ -142,7 +142,8 @@ std::vector<double> RowSeconds(const Series& s) {
         for (int round = 0; round < 3; ++round) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(SeriesRow(rowInput, s.target, never));
-            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            fastest = std::min(fastest, took.count());
         }
         seconds.push_back(fastest);
     }
