@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "calc/ejection_step.h"
@@ -34,6 +35,18 @@ EjectionInput RowInput(const EjectionInput& input, int k) {
 ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome) {
     return ConvergenceRow{k, rowInput.PortionMass, outcome, ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
                           ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed)};
+}
+
+// Row k as the series runs it: the step loop out of line with a look at
+// `stopAsked()` every few thousand steps; nothing once it said yes.
+template <class StopAsked>
+std::optional<ConvergenceRow> RunRow(const EjectionInput& input, float targetSpeed, int k, StopAsked&& stopAsked) {
+    const EjectionInput rowInput = RowInput(input, k);
+    detail::Stepper run;
+    std::optional<EjectionOutcome> outcome = detail::Start(rowInput, targetSpeed, run);
+    if (!outcome) outcome = detail::AdvanceUntilStopped(run, stopAsked);
+    if (!outcome) return std::nullopt;
+    return MakeRow(rowInput, k, *outcome);
 }
 
 }  // namespace
@@ -76,13 +89,13 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
             if (failed.load(std::memory_order_relaxed) || stop.StopRequested()) return;
             const int k = next.fetch_add(1, std::memory_order_relaxed);
             if (k >= rows) return;
-            ConvergenceRowRun row(input, targetSpeed, k);
-            while (!row.Advance(detail::StopCheckSteps)) {
-                if (failed.load(std::memory_order_relaxed) || stop.StopRequested()) return;
-            }
+            const std::optional<ConvergenceRow> row = RunRow(input, targetSpeed, k, [&] {
+                return failed.load(std::memory_order_relaxed) || stop.StopRequested();
+            });
+            if (!row) return;
 #if defined(__cpp_exceptions)
             try {
-                onRow(row.row());
+                onRow(*row);
             } catch (...) {
                 const std::lock_guard lock(errorMutex);
                 if (!error) error = std::current_exception();
@@ -90,7 +103,7 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
                 return;
             }
 #else
-            onRow(row.row());
+            onRow(*row);
 #endif
             done.fetch_add(1, std::memory_order_relaxed);
         }
@@ -111,11 +124,9 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
     static_cast<void>(threads);
     for (int k = 0; k < rows; ++k) {
         if (stop.StopRequested()) return false;
-        ConvergenceRowRun row(input, targetSpeed, k);
-        while (!row.Advance(detail::StopCheckSteps)) {
-            if (stop.StopRequested()) return false;
-        }
-        onRow(row.row());
+        const std::optional<ConvergenceRow> row = RunRow(input, targetSpeed, k, [&] { return stop.StopRequested(); });
+        if (!row) return false;
+        onRow(*row);
     }
     return true;
 #endif

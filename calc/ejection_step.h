@@ -23,8 +23,8 @@
 
 namespace zarvel::detail {
 
-// The fault, if any, that the step from (speed, mass) raises. Asked only when
-// one of the step's results is not finite.
+// The fault, if any, that the step from (speed, mass) raises. Asked when one
+// of the step's results may not be finite; nothing when both are.
 std::optional<CalcFault> StepFault(double product, float mass, float speed, float portion);
 
 // The gas thrown out after `count` ejections, as the results give it.
@@ -108,7 +108,11 @@ inline Pause Advance(Stepper& run, Limit limit, std::optional<EjectionOutcome>& 
         // The gain uses the mass before this ejection.
         const float nextSpeed = static_cast<float>(product / mass + speed);
         const float nextMass = static_cast<float>(static_cast<double>(mass) - portion);
-        if (!std::isfinite(nextSpeed) || !std::isfinite(nextMass)) [[unlikely]] {
+        // Whether a result may not be finite, in one test: a NaN or an ∞ in
+        // either makes the sum fail it. Two huge finite results fail it too,
+        // and then StepFault, which finds no fault in finite results, lets the
+        // step stand; two tests of their own cost a tenth more a step.
+        if (!(std::fabs(nextSpeed) + std::fabs(nextMass) <= FLT_MAX)) [[unlikely]] {
             if (const auto fault = StepFault(product, mass, speed, portion)) {
                 ended = Stop(portion, speed, mass, count, fault);
                 break;
@@ -130,6 +134,27 @@ inline Pause Advance(Stepper& run, Limit limit, std::optional<EjectionOutcome>& 
     run.mass = mass;
     run.count = count;
     return pause;
+}
+
+// The step loop with nothing to visit, up to `limit` ejections or the end of
+// the run, out of line. A stoppable run calls it for every few thousand steps:
+// a loop inlined beside a stop token and a slice's bookkeeping had to share
+// the registers with them, and kept the speed in memory across its chain of
+// steps; on its own the loop keeps the speed and the mass in xmm registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Pause AdvanceUpTo(Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended);
+
+// Runs to the end, asking `stopAsked()` before every StopCheckSteps steps:
+// the run's outcome, or nothing once it said yes.
+template <class StopAsked>
+std::optional<EjectionOutcome> AdvanceUntilStopped(Stepper& run, StopAsked&& stopAsked) {
+    std::optional<EjectionOutcome> ended;
+    for (;;) {
+        if (stopAsked()) return std::nullopt;
+        if (AdvanceUpTo(run, run.count + StopCheckSteps, ended) == Pause::Ended) return ended;
+    }
 }
 
 }  // namespace zarvel::detail

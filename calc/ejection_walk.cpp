@@ -15,28 +15,29 @@ namespace {
 // Runs until the run ends, checking `stop` every few thousand steps; nothing
 // when it was requested first.
 template <class Visit>
-std::optional<EjectionOutcome> AdvanceToEnd(detail::Stepper& run, const Cancellation& stop, Visit&& visit,
-                                            bool& visitorStopped) {
+std::optional<EjectionOutcome> AdvanceToEnd(detail::Stepper& run, const Cancellation& stop, Visit&& visit) {
     std::optional<EjectionOutcome> ended;
-    visitorStopped = false;
     if (!stop.StopPossible()) {
-        if (detail::Advance(run, detail::Unlimited{}, ended, visit) == detail::Pause::ByVisitor) {
-            visitorStopped = true;
-        }
+        detail::Advance(run, detail::Unlimited{}, ended, visit);
         return ended;
     }
     for (;;) {
         if (stop.StopRequested()) return std::nullopt;
-        const detail::Pause pause = detail::Advance(run, run.count + detail::StopCheckSteps, ended, visit);
-        if (pause == detail::Pause::Ended) return ended;
-        if (pause == detail::Pause::ByVisitor) {
-            visitorStopped = true;
-            return std::nullopt;
+        if (detail::Advance(run, run.count + detail::StopCheckSteps, ended, visit) != detail::Pause::AtLimit) {
+            return ended;
         }
     }
 }
 
 }  // namespace
+
+namespace detail {
+
+Pause AdvanceUpTo(Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended) {
+    return Advance(run, limit, ended, NoVisit{});
+}
+
+}  // namespace detail
 
 std::optional<EjectionOutcome> WalkEjections(const EjectionInput& input, float targetSpeed,
                                              const std::function<bool(const EjectionState&)>& visit,
@@ -46,19 +47,17 @@ std::optional<EjectionOutcome> WalkEjections(const EjectionInput& input, float t
     detail::Stepper run;
     if (auto early = detail::Start(input, targetSpeed, run)) return early;
     const float portion = input.PortionMass;
-    bool visitorStopped = false;
-    return AdvanceToEnd(
-        run, stop,
-        [&](float speed, float mass, std::int64_t count) { return visit(detail::StateOf(portion, speed, mass, count)); },
-        visitorStopped);
+    return AdvanceToEnd(run, stop, [&](float speed, float mass, std::int64_t count) {
+        return visit(detail::StateOf(portion, speed, mass, count));
+    });
 }
 
 std::optional<EjectionOutcome> RunEjections(const EjectionInput& input, float targetSpeed, Cancellation stop) {
     if (stop.StopRequested()) return std::nullopt;
+    if (!stop.StopPossible()) return RunEjections(input, targetSpeed);
     detail::Stepper run;
     if (auto early = detail::Start(input, targetSpeed, run)) return early;
-    bool visitorStopped = false;
-    return AdvanceToEnd(run, stop, detail::NoVisit{}, visitorStopped);
+    return detail::AdvanceUntilStopped(run, [&] { return stop.StopRequested(); });
 }
 
 EjectionRun::EjectionRun(const EjectionInput& input, float targetSpeed)
@@ -73,11 +72,9 @@ bool EjectionRun::Advance(std::int64_t maxSteps) {
     // Resume gives back the very step Start prepared: u × m is worked out
     // the same way each time.
     detail::Stepper run = detail::Resume(input_, targetSpeed_, speed_, mass_, count_);
-    if (maxSteps > std::numeric_limits<std::int64_t>::max() - count_) {
-        detail::Advance(run, detail::Unlimited{}, ended_, detail::NoVisit{});
-    } else {
-        detail::Advance(run, count_ + maxSteps, ended_, detail::NoVisit{});
-    }
+    // No run comes near 2^63 ejections: the largest count is no limit at all.
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    detail::AdvanceUpTo(run, maxSteps > most - count_ ? most : count_ + maxSteps, ended_);
     speed_ = run.speed;
     mass_ = run.mass;
     count_ = run.count;

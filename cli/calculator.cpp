@@ -71,6 +71,7 @@ struct Options {
     std::string target;
     std::string every;
     std::string converge;
+    std::string threads;
     std::string batch;
     bool table = false;
     bool compare = false;
@@ -159,6 +160,9 @@ void DefineOptions(CLI::App& app, Options& options) {
                    "ряд расчётов с порциями m, m/2, … m/2^K (K от 0 до 20),\n"
                    "CSV: portion,outcome,n,speed,mass,continuous_speed,gap")
         ->type_name("K");
+    app.add_option("--threads", options.threads,
+                   "с --converge: сколько потоков считают ряд\n(по умолчанию — все процессоры, доступные программе)")
+        ->type_name("N");
     app.add_option("--batch", options.batch,
                    "варианты из файла, по строке «M0 V0 m u» (через пробелы\n"
                    "или табуляцию, не длиннее 4096 байт; «-» — стандартный\n"
@@ -334,7 +338,7 @@ void WriteQuantity(CsvWriter& csv, const Quantity<double>& quantity) {
     quantity.Value ? csv.field(*quantity.Value) : csv.empty();
 }
 
-int PrintConvergence(const EjectionInput& input, float target, int maxK, std::ostream& out) {
+int PrintConvergence(const EjectionInput& input, float target, int maxK, int threads, std::ostream& out) {
     CsvWriter csv(out);
     csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
     csv.endRow();
@@ -346,7 +350,7 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
     std::mutex guard;
     std::vector<std::optional<ConvergenceRow>> rows(static_cast<std::size_t>(maxK) + 1);
     std::size_t next = 0;
-    RunConvergence(input, target, maxK, 0, stop.get_token(), [&](const ConvergenceRow& row) {
+    RunConvergence(input, target, maxK, threads, stop.get_token(), [&](const ConvergenceRow& row) {
         const std::lock_guard lock(guard);
         rows[static_cast<std::size_t>(row.K)] = row;
         for (; next < rows.size() && rows[next]; ++next) {
@@ -493,6 +497,18 @@ int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::
         }
         maxK = static_cast<int>(*k);
     }
+    int threads = 0;  // every CPU this process may run on
+    if (app.count("--threads") > 0) {
+        if (app.count("--converge") == 0) {
+            return RefuseUsage(err, "--threads действует только вместе с --converge");
+        }
+        const std::optional<std::int64_t> n = ReadCount(options.threads);
+        if (!n || *n < 1) {
+            return RefuseUsage(err, "--threads: нужно целое число больше нуля, а задано " + Quoted(options.threads));
+        }
+        // More threads than rows would find nothing to do.
+        threads = static_cast<int>(std::min<std::int64_t>(*n, MaxConvergenceK + 1));
+    }
 
     if (app.count("--batch") > 0) {
         if (!given.numbers.empty()) {
@@ -527,7 +543,7 @@ int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::
 
     if (options.table) return PrintTable(input, targetSpeed, every, out, err);
     if (options.compare) return PrintComparison(input, targetSpeed, out, err);
-    if (app.count("--converge") > 0) return PrintConvergence(input, targetSpeed, maxK, out);
+    if (app.count("--converge") > 0) return PrintConvergence(input, targetSpeed, maxK, threads, out);
     return PrintResult(input, targetSpeed, out, err);
 }
 

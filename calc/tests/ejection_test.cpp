@@ -179,6 +179,26 @@ private:
     std::mt19937_64 random_;
 };
 
+class HugeFiniteResults : public ::testing::TestWithParam<EjectionInput> {};
+
+// The loop looks for a fault when |V| + |M| is past the single range, which
+// two huge finite results are too: such a step must stand as the rules give it.
+TEST_P(HugeFiniteResults, StepsStandAsTheReferenceHasThem) {
+    const EjectionInput& in = GetParam();
+    const auto expected = testing::ReferenceRun(in, EscapeSpeed, 1000);
+    ASSERT_TRUE(expected);
+    EXPECT_GT(expected->state.EjectionCount + (expected->fault == CalcFault::TargetUnreachable), 0);
+    EXPECT_EQ(RunEjections(in, EscapeSpeed), *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HugeFiniteResults, ::testing::Values(
+    // Nine steps from −3e38 to above the target.
+    EjectionInput{2e38f, -3e38f, 2e37f, 2e38f},
+    // Neither the speed nor the mass moves: unreachable at once.
+    EjectionInput{3.4e38f, -3.4e38f, 1e30f, 1},
+    // A negative mass that grows past the single range after four steps.
+    EjectionInput{-3e38f, -1e38f, 1e37f, 1e38f}));
+
 TEST(RandomAgreement, MatchesReferenceBitForBit) {
     RandomInputs random(20261231);
     int compared = 0;
