@@ -119,6 +119,7 @@ TEST(FastFloatAgreement, SameBitsEndAndErrorAsFromChars) {
 // What each library makes of text past the range, one row a case, and what
 // the conversion reads there: the same infinities and zeros as before.
 struct PastRange {
+    const char* name;
     const char* text;
     double fast;  // fast_float's value, with no error
 };
@@ -141,11 +142,12 @@ TEST_P(OutOfRange, InfinityOrZeroWithoutError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastFloatAgreement, OutOfRange, ::testing::Values(
-    PastRange{"1.7976931348623159e308", std::numeric_limits<double>::infinity()},
-    PastRange{"1e309", std::numeric_limits<double>::infinity()},
-    PastRange{"9.9e399", std::numeric_limits<double>::infinity()},
-    PastRange{"2e-324", 0.0},
-    PastRange{"1e-400", 0.0}));
+    PastRange{"AboveMaxRoundsUp", "1.7976931348623159e308", std::numeric_limits<double>::infinity()},
+    PastRange{"JustAboveRange", "1e309", std::numeric_limits<double>::infinity()},
+    PastRange{"FarAboveRange", "9.9e399", std::numeric_limits<double>::infinity()},
+    PastRange{"BelowSmallestSubnormal", "2e-324", 0.0},
+    PastRange{"FarBelowRange", "1e-400", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarvel
