@@ -19,7 +19,10 @@
 # when a program is missing (the reference form is built with the benchmarks,
 # so libbenchmark-dev must be installed).
 #
-#   scripts/startup_benchmark.sh [rounds]      # 60 rounds unless told
+#   scripts/startup_benchmark.sh [rounds [zarvel2]]
+#
+# 60 rounds unless told; a second zarvel2 (another build's, say of the commit
+# before a change) runs in the same rounds, labelled "other", against the same floor.
 set -euo pipefail
 self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
 cd "$(dirname "$self")/.."
@@ -28,12 +31,14 @@ build_dir=${ZARVEL_BUILD_DIR:-build}
 
 # Runs inside xvfb-run: the rounds, then the file opens.
 measure() {
-    local rounds=$1
-    python3 - "$rounds" "$build_dir/zarvel2" "$build_dir/app/reference_form" <<'PY'
+    local rounds=$1 other=${2:-}
+    python3 - "$rounds" "$build_dir/zarvel2" "$build_dir/app/reference_form" "$other" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
 
 rounds = int(sys.argv[1])
 programs = {"zarvel2": sys.argv[2], "reference_form": sys.argv[3]}
+if sys.argv[4]:
+    programs["other"] = sys.argv[4]
 env = dict(os.environ, ZARVEL_FIRST_EXPOSE_CLOCK="1")
 
 def start_to_expose(path):
@@ -51,7 +56,7 @@ for name in names:  # warm the page cache and the font cache
         start_to_expose(programs[name])
 times = {name: [] for name in names}
 for round_ in range(rounds):
-    for name in (names if round_ % 2 == 0 else names[::-1]):
+    for name in (names if round_ % 2 == 0 else names[::-1]):  # neither always first
         times[name].append(start_to_expose(programs[name]))
 
 def opens(path):
@@ -72,6 +77,8 @@ for name in names:
     count, translation = opens(programs[name])
     print(f"{name:16} {median:8.1f} {q1:8.1f} {q3:8.1f} {values[0]:8.1f} {count:11d} {translation:13d}")
 print(f"ratio zarvel2 / reference_form (medians): {medians['zarvel2'] / medians['reference_form']:.2f} (goal <= 1.2)")
+if "other" in medians:
+    print(f"ratio other / reference_form (medians): {medians['other'] / medians['reference_form']:.2f}")
 PY
 }
 
@@ -83,6 +90,11 @@ fi
 
 rounds=${1:-60}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "startup_benchmark.sh: rounds must be a positive whole number" >&2; exit 2; }
+other=${2:-}
+if [[ -n $other ]]; then
+    [[ -x $other ]] || { echo "startup_benchmark.sh: $other is not a program" >&2; exit 2; }
+    other=$(realpath "$other")
+fi
 
 # xvfb and xauth: the virtual X server; strace: the file opens.
 packages=(xvfb xauth strace)
@@ -107,4 +119,4 @@ if [[ ! -x $build_dir/app/reference_form ]]; then
 fi
 
 # 96 dpi, the resolution the layout's point sizes are measured at, as the screenshots.
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$self" --measure "$rounds"
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$self" --measure "$rounds" "$other"
