@@ -72,6 +72,16 @@ CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNa
 }
 
 std::optional<int> HandleCommandLine(int& argc, char** argv, const ProgramNames& program) {
+    // A plain start has nothing to say: it is read without an application of
+    // its own or Qt's translation, which QApplication would only make and
+    // load a second time. Qt 6 reads the command line as UTF-8, as here.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (!ReadCommandLine(arguments, program).exitStatus) {
+        return std::nullopt;
+    }
     const QCoreApplication reader(argc, argv);
     QCoreApplication::setApplicationName(program.name);
     QCoreApplication::setApplicationVersion(program.version);

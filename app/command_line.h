@@ -30,9 +30,10 @@ struct CommandLineVerdict {
 // an unknown option or any other argument ends with status 2.
 CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNames& program);
 
-// Reads the process's command line with a QCoreApplication of its own, which
-// needs no display, prints what the verdict says, and gives the exit status
-// when the program must end before its window opens.
+// Reads the process's command line, which needs no display, prints what the
+// verdict says, and gives the exit status when the program must end before its
+// window opens. Only then does it make a QCoreApplication of its own and load
+// Qt's translation, for the parser's words; a plain start leaves both alone.
 std::optional<int> HandleCommandLine(int& argc, char** argv, const ProgramNames& program);
 
 }  // namespace zarvel

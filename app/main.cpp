@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/first_expose_clock.h"
 #include "app/startup.h"
 #include "app/study_wiring.h"
 #include "app/termination_signals.h"
 #include "calc/ejection.h"
-#include "study/study_window.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -27,15 +27,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zarvel::SetUpApplication(app, ZARVEL_PROGRAM_NAME, ZARVEL_VERSION);
     zarvel::Form1 window(ZARVEL_TARGET_SPEED);
-    // The study window follows every calculation. As the main window's child
-    // it does not keep the program running once the main window has closed,
-    // and its work stops when it goes, before the program ends.
-    zarvel::StudyWindow study(window.targetSpeed(), &window);
-    zarvel::WireStudyWindow(window, study);
+    // The study window follows every calculation; it is made when first
+    // opened, as the main window's child (app/study_wiring.h).
+    zarvel::WireStudyWindow(window);
     // A logout or `kill` ends the program as Ctrl+Q does: the work under way
     // stops and an export's temporary file goes.
     zarvel::EndOnTerminationSignals(window);
     window.fitToScreen();
+    // For scripts/startup_benchmark.sh; nothing unless its variable is set.
+    zarvel::ReportFirstExposeWhenAsked();
     window.show();
     return app.exec();
 }

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+
+#include "app/first_expose.h"
 
 namespace zarvel {
 
@@ -31,13 +34,15 @@ bool InstallQtTranslation(QCoreApplication& app) {
     return false;
 }
 
-QIcon ProgramIcon(const QString& desktopId) {
+QIcon EmbeddedProgramIcon() {
     QIcon embedded;
     for (const int size : {48, 64, 128, 256}) {
         embedded.addFile(QStringLiteral(":/app/spacecraft-%1.png").arg(size), QSize(size, size));
     }
-    return QIcon::fromTheme(desktopId, embedded);
+    return embedded;
 }
+
+QIcon ProgramIcon(const QString& desktopId) { return QIcon::fromTheme(desktopId, EmbeddedProgramIcon()); }
 
 void SetUpApplication(QApplication& app, const char* programName, const char* version) {
     app.setApplicationName(QString::fromUtf8(programName));
@@ -48,7 +53,19 @@ void SetUpApplication(QApplication& app, const char* programName, const char* ve
     const QString desktopId = QStringLiteral("org.zarvel.") + QString::fromUtf8(programName);
     app.setDesktopFileName(desktopId);
     // The title bar, the task bar and Alt+Tab show it (_NET_WM_ICON on X11).
-    QApplication::setWindowIcon(ProgramIcon(desktopId));
+    // The theme is asked once the window is on screen: reading its index
+    // takes a fifth of the start, and what it holds for the installed program
+    // is the picture embedded. Only a theme that draws its own changes it.
+    const QIcon embedded = EmbeddedProgramIcon();
+    QApplication::setWindowIcon(embedded);
+    OnFirstExpose([desktopId, embedded] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [desktopId, embedded] {
+            const QIcon themed = QIcon::fromTheme(desktopId, embedded);
+            if (themed.cacheKey() != embedded.cacheKey()) {
+                QApplication::setWindowIcon(themed);
+            }
+        });
+    });
     InstallQtTranslation(app);
 }
 

@@ -16,12 +16,17 @@ namespace zarvel {
 // speaks only Russian. Returns whether they were found; once per application.
 bool InstallQtTranslation(QCoreApplication& app);
 
+// The spacecraft embedded in the program, in each size the menu entry installs.
+QIcon EmbeddedProgramIcon();
+
 // The program's icon: the icon theme's, under the name of its menu entry,
 // and the embedded spacecraft where the theme has none (uninstalled).
 QIcon ProgramIcon(const QString& desktopId);
 
 // Names the application and its version for the desktop, gives every window
-// the program's icon and loads Qt's Russian texts.
+// the program's icon and loads Qt's Russian texts. The embedded icon comes at
+// once; the theme's (ProgramIcon) replaces it just after the first window is
+// on screen, where the theme has one.
 void SetUpApplication(QApplication& app, const char* programName, const char* version);
 
 }  // namespace zarvel

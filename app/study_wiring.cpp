@@ -5,20 +5,38 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QObject>
 
 #include "study/study_window.h"
 #include "window/form1.h"
 
 namespace zarvel {
 
-QAction* WireStudyWindow(Form1& window, StudyWindow& study) {
-    auto* openStudy = new QAction(QStringLiteral("&Исследование…"), &window);
-    openStudy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(openStudy, &QAction::triggered, &study, &StudyWindow::open);
-    window.addStudyAction(openStudy);
-    QObject::connect(&window, &Form1::calculated, &study, &StudyWindow::showCalculation);
-    return openStudy;
+StudyWiring::StudyWiring(Form1& window) : QObject(&window), window_(window) {
+    openAction_ = new QAction(QStringLiteral("&Исследование…"), &window);
+    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(openAction_, &QAction::triggered, this, &StudyWiring::openStudy);
+    window.addStudyAction(openAction_);
+    keeping_ = connect(&window, &Form1::calculated, this,
+                       [this](const EjectionInput& input, const EjectionOutcome& outcome) {
+                           last_ = Calculation{input, outcome};
+                       });
 }
+
+void StudyWiring::openStudy() {
+    if (study_ == nullptr) {
+        study_ = new StudyWindow(window_.targetSpeed(), &window_);
+        disconnect(keeping_);
+        // Before it shows, so that it opens on the calculation, as it would
+        // have had it been there all along.
+        if (last_) {
+            study_->showCalculation(last_->input, last_->outcome);
+            last_.reset();
+        }
+        connect(&window_, &Form1::calculated, study_, &StudyWindow::showCalculation);
+    }
+    study_->open();
+}
+
+StudyWiring* WireStudyWindow(Form1& window) { return new StudyWiring(window); }
 
 }  // namespace zarvel

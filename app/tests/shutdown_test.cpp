@@ -49,11 +49,14 @@ void ShutdownTest::closingTheMainWindowEndsTheProgram() {
     {
         // Wired as the programs wire it.
         Form1 form(EscapeSpeed);
-        StudyWindow study(form.targetSpeed(), &form);
-        QAction* open = WireStudyWindow(form, study);
+        StudyWiring* wiring = WireStudyWindow(form);
+        QAction* open = wiring->openAction();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         open->trigger();
+        // Made on opening, as the main window's child.
+        QVERIFY(wiring->studyWindow() != nullptr);
+        StudyWindow& study = *wiring->studyWindow();
         QVERIFY(study.isVisible());
         QVERIFY(ShowAndWait(study, VeryLongRun));
 
