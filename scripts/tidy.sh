@@ -28,7 +28,17 @@ folders='(app|calc|cli|runtime|study|window|packaging)'
 sources="^$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/$folders/"
 
 if runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy); then
-    "$runner" -clang-tidy-binary "$tidy" -p "$build_dir" -j "$jobs" -quiet "$sources"
+    # Only the findings: not the command of every file, nor the count of the
+    # warnings in system headers that the filter hides anyway.
+    set +e
+    "$runner" -clang-tidy-binary "$tidy" -p "$build_dir" -j "$jobs" -quiet "$sources" 2>&1 |
+        grep -Ev '^(/usr/bin/)?clang-tidy(-14)? |^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
+    status=${PIPESTATUS[0]}
+    set -e
+    if [[ $status -ne 0 ]]; then
+        echo "tidy.sh: clang-tidy found the faults above" >&2
+        exit 1
+    fi
 else
     sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | grep -E "$sources" | sort -u |
         xargs -r -P "$jobs" -n 1 "$tidy" -p "$build_dir" --quiet
