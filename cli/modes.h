@@ -31,8 +31,9 @@ struct ModeRow {
     Mode mode;
     std::string_view option;  // "" for the mode chosen by no option
     ModeNeeds needs;
-    bool takesEvery;          // --every thins its rows
-    int (*run)(const Request& request, const Streams& streams);  // gives the exit status
+    bool takesEvery;  // --every thins its rows
+    // Prints the mode's output; gives the exit status.
+    int (*run)(const Request& request, const Streams& streams);
 };
 
 // In the order a clash of two modes names them; the mode of no option last.

@@ -43,10 +43,10 @@ enum class Mode {
 struct Request {
     Mode mode = Mode::Result;
     float target = EscapeSpeed;
-    EjectionInput input{};  // the four numbers, for every mode but Batch
-    std::string batchPath;  // Batch: a file name, or "-" for standard input
-    std::int64_t every = 1; // Table: every K-th state
-    int convergeK = 0;      // Converge: the portions m … m/2^K
+    EjectionInput input{};   // the four numbers, for every mode but Batch
+    std::string batchPath;   // Batch: a file name, or "-" for standard input
+    std::int64_t every = 1;  // Table: every K-th state
+    int convergeK = 0;       // Converge: the portions m … m/2^K
 };
 
 // A text the command line asks to see instead of a calculation (--help, --version).
