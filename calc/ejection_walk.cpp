@@ -66,6 +66,8 @@ EjectionRun::EjectionRun(const EjectionInput& input, float targetSpeed)
     ended_ = detail::Start(input, targetSpeed, run);
 }
 
+EjectionState EjectionRun::state() const { return detail::StateOf(input_.PortionMass, speed_, mass_, count_); }
+
 bool EjectionRun::Advance(std::int64_t maxSteps) {
     if (maxSteps < 0) detail::Refuse<std::invalid_argument>("EjectionRun::Advance: a negative number of steps");
     if (ended_) return true;

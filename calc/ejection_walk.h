@@ -50,6 +50,9 @@ public:
     bool Done() const { return ended_.has_value(); }
     // The ejections done so far.
     std::int64_t count() const { return count_; }
+    // The state reached so far, the very one a walk hands out at this count
+    // (after the run has ended, its last state).
+    EjectionState state() const;
     // The run's outcome, once Done().
     const EjectionOutcome& outcome() const { return *ended_; }
 

@@ -14,6 +14,8 @@
 
 namespace zarvel::cli {
 
+inline constexpr std::string_view ProgramName = "zarvel-calc";
+
 // The exit statuses.
 inline constexpr int ExitDone = 0;      // the calculation ran (or help, version)
 inline constexpr int ExitFailed = 1;    // the run faulted or cannot reach the target; a batch line was unreadable

@@ -14,13 +14,6 @@
 namespace zarvel {
 namespace {
 
-// The buffer goes to the stream once a row ends past this much: large enough
-// that the stream's cost per call vanishes, small enough to stay in the cache.
-constexpr std::size_t FlushAt = std::size_t{64} * 1024;
-constexpr std::size_t Capacity = FlushAt + 4096;
-// The longest text of a number: a double's shortest text has at most 24 characters.
-constexpr std::size_t MaxNumber = 32;
-
 // The shortest round-trip text of a whole single below 2^31 in magnitude,
 // exactly as std::to_chars writes it, without its slow path for whole
 // numbers (masses and gas in a table are whole numbers row after row).
@@ -32,61 +25,71 @@ constexpr std::size_t MaxNumber = 32;
 // midpoints to the neighbouring singles (a midpoint itself reads back to the
 // single whose last mantissa bit is even).
 std::size_t WholeSingleText(char* buffer, float value) {
-    const auto whole = static_cast<std::int64_t>(std::abs(value));
-    char digits[16];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
+    // Below 2^31 the arithmetic fits 32 bits, which divides faster than 64.
+    const auto whole = static_cast<std::uint32_t>(std::abs(value));
+    // The digits go straight where they stay in fixed notation, the common case.
+    std::size_t length = 0;
+    if (std::signbit(value)) buffer[length++] = '-';
+    char* const digits = buffer + length;
+    const auto count = static_cast<std::size_t>(std::to_chars(digits, digits + 16, whole).ptr - digits);
 
     // Below 2^24 every whole number is a single: none but its own digits reads
     // back. Above, the neighbours are whole numbers too; twice the midpoints
     // to them bound the texts that read back.
-    std::int64_t shortest = whole;
-    if (whole > (1 << 24)) {
+    std::uint32_t shortest = whole;
+    if (whole > (1u << 24)) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::abs(value));
-        const auto below = static_cast<std::int64_t>(std::bit_cast<float>(bits - 1));
-        const auto above = static_cast<std::int64_t>(std::bit_cast<float>(bits + 1));
+        const auto below = static_cast<std::uint64_t>(std::bit_cast<float>(bits - 1));
+        const auto above = static_cast<std::uint64_t>(std::bit_cast<float>(bits + 1));
         const bool evenMantissa = (bits & 1u) == 0;
-        const auto readsBack = [&](std::int64_t candidate) {
-            const std::int64_t twice = 2 * candidate;
+        const auto readsBack = [&](std::uint64_t candidate) {
+            const std::uint64_t twice = 2 * candidate;
             return evenMantissa ? twice >= whole + below && twice <= whole + above
                                 : twice > whole + below && twice < whole + above;
         };
         // A multiple of 10^(j+1) is one of 10^j as well, so the powers are
         // tried upwards until none of their multiples reads back; of the two
         // nearest multiples the closer one wins.
-        for (std::int64_t power = 10; power <= 1'000'000'000; power *= 10) {
-            const std::int64_t down = whole / power * power;
-            const std::int64_t up = down + power;
+        for (std::uint32_t power = 10; power <= 1'000'000'000; power *= 10) {
+            const std::uint32_t down = whole / power * power;
+            const std::uint64_t up = std::uint64_t{down} + power;
             const bool downFirst = whole - down <= up - whole;
-            const std::int64_t first = downFirst ? down : up;
-            const std::int64_t second = downFirst ? up : down;
+            const std::uint64_t first = downFirst ? down : up;
+            const std::uint64_t second = downFirst ? up : down;
             if (readsBack(first)) {
-                shortest = first;
+                shortest = static_cast<std::uint32_t>(first);
             } else if (readsBack(second)) {
-                shortest = second;
+                shortest = static_cast<std::uint32_t>(second);
             } else {
                 break;
             }
+            if (power == 1'000'000'000) break;  // the next power does not fit 32 bits
         }
     }
-    char shortDigits[16];
-    const char* const shortEnd = std::to_chars(shortDigits, shortDigits + sizeof shortDigits, shortest).ptr;
-    const auto exponent = static_cast<std::size_t>(shortEnd - shortDigits) - 1;
-    std::size_t significant = exponent + 1;
+    // The shortest's digits: the number's own unless a rounder one reads back.
+    char shortText[16];
+    std::size_t shortCount = count;
+    const bool own = shortest == whole;
+    if (!own) {
+        shortCount = static_cast<std::size_t>(std::to_chars(shortText, shortText + sizeof shortText, shortest).ptr -
+                                              shortText);
+    }
+    const char* const shortDigits = own ? digits : shortText;
+    const std::size_t exponent = shortCount - 1;
+    std::size_t significant = shortCount;
     while (significant > 1 && shortDigits[significant - 1] == '0') --significant;
 
-    std::size_t length = 0;
-    if (std::signbit(value)) buffer[length++] = '-';
     // "d.ddde+XX": below 2^31 the exponent has two digits.
     const std::size_t scientific = (significant > 1 ? significant + 1 : 1) + 4;
     if (count <= scientific) {
-        std::copy(static_cast<const char*>(digits), end, buffer + length);
         return length + count;
     }
-    buffer[length++] = shortDigits[0];
+    // The scientific text overwrites the digits it is made of: a copy first.
+    if (own) std::copy(digits, digits + shortCount, shortText);
+    buffer[length++] = shortText[0];
     if (significant > 1) {
         buffer[length++] = '.';
-        std::copy(shortDigits + 1, shortDigits + significant, buffer + length);
+        std::copy(shortText + 1, shortText + significant, buffer + length);
         length += significant - 1;
     }
     buffer[length++] = 'e';
@@ -96,9 +99,10 @@ std::size_t WholeSingleText(char* buffer, float value) {
     return length;
 }
 
-// Writes the shortest round-trip text of `value` into `buffer`; gives its length.
+// Writes the shortest round-trip text of `value` into `buffer`, which ends at
+// `last`; gives its length.
 template <class Value>
-std::size_t FloatText(char* buffer, Value value) {
+std::size_t FloatText(char* buffer, char* last, Value value) {
     if (std::isnan(value)) {
         // The sign of a NaN means nothing, and "-nan" reads back nowhere.
         constexpr std::string_view nan = "nan";
@@ -110,7 +114,7 @@ std::size_t FloatText(char* buffer, Value value) {
             return WholeSingleText(buffer, value);
         }
     }
-    const auto result = std::to_chars(buffer, buffer + MaxNumber, value);
+    const auto result = std::to_chars(buffer, last, value);
     return static_cast<std::size_t>(result.ptr - buffer);
 }
 
@@ -178,11 +182,17 @@ CsvWriter& CsvWriter::field(std::string_view text) {
     return *this;
 }
 
+char* CsvWriter::put(char* text, float value) { return text + FloatText(text, text + MaxNumber, value); }
+
+char* CsvWriter::put(char* text, double value) { return text + FloatText(text, text + MaxNumber, value); }
+
+char* CsvWriter::put(char* text, std::int64_t value) { return std::to_chars(text, text + MaxNumber, value).ptr; }
+
 template <class Value>
 void CsvWriter::number(Value value) {
     if (numbersNeedQuotes_) {
-        char text[64];
-        const std::size_t length = FloatText(text, value);
+        char text[MaxNumber];
+        const auto length = static_cast<std::size_t>(put(text, value) - text);
         if (style_.decimalPoint != '.') std::replace(text, text + length, '.', style_.decimalPoint);
         field(std::string_view(text, length));
         return;
@@ -190,7 +200,7 @@ void CsvWriter::number(Value value) {
     separate();
     // Formatted straight into the buffer.
     char* const text = room(MaxNumber);
-    const std::size_t length = FloatText(text, value);
+    const auto length = static_cast<std::size_t>(put(text, value) - text);
     if (style_.decimalPoint != '.') std::replace(text, text + length, '.', style_.decimalPoint);
     used_ += length;
 }
@@ -208,7 +218,7 @@ CsvWriter& CsvWriter::field(double value) {
 CsvWriter& CsvWriter::field(std::int64_t value) {
     separate();
     char* const text = room(MaxNumber);
-    used_ = static_cast<std::size_t>(std::to_chars(text, text + MaxNumber, value).ptr - buffer_.get());
+    used_ = static_cast<std::size_t>(put(text, value) - buffer_.get());
     return *this;
 }
 

@@ -52,6 +52,26 @@ public:
     // Ends the row with "\n".
     void endRow();
 
+    // A whole row of numbers, the same text as a field() each and endRow():
+    // with one look at the buffer for the row, since a table of states has
+    // tens of millions of them and the bookkeeping per field would cost a
+    // good part of the formatting.
+    template <class... Values>
+    void numberRow(Values... values) {
+        static_assert(sizeof...(Values) > 0, "a row has at least one number");
+        if (numbersNeedQuotes_ || style_.decimalPoint != '.' || rowStarted_) {
+            (field(values), ...);
+            endRow();
+            return;
+        }
+        char* const start = room(sizeof...(Values) * (MaxNumber + 1));
+        char* end = start;
+        ((end = put(end, values), *end++ = style_.separator), ...);
+        end[-1] = '\n';
+        used_ += static_cast<std::size_t>(end - start);
+        if (used_ >= FlushAt) spill();
+    }
+
     // Rows are gathered in a buffer and written in large pieces, since a
     // stream call per field would cost more than the formatting; flush()
     // hands them to the stream now (and flushes the stream), before anything
@@ -59,6 +79,26 @@ public:
     void flush();
 
 private:
+    // The buffer goes to the stream once a row ends past this much: large
+    // enough that the stream's cost per call vanishes, small enough to stay
+    // in the cache.
+    static constexpr std::size_t FlushAt = std::size_t{64} * 1024;
+    static constexpr std::size_t Capacity = FlushAt + 4096;
+    // The longest text of a number: a double's shortest text has at most 24
+    // characters, an integer's 20.
+    static constexpr std::size_t MaxNumber = 32;
+
+    // A number's text with '.' as the point at `text`, which has room for
+    // MaxNumber characters; gives its end.
+    static char* put(char* text, float value);
+    static char* put(char* text, double value);
+    static char* put(char* text, std::int64_t value);
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, std::int64_t>)
+    static char* put(char* text, T value) {
+        return put(text, static_cast<std::int64_t>(value));
+    }
+
     void separate();
     bool needsQuotes(std::string_view text) const;
     template <class Value>

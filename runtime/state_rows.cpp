@@ -33,6 +33,10 @@ void StateRowWriter::WriteHeader() {
 }
 
 void StateRowWriter::Write(const EjectionState& state, const EjectionState* previous) {
+    if (calculatorColumns_) {
+        writer_.numberRow(state.Count, state.Speed, state.ShipMass, state.GasMass);
+        return;
+    }
     for (const StateColumn column : columns_.columns) {
         switch (column) {
             case CountColumn:

@@ -81,7 +81,10 @@ StateRow MakeStateRow(const EjectionInput& input, const EjectionState& state, co
 class StateRowWriter {
 public:
     StateRowWriter(CsvWriter& writer, StateColumnSet columns, const EjectionInput& input)
-        : writer_(writer), columns_(columns), input_(input) {}
+        : writer_(writer),
+          columns_(columns),
+          input_(input),
+          calculatorColumns_(std::ranges::equal(columns.columns, detail::CalculatorColumns)) {}
 
     // The captions as a header row.
     void WriteHeader();
@@ -94,6 +97,9 @@ private:
     CsvWriter& writer_;
     StateColumnSet columns_;
     EjectionInput input_;
+    // zarvel-calc --table's four columns, written tens of millions of rows
+    // at a time: a row in one piece, with no look at the columns.
+    bool calculatorColumns_;
 };
 
 // Writes the study table's captions as a header row.

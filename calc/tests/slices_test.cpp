@@ -115,6 +115,43 @@ TEST_P(Slices, RunEndsAtRunEjections) {
     }
 }
 
+// Between two slices the run stands at the very state a walk hands out at
+// that count: --every writes its rows from it.
+TEST_P(Slices, StateIsTheWalksOwn) {
+    const SliceCase& c = GetParam();
+    for (const std::int64_t slice : c.slices) {
+        SCOPED_TRACE("slices of " + std::to_string(slice));
+        std::vector<EjectionState> expected;
+        WalkEjections(c.input, c.target, [&](const EjectionState& state) {
+            if (state.Count % slice == 0) expected.push_back(state);
+            return true;
+        });
+        EjectionRun run(c.input, c.target);
+        std::size_t at = 0;
+        for (std::int64_t seen = -1;;) {
+            const EjectionState state = run.state();
+            // A slice that ends the run without a step leaves the state seen already.
+            if (state.Count % slice == 0 && state.Count != seen) {
+                seen = state.Count;
+                ASSERT_LT(at, expected.size());
+                const EjectionState& walked = expected[at++];
+                ASSERT_EQ(state.Count, walked.Count);
+                ASSERT_EQ(Bits(state.Speed), Bits(walked.Speed)) << "state " << state.Count;
+                ASSERT_EQ(Bits(state.ShipMass), Bits(walked.ShipMass)) << "state " << state.Count;
+                ASSERT_EQ(Bits(state.GasMass), Bits(walked.GasMass)) << "state " << state.Count;
+            }
+            if (run.Done()) break;
+            run.Advance(slice);
+        }
+        EXPECT_EQ(at, expected.size());
+        // The ended run stands at its outcome's state.
+        const EjectionState last = run.state();
+        EXPECT_EQ(last.Count, run.outcome().state.EjectionCount);
+        EXPECT_EQ(Bits(last.Speed), Bits(run.outcome().state.Speed));
+        EXPECT_EQ(Bits(last.ShipMass), Bits(run.outcome().state.ShipMass));
+    }
+}
+
 TEST_P(Slices, RecordingIsRecordsOwn) {
     const SliceCase& c = GetParam();
     const auto whole = RecordedRun::Record(c.input, c.target);

@@ -109,6 +109,52 @@ TEST(Csv, RowsJoinFieldsWithTheSeparator) {
     EXPECT_EQ(semicolon.str(), "n;speed;mass;gas\n977;11253,537;23;\n;\n");
 }
 
+// A row of numbers in one piece is the row its fields give one by one, in
+// every style: with the point of the style, quoted where the separator can
+// occur in a number, after fields already in the row, and across the spill of
+// a full buffer.
+struct NumberRowCase {
+    const char* name;
+    CsvStyle style;
+    bool afterAField;  // a text field starts the row
+};
+
+class NumberRow : public ::testing::TestWithParam<NumberRowCase> {};
+
+TEST_P(NumberRow, IsTheRowOfItsFields) {
+    const NumberRowCase& c = GetParam();
+    std::ostringstream byFields;
+    std::ostringstream byRow;
+    {
+        CsvWriter fields(byFields, c.style);
+        CsvWriter rows(byRow, c.style);
+        const float singles[] = {0.0f, -0.0f, 11253.537f, 100000.0f, -33554432.0f, 60822576.0f, 3.5762793e-07f,
+                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+        // Enough rows that the buffer spills in the middle of one.
+        for (std::int64_t n = 0; n < 20000; ++n) {
+            const float a = singles[n % std::size(singles)];
+            const float b = singles[(n / 3) % std::size(singles)];
+            const double gain = static_cast<double>(a) - 0.1;
+            if (c.afterAField) {
+                fields.field("x");
+                rows.field("x");
+            }
+            fields.field(n).field(a).field(b).field(gain).field(-n);
+            fields.endRow();
+            rows.numberRow(n, a, b, gain, -n);
+        }
+    }
+    EXPECT_EQ(byRow.str(), byFields.str());
+    EXPECT_GT(byRow.str().size(), std::size_t{100000});
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, NumberRow,
+                         ::testing::Values(NumberRowCase{"Comma", CsvComma, false},
+                                           NumberRowCase{"Semicolon", CsvSemicolon, false},
+                                           NumberRowCase{"PointAsSeparator", CsvStyle{'.', '.'}, false},
+                                           NumberRowCase{"AfterAField", CsvComma, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A separator that is the point too still gives fields that read apart.
 TEST(Csv, ANumberHoldingTheSeparatorIsQuoted) {
     EXPECT_EQ(OneField(2.5f, CsvStyle{',', ','}), "\"2,5\"\n");

@@ -1,0 +1,280 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/request.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "calc/convergence.h"
+#include "cli/calculator.h"
+#include "cli/help_text.h"
+#include "cli/modes.h"
+#include "runtime/number_text.h"
+#include "runtime/quoting.h"
+
+#ifndef ZARVEL_VERSION
+#error "ZARVEL_VERSION must name the version the program shows"
+#endif
+
+namespace zarvel::cli {
+namespace {
+
+// What the options asked for, as given; the texts are read after parsing so
+// that each error names its option in Russian.
+struct Options {
+    std::string target;
+    std::string every;
+    std::string converge;
+    std::string threads;
+    std::string batch;
+    bool table = false;
+    bool compare = false;
+};
+
+// The options, with their Russian help. The values stay texts here.
+void DefineOptions(CLI::App& app, Options& options) {
+    DescribeProgram(app, std::string(ProgramName) + " " + ZARVEL_VERSION);
+    app.add_option("--target", options.target, std::string(TargetHelp))->type_name("СКОРОСТЬ");
+    app.add_flag("--table", options.table, std::string(TableHelp));
+    app.add_option("--every", options.every, std::string(EveryHelp))->type_name("K");
+    app.add_flag("--compare", options.compare, std::string(CompareHelp));
+    app.add_option("--converge", options.converge, std::string(ConvergeHelp))->type_name("K");
+    app.add_option("--threads", options.threads, std::string(ThreadsHelp))->type_name("N");
+    app.add_option("--batch", options.batch, std::string(BatchHelp))->type_name("ФАЙЛ");
+}
+
+struct SplitArguments {
+    std::vector<std::string> options;  // for CLI11, each value joined to its option by '='
+    std::vector<std::string> numbers;  // the positional arguments, in order
+};
+
+// CLI11 takes "-.5" or "-∞" for options it does not know, so the arguments
+// are sorted before it sees them: a long option (with its value, which may
+// well start with '-'), "-h", and everything else is a value. A '-' followed
+// by a Latin letter is an option too, so that a mistyped one is named as one.
+std::variant<SplitArguments, UsageError> Split(const std::vector<std::string>& arguments, const CLI::App& app) {
+    SplitArguments split;
+    std::set<std::string> given;
+    bool valuesOnly = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (valuesOnly) {
+            split.numbers.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            valuesOnly = true;
+            continue;
+        }
+        const bool isLong = argument.size() > 2 && argument.starts_with("--");
+        const bool isShort = argument.size() >= 2 && argument[0] == '-' &&
+                             ((argument[1] >= 'a' && argument[1] <= 'z') || (argument[1] >= 'A' && argument[1] <= 'Z'));
+        if (!isLong && !isShort) {
+            split.numbers.push_back(argument);
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const CLI::Option* option = isLong || argument == "-h" ? app.get_option_no_throw(name) : nullptr;
+        if (option == nullptr) {
+            return UsageError{"неизвестный параметр " + Quoted(argument) + "; список параметров: zarvel-calc --help"};
+        }
+        if (!given.insert(option->get_name()).second) {
+            return UsageError{"параметр " + name + " задан дважды"};
+        }
+        const bool takesValue = option->get_items_expected_min() > 0 && option->get_type_size() != 0;
+        if (!takesValue) {
+            if (equals != std::string::npos) {
+                return UsageError{"параметр " + name + " не принимает значения, а задан как " + Quoted(argument)};
+            }
+            split.options.push_back(argument);
+        } else {
+            if (equals == std::string::npos && i + 1 == arguments.size()) {
+                return UsageError{"после параметра " + name + " нужно значение"};
+            }
+            const std::string value = equals != std::string::npos ? argument.substr(equals + 1) : arguments[++i];
+            if (value.empty()) {
+                return UsageError{"параметр " + name + " задан пустой строкой, а нужно значение"};
+            }
+            split.options.push_back(name + "=" + value);
+        }
+    }
+    return split;
+}
+
+// A whole non-negative integer, digits only.
+std::optional<std::int64_t> ReadCount(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || text.front() == '-') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool Blank(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
+}
+
+std::string Named(const InputArgument& argument) {
+    return std::string(argument.name) + " (" + std::string(argument.caption) + ")";
+}
+
+// One of the four numbers, read as the window reads a box and rounded to single.
+std::variant<float, UsageError> ReadArgument(const InputArgument& argument, std::string_view text) {
+    const std::string named = Named(argument);
+    if (Blank(text)) {
+        return UsageError{"вместо " + named + " задана пустая строка, а нужно число"};
+    }
+    const std::optional<double> number = TextToNumber(text);
+    if (!number) {
+        return UsageError{named + ": " + Quoted(text) + " — не число; числа пишутся так: 1000, 2.5 или 2,5e-2"};
+    }
+    return ToSingle(*number);
+}
+
+std::variant<float, UsageError> ReadTarget(const std::string& text, bool given) {
+    if (!given || text == "escape") return EscapeSpeed;
+    if (text == "orbital") return OrbitalSpeed;
+    const std::string_view expected = "нужно число, escape или orbital";
+    if (Blank(text)) {
+        return UsageError{"--target задан пустой строкой, а " + std::string(expected)};
+    }
+    const std::optional<double> number = TextToNumber(text);
+    if (!number || std::isnan(*number)) {
+        return UsageError{"--target: " + Quoted(text) + " — не число; " + std::string(expected)};
+    }
+    return ToSingle(*number);
+}
+
+// The four numbers of a run, or what is wrong with them.
+std::variant<EjectionInput, UsageError> ReadInput(const std::vector<std::string>& numbers) {
+    if (numbers.size() < InputArguments.size()) {
+        std::string missing;
+        for (std::size_t i = numbers.size(); i < InputArguments.size(); ++i) {
+            missing += (missing.empty() ? "" : ", ") + Named(InputArguments[i]);
+        }
+        return UsageError{(numbers.size() + 1 == InputArguments.size() ? "не задано " : "не заданы ") + missing +
+                          "; нужны четыре числа M0 V0 m u"};
+    }
+    if (numbers.size() > InputArguments.size()) {
+        return UsageError{"лишний аргумент " + Quoted(numbers[InputArguments.size()]) +
+                          ": нужны ровно четыре числа M0 V0 m u"};
+    }
+    float values[4];
+    for (std::size_t i = 0; i < InputArguments.size(); ++i) {
+        const auto value = ReadArgument(InputArguments[i], numbers[i]);
+        if (const auto* error = std::get_if<UsageError>(&value)) {
+            return *error;
+        }
+        values[i] = std::get<float>(value);
+    }
+    return EjectionInput{values[0], values[1], values[2], values[3]};
+}
+
+}  // namespace
+
+std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::string>& arguments) {
+    Options options;
+    CLI::App app{"", std::string(ProgramName)};
+    DefineOptions(app, options);
+
+    const auto split = Split(arguments, app);
+    if (const auto* error = std::get_if<UsageError>(&split)) {
+        return *error;
+    }
+    const SplitArguments& given = std::get<SplitArguments>(split);
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(given.options.rbegin(), given.options.rend());
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return ShownText{app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return ShownText{std::string(version.what()) + '\n'};
+    } catch (const CLI::ParseError&) {
+        // Split has named every mistake CLI11 could find; this is a last guard.
+        return UsageError{"параметры командной строки не разобраны; справка: zarvel-calc --help"};
+    }
+
+    // One kind of output at a time: the first mode whose option is given, or
+    // the mode of no option.
+    const ModeRow* chosen = &Modes.back();
+    for (const ModeRow& row : Modes) {
+        if (row.option.empty() || app.count(std::string(row.option)) == 0) continue;
+        if (!chosen->option.empty()) {
+            return UsageError{"параметры " + std::string(chosen->option) + " и " + std::string(row.option) +
+                              " нельзя задавать вместе"};
+        }
+        chosen = &row;
+    }
+    Request request;
+    request.mode = chosen->mode;
+
+    const auto target = ReadTarget(options.target, app.count("--target") > 0);
+    if (const auto* error = std::get_if<UsageError>(&target)) {
+        return *error;
+    }
+    request.target = std::get<float>(target);
+
+    if (app.count("--every") > 0) {
+        if (!chosen->takesEvery) {
+            std::string_view thinned;
+            for (const ModeRow& row : Modes) {
+                if (row.takesEvery) thinned = row.option;
+            }
+            return UsageError{"--every действует только вместе с " + std::string(thinned)};
+        }
+        const std::optional<std::int64_t> k = ReadCount(options.every);
+        if (!k || *k < 1) {
+            return UsageError{"--every: нужно целое число больше нуля, а задано " + Quoted(options.every)};
+        }
+        request.every = *k;
+    }
+    if (app.count("--converge") > 0) {
+        const std::optional<std::int64_t> k = ReadCount(options.converge);
+        if (!k || *k > 20) {
+            return UsageError{"--converge: нужно целое число от 0 до 20, а задано " + Quoted(options.converge)};
+        }
+        request.convergeK = static_cast<int>(*k);
+    }
+    if (app.count("--threads") > 0) {
+        if (chosen->mode != Mode::Converge) {
+            return UsageError{"--threads действует только вместе с --converge"};
+        }
+        const std::optional<std::int64_t> n = ReadCount(options.threads);
+        if (!n || *n < 1) {
+            return UsageError{"--threads: нужно целое число больше нуля, а задано " + Quoted(options.threads)};
+        }
+        // More threads than rows would find nothing to do.
+        request.threads = static_cast<int>(std::min<std::int64_t>(*n, MaxConvergenceK + 1));
+    }
+
+    switch (chosen->needs) {
+        case ModeNeeds::BatchFile:
+            if (!given.numbers.empty()) {
+                return UsageError{"лишний аргумент " + Quoted(given.numbers.front()) + ": с " +
+                                  std::string(chosen->option) + " числа берутся из файла"};
+            }
+            request.batchPath = options.batch;
+            break;
+        case ModeNeeds::Numbers: {
+            const auto input = ReadInput(given.numbers);
+            if (const auto* error = std::get_if<UsageError>(&input)) {
+                return *error;
+            }
+            request.input = std::get<EjectionInput>(input);
+            break;
+        }
+    }
+    return request;
+}
+
+}  // namespace zarvel::cli
