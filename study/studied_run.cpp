@@ -25,7 +25,7 @@ void RunLoader::load(const EjectionInput& input, float targetSpeed) {
             return std::make_shared<const StudiedRun>(
                 StudiedRun{std::move(*recorded), std::move(*massIndex), comparison});
         },
-        [this](StudiedRunPointer studied) {
+        [this](const StudiedRunPointer& studied) {
             // Only the newest calculation arrives; a stopped one is a newer
             // calculation's or a cancel's doing, and arrives not at all.
             loading_ = false;
