@@ -31,15 +31,22 @@ EjectionInput RowInput(const EjectionInput& input, int k) {
     return rowInput;
 }
 
-ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome) {
-    return ConvergenceRow{k, rowInput.PortionMass, outcome, ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
-                          ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed)};
+ConvergenceRow MakeRow(const EjectionInput& rowInput, float targetSpeed, int k, const EjectionOutcome& outcome) {
+    ConvergenceRow row{k,
+                       rowInput.PortionMass,
+                       outcome,
+                       ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
+                       ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed),
+                       PassInExactArithmetic(rowInput, targetSpeed),
+                       {}};
+    row.Marks = MarkConvergenceRow(rowInput.ShipMass, rowInput.PortionMass, row.Gap, row.Exact.Gap);
+    return row;
 }
 
 }  // namespace
 
 ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k)
-    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed) {
+    : rowInput_(RowInput(input, k)), targetSpeed_(targetSpeed), k_(k), run_(rowInput_, targetSpeed) {
     if (k < 0 || k > MaxConvergenceK) {
         detail::Refuse<std::invalid_argument>("ConvergenceRowRun: K must lie in 0 … 20");
     }
@@ -47,7 +54,15 @@ ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpe
 
 ConvergenceRow ConvergenceRowRun::row() const {
     if (!run_.Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
-    return MakeRow(rowInput_, k_, run_.outcome());
+    return MakeRow(rowInput_, targetSpeed_, k_, run_.outcome());
+}
+
+std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows) {
+    std::optional<int> from;
+    for (const ConvergenceRow& row : rows) {
+        if (row.Marks.Any() && (!from || row.K < *from)) from = row.K;
+    }
+    return from;
 }
 
 bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int threads, Cancellation stop,

@@ -157,7 +157,8 @@ void DefineOptions(CLI::App& app, Options& options) {
                  "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разница");
     app.add_option("--converge", options.converge,
                    "ряд расчётов с порциями m, m/2, … m/2^K (K от 0 до 20),\n"
-                   "CSV: portion,outcome,n,speed,mass,continuous_speed,gap")
+                   "CSV: portion,outcome,n,speed,mass,continuous_speed,gap,\n"
+                   "exact_n,exact_speed,exact_gap (точный счёт тех же порций)")
         ->type_name("K");
     app.add_option("--batch", options.batch,
                    "варианты из файла, по строке «M0 V0 m u» (через пробелы\n"
@@ -337,6 +338,7 @@ void WriteQuantity(CsvWriter& csv, const Quantity<double>& quantity) {
 int PrintConvergence(const EjectionInput& input, float target, int maxK, std::ostream& out) {
     CsvWriter csv(out);
     csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
+    csv.field("exact_n").field("exact_speed").field("exact_gap");
     csv.endRow();
     csv.flush();
     if (!out) return ExitFailed;
@@ -355,6 +357,9 @@ int PrintConvergence(const EjectionInput& input, float target, int maxK, std::os
             csv.field(ready.Outcome.state.Speed).field(ready.Outcome.state.ShipMass);
             WriteQuantity(csv, ready.ContinuousSpeed);
             WriteQuantity(csv, ready.Gap);
+            ready.Exact.Count.Value ? csv.field(*ready.Exact.Count.Value) : csv.empty();
+            WriteQuantity(csv, ready.Exact.Speed);
+            WriteQuantity(csv, ready.Exact.Gap);
             csv.endRow();
         }
         csv.flush();
