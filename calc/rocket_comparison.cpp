@@ -40,6 +40,17 @@ Quantity<double> ContinuousGapAt(const EjectionInput& input, float mass, float s
     return Present(gap);
 }
 
+ComparisonScope ComparisonScopeOf(const EjectionOutcome& outcome) {
+    const EjectionResult& state = outcome.state;
+    // A run that stops unchanged at once (a portion too small to matter) still
+    // has its exact and continuous counterparts.
+    if (outcome.fault && outcome.fault != CalcFault::TargetUnreachable && state.EjectionCount == 0) {
+        return ComparisonScope::Nothing;
+    }
+    if (state.ShipMass <= 0.0f) return ComparisonScope::NoContinuous;
+    return ComparisonScope::Whole;
+}
+
 RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
                                            const EjectionOutcome& outcome) {
     RocketComparison c;
