@@ -31,13 +31,13 @@ EjectionInput RowInput(const EjectionInput& input, int k) {
     return rowInput;
 }
 
-ConvergenceRow MakeRow(const EjectionInput& rowInput, float targetSpeed, int k, const EjectionOutcome& outcome) {
+ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome, const ExactPass& exact) {
     ConvergenceRow row{k,
                        rowInput.PortionMass,
                        outcome,
                        ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
                        ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed),
-                       PassInExactArithmetic(rowInput, targetSpeed),
+                       exact,
                        {}};
     row.Marks = MarkConvergenceRow(rowInput.ShipMass, rowInput.PortionMass, row.Gap, row.Exact.Gap);
     return row;
@@ -46,15 +46,22 @@ ConvergenceRow MakeRow(const EjectionInput& rowInput, float targetSpeed, int k, 
 }  // namespace
 
 ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k)
-    : rowInput_(RowInput(input, k)), targetSpeed_(targetSpeed), k_(k), run_(rowInput_, targetSpeed) {
+    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed), exact_(rowInput_, targetSpeed) {
     if (k < 0 || k > MaxConvergenceK) {
         detail::Refuse<std::invalid_argument>("ConvergenceRowRun: K must lie in 0 … 20");
     }
 }
 
+bool ConvergenceRowRun::Advance(std::int64_t maxSteps) {
+    // The exact pass's own loop, up to some 67 million gains, is sliced as
+    // the run is, so that a stop request is seen as soon.
+    if (!run_.Done() && !run_.Advance(maxSteps)) return false;
+    return exact_.Advance(maxSteps);
+}
+
 ConvergenceRow ConvergenceRowRun::row() const {
-    if (!run_.Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
-    return MakeRow(rowInput_, targetSpeed_, k_, run_.outcome());
+    if (!Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
+    return MakeRow(rowInput_, k_, run_.outcome(), exact_.pass());
 }
 
 std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows) {

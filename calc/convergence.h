@@ -61,10 +61,10 @@ class ConvergenceRowRun {
 public:
     ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k);
 
-    // Runs up to `maxSteps` (>= 0) more ejections of the row; true once it
-    // has ended.
-    bool Advance(std::int64_t maxSteps) { return run_.Advance(maxSteps); }
-    bool Done() const { return run_.Done(); }
+    // Runs up to `maxSteps` (>= 0) more ejections of the row, then as many
+    // gains of its exact pass; true once both have ended.
+    bool Advance(std::int64_t maxSteps);
+    bool Done() const { return run_.Done() && exact_.Done(); }
     // The ejections done so far.
     std::int64_t count() const { return run_.count(); }
     // The row, once Done().
@@ -72,9 +72,9 @@ public:
 
 private:
     EjectionInput rowInput_;
-    float targetSpeed_;
     int k_;
     EjectionRun run_;
+    ExactPassRun exact_;
 };
 
 }  // namespace zarvel

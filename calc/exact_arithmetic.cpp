@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "calc/continuous_model.h"
+#include "calc/refusal.h"
 
 namespace zarvel {
 
@@ -18,8 +21,8 @@ using detail::Present;
 namespace {
 
 bool AllFinite(const EjectionInput& input) {
-    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
-           std::isfinite(input.PortionMass) && std::isfinite(input.GasSpeed);
+    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
+           std::isfinite(input.GasSpeed);
 }
 
 // ψ(y + delta) − ψ(y) for y > 0, delta >= 0: the sum of 1/(y + k) for
@@ -106,19 +109,16 @@ private:
 // Past this many ejections the exact count comes from the closed form alone.
 constexpr std::int64_t DirectSumLimit = std::int64_t{1} << 26;
 
-// The exact count, and the sum of its gains where they were added one by one.
-struct CountedPass {
-    Quantity<std::int64_t> count;
-    std::optional<double> directGain;  // Σ u·m/(M0 − k·m) over the count, without V0
-};
+}  // namespace
 
 // The smallest N with V0 + Σ_{k<N} u·m/(M0 − k·m) > target, inputs finite,
-// V0 <= target, u != 0.
-CountedPass ExactCountToPass(const EjectionInput& input, float targetSpeed) {
+// V0 <= target, u != 0: the closed form finds it, or where it is near
+// enough for a loop, narrows it down for the gains added one by one.
+ExactPassRun::CountPlan ExactPassRun::PlanCount(const EjectionInput& input, float targetSpeed) {
     const double startMass = input.ShipMass;
     const double portion = input.PortionMass;
     const double gasSpeed = input.GasSpeed;
-    const auto never = [] { return CountedPass{Missing<std::int64_t>(Absence::NeverPasses), std::nullopt}; };
+    const auto never = [] { return CountPlan{CountedPass{Missing<std::int64_t>(Absence::NeverPasses), {}}}; };
     if (portion == 0.0 || startMass == 0.0) return never();
     const double needed = static_cast<double>(targetSpeed) - static_cast<double>(input.StartSpeed);
     // With a = M0/m the gains are u/(a − k): while k < a they have u's sign,
@@ -167,22 +167,17 @@ CountedPass ExactCountToPass(const EjectionInput& input, float targetSpeed) {
             lo = mid + 1;
         }
     }
-    std::int64_t estimate = lo;
-    if (estimate <= DirectSumLimit) {
-        // Near the edge the closed form may be off by a rounding: add the
-        // exact gains one by one instead.
-        const ExactGains gains(input);
-        CompensatedSum sum;
-        const std::int64_t until = std::min(DirectSumLimit, estimate + 1024);
-        for (std::int64_t k = 0; k < until; ++k) {
-            const std::optional<double> gain = gains.At(k);
-            if (!gain) return never();
-            sum.Add(*gain);
-            if (k + 1 >= low && sum.Value() > needed) return {Present<std::int64_t>(k + 1), sum.Value()};
-        }
-    }
-    return {Present<std::int64_t>(estimate), std::nullopt};
+    CountPlan plan;
+    plan.estimate = lo;
+    plan.low = low;
+    plan.needed = needed;
+    // Near the edge the closed form may be off by a rounding: where a loop
+    // can afford it, the exact gains are added one by one instead.
+    if (plan.estimate <= DirectSumLimit) plan.until = std::min(DirectSumLimit, plan.estimate + 1024);
+    return plan;
 }
+
+namespace {
 
 Quantity<double> FiniteOrMissing(double value) {
     return std::isfinite(value) ? Present(value) : Missing<double>(Absence::NotFinite);
@@ -218,50 +213,101 @@ Quantity<double> ExactSpeedByClosedForm(const EjectionInput& input, std::int64_t
     return FiniteOrMissing(static_cast<double>(speed));
 }
 
-ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed) {
-    ExactPass pass;
+ExactPassRun::ExactPassRun(const EjectionInput& input, float targetSpeed) : input_(input) {
     const double startSpeed = input.StartSpeed;
     const auto missingAll = [&](Absence why) {
+        ExactPass pass;
         pass.Count = Missing<std::int64_t>(why);
         pass.Speed = Missing<double>(why);
         pass.Gap = Missing<double>(why);
-        return pass;
+        pass_ = pass;
     };
-    if (!AllFinite(input) || !std::isfinite(targetSpeed)) return missingAll(Absence::NotFinite);
-    if (startSpeed > targetSpeed) {
-        pass.Count = Present<std::int64_t>(0);
-        pass.Speed = Present(startSpeed);
-        pass.Gap = Present(0.0);
-        return pass;
+    if (!AllFinite(input) || !std::isfinite(targetSpeed)) {
+        missingAll(Absence::NotFinite);
+        return;
     }
-    if (input.GasSpeed == 0.0f) return missingAll(Absence::ZeroGasSpeed);
-    const CountedPass counted = ExactCountToPass(input, targetSpeed);
+    if (startSpeed > targetSpeed) {
+        pass_ = ExactPass{Present<std::int64_t>(0), Present(startSpeed), Present(0.0)};
+        return;
+    }
+    if (input.GasSpeed == 0.0f) {
+        missingAll(Absence::ZeroGasSpeed);
+        return;
+    }
+    plan_ = PlanCount(input, targetSpeed);
+    if (plan_.decided) {
+        Finish(*plan_.decided);
+    } else if (plan_.until == 0) {
+        Finish({Present<std::int64_t>(plan_.estimate), {}});
+    }
+}
+
+bool ExactPassRun::Advance(std::int64_t maxSteps) {
+    if (pass_) return true;
+    const ExactGains gains(input_);
+    for (std::int64_t steps = 0; steps < maxSteps && next_ < plan_.until; ++steps, ++next_) {
+        const std::optional<double> gain = gains.At(next_);
+        if (!gain) {
+            Finish({Missing<std::int64_t>(Absence::NeverPasses), {}});
+            return true;
+        }
+        sum_.Add(*gain);
+        if (next_ + 1 >= plan_.low && sum_.Value() > plan_.needed) {
+            Finish({Present<std::int64_t>(next_ + 1), sum_.Value()});
+            return true;
+        }
+    }
+    if (next_ < plan_.until) return false;
+    Finish({Present<std::int64_t>(plan_.estimate), {}});
+    return true;
+}
+
+void ExactPassRun::Finish(const CountedPass& counted) {
+    ExactPass pass;
     pass.Count = counted.count;
-    if (!counted.count.Value) return missingAll(counted.count.Why);
+    if (!counted.count.Value) {
+        pass.Speed = Missing<double>(counted.count.Why);
+        pass.Gap = Missing<double>(counted.count.Why);
+        pass_ = pass;
+        return;
+    }
     const std::int64_t n = *counted.count.Value;
-    const double gasSpeed = input.GasSpeed;
+    const double startSpeed = input_.StartSpeed;
+    const double gasSpeed = input_.GasSpeed;
     if (counted.directGain) {
         // The count came from the loop: its sum is at hand, and n·m (n < 2^27)
         // is exact in double.
         pass.Speed = FiniteOrMissing(startSpeed + *counted.directGain);
-        const double exactMass = static_cast<double>(input.ShipMass) -
-                                 static_cast<double>(n) * static_cast<double>(input.PortionMass);
-        const double ratio = static_cast<double>(input.ShipMass) / exactMass;
+        const double exactMass = static_cast<double>(input_.ShipMass) -
+                                 static_cast<double>(n) * static_cast<double>(input_.PortionMass);
+        const double ratio = static_cast<double>(input_.ShipMass) / exactMass;
         pass.Gap = ratio > 0 ? FiniteOrMissing(gasSpeed * std::log(ratio) - *counted.directGain)
                              : Missing<double>(Absence::MassRatioNotPositive);
-        return pass;
+    } else {
+        // Past the loop's reach: both the sum and the logarithm in terms of
+        // a = M0/m, in long double, so that the small gap keeps its digits.
+        const long double a =
+            static_cast<long double>(input_.ShipMass) / static_cast<long double>(input_.PortionMass);
+        const long double h = ClosedReciprocalSum(a, n);
+        pass.Speed = FiniteOrMissing(
+            static_cast<double>(static_cast<long double>(startSpeed) + static_cast<long double>(gasSpeed) * h));
+        const long double rest = 1.0L - static_cast<long double>(n) / a;  // (M0 − n·m)/M0
+        pass.Gap = rest > 0 ? FiniteOrMissing(
+                                  static_cast<double>(static_cast<long double>(gasSpeed) * (-std::log(rest) - h)))
+                            : Missing<double>(Absence::MassRatioNotPositive);
     }
-    // Past the loop's reach: both the sum and the logarithm in terms of
-    // a = M0/m, in long double, so that the small gap keeps its digits.
-    const long double a = static_cast<long double>(input.ShipMass) / static_cast<long double>(input.PortionMass);
-    const long double h = ClosedReciprocalSum(a, n);
-    pass.Speed = FiniteOrMissing(static_cast<double>(static_cast<long double>(startSpeed) +
-                                                     static_cast<long double>(gasSpeed) * h));
-    const long double rest = 1.0L - static_cast<long double>(n) / a;  // (M0 − n·m)/M0
-    pass.Gap = rest > 0 ? FiniteOrMissing(static_cast<double>(static_cast<long double>(gasSpeed) *
-                                                              (-std::log(rest) - h)))
-                        : Missing<double>(Absence::MassRatioNotPositive);
-    return pass;
+    pass_ = pass;
+}
+
+ExactPass ExactPassRun::pass() const {
+    if (!pass_) detail::Refuse<std::logic_error>("ExactPassRun::pass: the count is not decided yet");
+    return *pass_;
+}
+
+ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed) {
+    ExactPassRun run(input, targetSpeed);
+    run.Advance(std::numeric_limits<std::int64_t>::max());
+    return run.pass();
 }
 
 }  // namespace zarvel

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "calc/ejection.h"
 #include "calc/rocket_comparison.h"
@@ -62,5 +63,44 @@ struct ExactPass {
 // The exact pass of the input; a count near 10^9 costs no more than one of a
 // thousand, since past a few million ejections it comes from the closed form.
 ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed);
+
+// The same pass in slices, for a caller that must be able to stop: below
+// some 67 million ejections the count is settled by adding the gains one by
+// one, which takes a tenth of a second and more. However it is cut, the pass
+// is bit for bit PassInExactArithmetic's.
+class ExactPassRun {
+public:
+    // Works out the closed form's estimate: a few microseconds.
+    ExactPassRun(const EjectionInput& input, float targetSpeed);
+
+    // Adds up to `maxSteps` (>= 0) more gains; true once the pass is known.
+    bool Advance(std::int64_t maxSteps);
+    bool Done() const { return pass_.has_value(); }
+    // The pass, once Done().
+    ExactPass pass() const;
+
+private:
+    // The exact count, and the sum of its gains where they were added one by one.
+    struct CountedPass {
+        Quantity<std::int64_t> count;
+        std::optional<double> directGain;  // Σ u·m/(M0 − k·m) over the count, without V0
+    };
+    // How the count is settled: at once, or by the gains 0 … until − 1.
+    struct CountPlan {
+        std::optional<CountedPass> decided;
+        std::int64_t low = 1;       // the first count that can pass
+        std::int64_t estimate = 0;  // the closed form's count
+        std::int64_t until = 0;     // the gains to add one by one, 0 for none
+        double needed = 0;          // target − V0
+    };
+    static CountPlan PlanCount(const EjectionInput& input, float targetSpeed);
+    void Finish(const CountedPass& counted);
+
+    EjectionInput input_;
+    CountPlan plan_;
+    std::int64_t next_ = 0;  // the next gain to add
+    CompensatedSum sum_;
+    std::optional<ExactPass> pass_;
+};
 
 }  // namespace zarvel

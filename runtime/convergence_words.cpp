@@ -54,8 +54,8 @@ std::string ConvergenceVerdict(std::span<const ConvergenceRow> rows) {
         if (ExactGapsHalve(rows)) text += ", и " + halving;
         return text + ".";
     }
-    const ConvergenceRow& row =
-        *std::find_if(rows.begin(), rows.end(), [&](const ConvergenceRow& r) { return r.K == *from; });
+    const ConvergenceRow& row = *std::find_if(rows.begin(), rows.end(),
+                                              [&](const ConvergenceRow& r) { return r.K == *from; });
     std::string text = "С порции " + MessageNumber(row.Portion) + std::string(NoBreakSpace) + "кг (K" +
                        std::string(NoBreakSpace) + "=" + std::string(NoBreakSpace) + std::to_string(row.K) +
                        ") результат решает одинарная точность, а не размер порции: ";

@@ -6,10 +6,12 @@
 // portion, even where the count is near 10^9.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "calc/exact_arithmetic.h"
@@ -104,6 +106,58 @@ TEST(ExactPassOfTinyPortions, CountsLikeTheContinuousShip) {
     ASSERT_TRUE(pass.Count.Value);
     const double continuous = (1000 - 1000 * std::exp(-11200.0 / 3000)) * std::ldexp(1.0, 20);
     EXPECT_NEAR(static_cast<double>(*pass.Count.Value), continuous, 2.0);
+}
+
+struct SliceCase {
+    const char* name;
+    EjectionInput input;
+    std::int64_t slice;
+};
+
+void PrintTo(const SliceCase& c, std::ostream* out) { *out << c.name; }
+
+bool SameQuantity(const Quantity<double>& a, const Quantity<double>& b) {
+    return a.Value ? b.Value && std::bit_cast<std::uint64_t>(*a.Value) == std::bit_cast<std::uint64_t>(*b.Value)
+                   : !b.Value && a.Why == b.Why;
+}
+
+class ExactPassSlices : public ::testing::TestWithParam<SliceCase> {};
+
+// However the loop is cut, the pass is the one call's, bit for bit.
+TEST_P(ExactPassSlices, GiveTheWholePass) {
+    const SliceCase& c = GetParam();
+    const ExactPass whole = PassInExactArithmetic(c.input, EscapeSpeed);
+    ExactPassRun run(c.input, EscapeSpeed);
+    ASSERT_FALSE(run.Done());
+#if defined(__cpp_exceptions)
+    EXPECT_THROW(static_cast<void>(run.pass()), std::logic_error);
+#endif
+    EXPECT_FALSE(run.Advance(0));
+    std::int64_t calls = 1;
+    while (!run.Advance(c.slice)) ++calls;
+    ASSERT_TRUE(run.Done());
+    // The loop settles the count near the closed form's: about count / slice calls.
+    EXPECT_LE(calls, *whole.Count.Value / c.slice + 2);
+    const ExactPass sliced = run.pass();
+    EXPECT_EQ(sliced.Count.Value, whole.Count.Value);
+    EXPECT_TRUE(SameQuantity(sliced.Speed, whole.Speed));
+    EXPECT_TRUE(SameQuantity(sliced.Gap, whole.Gap));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactPassSlices, ::testing::Values(
+    SliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 1},
+    SliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 7},
+    SliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 100000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExactPassSlices, DecidedAtOnceWithoutALoop) {
+    // Beyond the loop's reach, and where exact arithmetic never passes, the
+    // constructor alone settles the pass.
+    for (const EjectionInput& in : {EjectionInput{1000, 0, std::ldexp(1.0f, -20), 3000},
+                                    EjectionInput{1000, 0, 2000, 3000}, EjectionInput{1000, 0, 1, 0}}) {
+        const ExactPassRun run(in, EscapeSpeed);
+        EXPECT_TRUE(run.Done()) << in.PortionMass;
+    }
 }
 
 struct AbsentCase {
