@@ -140,6 +140,8 @@ check exact '' --batch "$scratch/папка"
 check exact '' --compare 1000 0 1 3000
 check converge '' --converge 8 1000 0 1 3000
 check converge '' --converge 4 1000 0 0,1 3000
+# Past m/2^16 the exact columns come from the closed form (counts near 10^9).
+check converge '' --converge 20 1000 0 1 3000
 check exact '' --help
 check exact '' --version
 
