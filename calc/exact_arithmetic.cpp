@@ -71,7 +71,7 @@ long double ReciprocalSum(long double a, std::int64_t from, std::int64_t to) {
 constexpr std::int64_t CountCeiling = std::int64_t{1} << 62;
 
 // Σ 1/(a − k), k = 0 … n − 1, for a = M0/m != 0 and no k with a − k = 0:
-// split where a − k changes sign, each part from the digamma function.
+// split where a − k changes sign, each piece from the digamma function.
 long double ClosedReciprocalSum(long double a, std::int64_t n) {
     if (a > 0) {
         const long double ceilA = std::ceil(a);

@@ -372,7 +372,7 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     }
     // The gap in two parts: what the portions themselves cost (the exact sum
     // against the continuous speed at the exact mass M0 − n·m) and what the
-    // rounding adds. Halving the portion halves the first part only: the
+    // rounding adds. Halving the portion halves the first alone: the
     // sentence claims it for the program only where the second is small.
     const std::string lag = Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
                                  "получает прибавку u·m/M от массы корабля до выброса, а при непрерывном истечении "
