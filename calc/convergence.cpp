@@ -32,9 +32,16 @@ EjectionInput RowInput(const EjectionInput& input, int k) {
     return rowInput;
 }
 
-ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome) {
-    return ConvergenceRow{k, rowInput.PortionMass, outcome, ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
-                          ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed)};
+ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutcome& outcome, const ExactPass& exact) {
+    ConvergenceRow row{k,
+                       rowInput.PortionMass,
+                       outcome,
+                       ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
+                       ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed),
+                       exact,
+                       {}};
+    row.Marks = MarkConvergenceRow(rowInput.ShipMass, rowInput.PortionMass, row.Gap, row.Exact.Gap);
+    return row;
 }
 
 // Row k as the series runs it: the step loop out of line with a look at
@@ -46,21 +53,42 @@ std::optional<ConvergenceRow> RunRow(const EjectionInput& input, float targetSpe
     std::optional<EjectionOutcome> outcome = detail::Start(rowInput, targetSpeed, run);
     if (!outcome) outcome = detail::AdvanceUntilStopped(run, stopAsked);
     if (!outcome) return std::nullopt;
-    return MakeRow(rowInput, k, *outcome);
+    // The exact pass adds up to some 67 million gains one by one: it looks at
+    // the stop as often as the step loop does.
+    ExactPassRun exact(rowInput, targetSpeed);
+    while (!exact.Advance(detail::StopCheckSteps)) {
+        if (stopAsked()) return std::nullopt;
+    }
+    return MakeRow(rowInput, k, *outcome, exact.pass());
 }
 
 }  // namespace
 
 ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k)
-    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed) {
+    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed), exact_(rowInput_, targetSpeed) {
     if (k < 0 || k > MaxConvergenceK) {
         detail::Refuse<std::invalid_argument>("ConvergenceRowRun: K must lie in 0 … 20");
     }
 }
 
+bool ConvergenceRowRun::Advance(std::int64_t maxSteps) {
+    // The exact pass's own loop, up to some 67 million gains, is sliced as
+    // the run is, so that a stop request is seen as soon.
+    if (!run_.Done() && !run_.Advance(maxSteps)) return false;
+    return exact_.Advance(maxSteps);
+}
+
 ConvergenceRow ConvergenceRowRun::row() const {
-    if (!run_.Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
-    return MakeRow(rowInput_, k_, run_.outcome());
+    if (!Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
+    return MakeRow(rowInput_, k_, run_.outcome(), exact_.pass());
+}
+
+std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows) {
+    std::optional<int> from;
+    for (const ConvergenceRow& row : rows) {
+        if (row.Marks.Any() && (!from || row.K < *from)) from = row.K;
+    }
+    return from;
 }
 
 bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int threads, Cancellation stop,

@@ -8,10 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "calc/cancellation.h"
+#include "calc/convergence_marks.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
+#include "calc/exact_arithmetic.h"
 #include "calc/rocket_comparison.h"
 
 namespace zarvel {
@@ -20,15 +24,26 @@ namespace zarvel {
 // already takes some 8 million ejections a row.
 inline constexpr int MaxConvergenceK = 20;
 
-// One row of a convergence series: the portion m / 2^K, the run with it, and
-// the continuous speed at its final mass with the gap to it.
+// One row of a convergence series: the portion m / 2^K, the run with it, the
+// continuous speed at its final mass with the gap to it, the same single
+// inputs in exact arithmetic, and whether single precision rather than the
+// portion decides the row.
 struct ConvergenceRow {
     int K;                     // the portion is m / 2^K
     float Portion;
     EjectionOutcome Outcome;
     Quantity<double> ContinuousSpeed;
     Quantity<double> Gap;
+    // exact_n, the exact speed after it and the exact gap, which halves with
+    // the portion.
+    ExactPass Exact;
+    ConvergenceMarks Marks;
 };
+
+// The K from which single precision, not the portion size, decides the
+// series: the smallest K among `rows` (in any order) whose row is marked, or
+// nothing when no row is.
+std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows);
 
 // Runs the rows K = 0 … maxK (maxK <= 20) for the same M0, V0, u and target on
 // `threads` threads (0: every CPU this process may use), handing each row to
@@ -46,10 +61,10 @@ class ConvergenceRowRun {
 public:
     ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k);
 
-    // Runs up to `maxSteps` (>= 0) more ejections of the row; true once it
-    // has ended.
-    bool Advance(std::int64_t maxSteps) { return run_.Advance(maxSteps); }
-    bool Done() const { return run_.Done(); }
+    // Runs up to `maxSteps` (>= 0) more ejections of the row, then as many
+    // gains of its exact pass; true once both have ended.
+    bool Advance(std::int64_t maxSteps);
+    bool Done() const { return run_.Done() && exact_.Done(); }
     // The ejections done so far.
     std::int64_t count() const { return run_.count(); }
     // The row, once Done().
@@ -59,6 +74,7 @@ private:
     EjectionInput rowInput_;
     int k_;
     EjectionRun run_;
+    ExactPassRun exact_;
 };
 
 }  // namespace zarvel

@@ -50,6 +50,18 @@ struct RocketComparison {
     Quantity<double> GapPercent;
 };
 
+// How much of the comparison speaks for a run.
+enum class ComparisonScope {
+    Whole,         // every value applies
+    NoContinuous,  // the final mass is zero or negative: the rocket equation does not apply
+    Nothing,       // the run faulted at its first ejection: there is nothing to compare
+};
+
+// Where a run's comparison applies: a run that faults before its first
+// ejection has nothing to compare, and a ship that ends with zero or negative
+// mass has no continuous counterpart.
+ComparisonScope ComparisonScopeOf(const EjectionOutcome& outcome);
+
 RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
                                            const EjectionOutcome& outcome);
 

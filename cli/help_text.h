@@ -28,7 +28,8 @@ inline constexpr std::string_view CompareHelp =
     "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разница";
 inline constexpr std::string_view ConvergeHelp =
     "ряд расчётов с порциями m, m/2, … m/2^K (K от 0 до 20),\n"
-    "CSV: portion,outcome,n,speed,mass,continuous_speed,gap";
+    "CSV: portion,outcome,n,speed,mass,continuous_speed,gap,\n"
+    "exact_n,exact_speed,exact_gap (точный счёт тех же порций)";
 inline constexpr std::string_view ThreadsHelp =
     "с --converge: сколько потоков считают ряд\n(по умолчанию — все процессоры, доступные программе)";
 inline constexpr std::string_view BatchHelp =

@@ -113,6 +113,7 @@ void WriteQuantity(CsvWriter& csv, const Quantity<double>& quantity) {
 int PrintConvergence(const Request& request, const Streams& io) {
     CsvWriter csv(io.out);
     csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
+    csv.field("exact_n").field("exact_speed").field("exact_gap");
     csv.endRow();
     csv.flush();
     if (!io.out) return ExitFailed;
@@ -133,6 +134,9 @@ int PrintConvergence(const Request& request, const Streams& io) {
                            csv.field(ready.Outcome.state.Speed).field(ready.Outcome.state.ShipMass);
                            WriteQuantity(csv, ready.ContinuousSpeed);
                            WriteQuantity(csv, ready.Gap);
+                           ready.Exact.Count.Value ? csv.field(*ready.Exact.Count.Value) : csv.empty();
+                           WriteQuantity(csv, ready.Exact.Speed);
+                           WriteQuantity(csv, ready.Exact.Gap);
                            csv.endRow();
                        }
                        csv.flush();

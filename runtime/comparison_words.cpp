@@ -56,6 +56,15 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
                                ")"
                          : AbsentValue(comparison.Gap.Why);
     values[ExplanationRow] = ExplainGap(input, targetSpeed, outcome, comparison);
+    // Values that do not apply to the run are left empty; the explanation
+    // says once why.
+    const ComparisonScope scope = ComparisonScopeOf(outcome);
+    if (scope != ComparisonScope::Whole) {
+        for (const ComparisonRow row : {ContinuousSpeedRow, ContinuousTargetRow, GapRow}) values[row].clear();
+    }
+    if (scope == ComparisonScope::Nothing) {
+        for (const ComparisonRow row : {ExactSpeedRow, ExactCountRow}) values[row].clear();
+    }
     return values;
 }
 
@@ -69,9 +78,22 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
         gap += comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
                                            : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
     }
+    const std::string program = Caption(ProgramRow) + ": " + MessageNumber(at.Speed) + " м/с " +
+                                AfterEjections(at.EjectionCount) + ", масса корабля " + MessageNumber(at.ShipMass) +
+                                " кг" + (outcome.fault ? " (расчёт остановился)" : "");
+    // What does not apply to the run is not printed; the explanation says once why.
+    switch (ComparisonScopeOf(outcome)) {
+        case ComparisonScope::Nothing:
+            return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
+        case ComparisonScope::NoContinuous:
+            return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
+                    "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
+                    ExplainGap(input, targetSpeed, outcome, comparison)};
+        case ComparisonScope::Whole:
+            break;
+    }
     return {
-        Caption(ProgramRow) + ": " + MessageNumber(at.Speed) + " м/с " + AfterEjections(at.EjectionCount) +
-            ", масса корабля " + MessageNumber(at.ShipMass) + " кг" + (outcome.fault ? " (расчёт остановился)" : ""),
+        program,
         Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
         "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
         Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, 10, "м/с"),

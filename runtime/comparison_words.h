@@ -52,13 +52,16 @@ std::string QuantityWords(const Quantity<double>& quantity, int digits, std::str
 // The count grouped as messages group it ("18 175 651"), or "нет: <why>".
 std::string QuantityWords(const Quantity<std::int64_t>& quantity);
 
-// The panel's values for a run, in the order of ComparisonCaptions.
+// The panel's values for a run, in the order of ComparisonCaptions. Those that
+// do not apply to the run (ComparisonScopeOf) are empty, and the explanation
+// says why: the panel shows the rows with a value.
 std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
                                                                    const EjectionOutcome& outcome,
                                                                    const RocketComparison& comparison);
 
 // The lines `zarvel-calc --compare` prints, without their line ends: each
-// value after its caption, then the explanation of the gap.
+// value that applies to the run after its caption, then the explanation of
+// the gap.
 std::vector<std::string> ComparisonLines(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
                                          const RocketComparison& comparison);
 

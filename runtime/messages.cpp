@@ -329,6 +329,21 @@ std::string DescribeAbsence(Absence why) {
 std::string ExplainGap(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
                        const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
+    switch (ComparisonScopeOf(outcome)) {
+        case ComparisonScope::Nothing:
+            if (input.ShipMass == 0.0f) {
+                return "Масса корабля M0 равна нулю, и уже первый выброс требует деления на массу корабля, то есть на "
+                       "ноль, так что сравнивать расчёт ни с точным счётом, ни с формулой ракеты нечего.";
+            }
+            return "Расчёт прервался на первом же выбросе по причине, описанной в сообщении о нём, и сравнивать его "
+                   "с формулой ракеты нечего.";
+        case ComparisonScope::NoContinuous:
+            return Fill("Масса корабля в конце расчёта — %1~кг, а к кораблю нулевой или отрицательной массы "
+                        "непрерывная формула V0~+~u·ln(M0/M) не применима, поэтому её значений здесь нет.",
+                        {Number(at.ShipMass)});
+        case ComparisonScope::Whole:
+            break;
+    }
     const bool stopped = outcome.fault == CalcFault::TargetUnreachable;
     if (at.EjectionCount == 0 && !stopped && !outcome.fault) {
         return "Выбросов не было: скорость на старте уже больше целевой, и сравнивать с формулой ракеты нечего.";
@@ -357,7 +372,12 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     }
     // The gap in two parts: what the portions themselves cost (the exact sum
     // against the continuous speed at the exact mass M0 − n·m) and what the
-    // rounding adds.
+    // rounding adds. Halving the portion halves the first alone: the
+    // sentence claims it for the program only where the second is small.
+    const std::string lag = Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
+                                 "получает прибавку u·m/M от массы корабля до выброса, а при непрерывном истечении "
+                                 "масса убывает по ходу и прибавка больше, u·ln(M/(M~−~m)); ",
+                                 {MessageNumber(gap, 6)});
     const double exactMass = static_cast<double>(input.ShipMass) - static_cast<double>(at.EjectionCount) *
                                                                        static_cast<double>(input.PortionMass);
     if (comparison.ExactSpeed.Value && OrdinaryShip(input) && exactMass > 0) {
@@ -371,12 +391,16 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                         "одинарной точности дают %3~м/с, так что здесь верх берёт точность программы.",
                         {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
         }
+        if (std::abs(rounding) <= 0.1 * discreteness) {
+            return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу, и здесь "
+                         "программа следует точному счёту.";
+        }
+        return lag + Fill("в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу, но здесь "
+                          "%1~м/с разницы программы дают ошибки округления одинарной точности, и её разница при "
+                          "вдвое меньших порциях вдвое уже не убывает.",
+                          {MessageNumber(rounding, 3)});
     }
-    return Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция получает "
-                "прибавку u·m/M от массы корабля до выброса, а при непрерывном истечении масса убывает по ходу и "
-                "прибавка больше, u·ln(M/(M~−~m)); чем мельче порции, тем меньше отставание: вдвое меньшие "
-                "порции дают примерно вдвое меньшую разницу.",
-                {MessageNumber(gap, 6)});
+    return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу.";
 }
 
 }  // namespace zarvel

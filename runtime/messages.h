@@ -55,8 +55,13 @@ std::string DescribeAbsence(Absence why);
 
 // One plain sentence on what the gap between the continuous rocket equation
 // and the program's speed means for this run: that discrete portions fall
-// short of the continuous formula, or that single precision has taken over
-// (the gap turned negative, or the run stopped), or why there is no gap.
+// short of the continuous formula (halving the portion halves that shortfall
+// in exact arithmetic, and the program is said to follow only where its
+// rounding is within a tenth of it), or that single precision has taken over
+// (the gap turned negative, or the run stopped), or why there is no gap. For
+// a ship that ends with zero or negative mass, that the continuous formula
+// does not apply; for a run that faults at its first ejection, that there is
+// nothing to compare (ComparisonScopeOf).
 std::string ExplainGap(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
                        const RocketComparison& comparison);
 

@@ -4,10 +4,10 @@
 #
 # zarvel-calc built for Windows must print what the Linux build prints, byte for
 # byte: the four results, every table row, the Russian messages on standard
-# error and the exit status. Only the rocket-equation values of --converge may
-# differ, within 1e-12 relative: they are double-precision results of the C
-# library's log and exp, and MinGW's differ from glibc's in the last bit for
-# about one call in a thousand.
+# error and the exit status. Only the real-number values of --converge (the
+# rocket equation's and exact arithmetic's) may differ, within 1e-12 relative:
+# they are double-precision results of the C library's log and exp, and
+# MinGW's differ from glibc's in the last bit for about one call in a thousand.
 #
 #   scripts/windows_crosscheck.sh LINUX_ZARVEL_CALC WINDOWS_COMMAND...
 #
@@ -29,9 +29,11 @@ trap 'rm -rf "$scratch"' EXIT
 passed=0
 failed=0
 
-# The --converge CSV: every column exact except continuous_speed and gap (the
-# sixth and seventh), which may differ by 1e-12 of the larger magnitude in the
-# row's continuous values; an empty value must be empty in both.
+# The --converge CSV: the single-precision columns (the first five) exact;
+# continuous_speed, gap, exact_speed and exact_gap (the sixth, seventh, ninth
+# and tenth) may differ by 1e-12 of the largest magnitude among the row's
+# speeds and gaps, and exact_n (the eighth) by 1e-12 of itself; an empty value
+# must be empty in both.
 same_convergence() {
     awk -F, '
         function abs(x) { return x < 0 ? -x : x }
@@ -47,7 +49,12 @@ same_convergence() {
                 if (FNR == 1 || i < 6 || $i == "" || want[i] == "") {
                     print "row " FNR ", column " i ": " shown($i) " for " shown(want[i]); bad = 1; continue
                 }
-                scale = max(max(abs(want[6]), abs($6)), max(abs(want[7]), abs($7)))
+                if (i == 8) {
+                    scale = max(abs(want[8]), abs($8))
+                } else {
+                    scale = 0
+                    for (j = 6; j <= NF; j++) if (j != 8) scale = max(scale, max(abs(want[j]), abs($j)))
+                }
                 if (abs($i - want[i]) > 1e-12 * scale) {
                     print "row " FNR ", column " i ": " $i " for " want[i] " (beyond 1e-12)"; bad = 1
                 }
@@ -133,6 +140,8 @@ check exact '' --batch "$scratch/папка"
 check exact '' --compare 1000 0 1 3000
 check converge '' --converge 8 1000 0 1 3000
 check converge '' --converge 4 1000 0 0,1 3000
+# Past m/2^16 the exact columns come from the closed form (counts near 10^9).
+check converge '' --converge 20 1000 0 1 3000
 check exact '' --help
 check exact '' --version
 

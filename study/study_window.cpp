@@ -220,9 +220,19 @@ void StudyWindow::showComparison() {
     // In the order of ComparisonRow.
     const QList<QLabel*> values{programValue_,          exactValue_, exactCountValue_, continuousValue_,
                                 continuousTargetValue_, gapValue_,   explanation_};
+    // A value that does not apply to the run is hidden with its caption; the
+    // explanation says once why.
+    const auto captions = comparison_->findChildren<QLabel*>();
+    const auto showRow = [&](QLabel* value, bool shown) {
+        value->setVisible(shown);
+        for (auto* caption : captions) {
+            if (caption->buddy() == value) caption->setVisible(shown);
+        }
+    };
     if (!run_) {
         for (auto* value : values) {
             value->setText(QStringLiteral("—"));
+            showRow(value, true);
         }
         explanation_->clear();
         return;
@@ -230,7 +240,9 @@ void StudyWindow::showComparison() {
     const auto& run = run_->run;
     const auto texts = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), run_->comparison);
     for (int row = 0; row < ComparisonRowCount; ++row) {
-        values[row]->setText(ToQString(texts[static_cast<std::size_t>(row)]));
+        const QString text = ToQString(texts[static_cast<std::size_t>(row)]);
+        values[row]->setText(text);
+        showRow(values[row], !text.isEmpty());
     }
 }
 

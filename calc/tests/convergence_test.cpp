@@ -55,6 +55,41 @@ TEST(Convergence, RowsAreRunEjectionsWithHalvedPortions) {
     EXPECT_EQ(rows.at(15).Outcome.fault, CalcFault::TargetUnreachable);
 }
 
+// Each row carries exact arithmetic on its own single inputs and its marks;
+// on the textbook series the program's gap strays from the exact one from
+// m/2^8 on, and the portion falls below the spacing at 1000 kg from m/2^15.
+TEST(Convergence, RowsCarryExactArithmeticAndMarks) {
+    const EjectionInput in{1000, 0, 1, 3000};
+    std::mutex mutex;
+    std::vector<ConvergenceRow> rows;
+    ASSERT_TRUE(RunConvergence(in, EscapeSpeed, 16, 0, {}, [&](const ConvergenceRow& row) {
+        const std::lock_guard lock(mutex);
+        rows.push_back(row);
+    }));
+    ASSERT_EQ(rows.size(), 17u);
+    for (const ConvergenceRow& row : rows) {
+        SCOPED_TRACE("K = " + std::to_string(row.K));
+        const EjectionInput halved{1000, 0, row.Portion, 3000};
+        const ExactPass exact = PassInExactArithmetic(halved, EscapeSpeed);
+        ASSERT_TRUE(row.Exact.Count.Value);
+        EXPECT_EQ(*row.Exact.Count.Value, *exact.Count.Value);
+        EXPECT_EQ(*row.Exact.Speed.Value, *exact.Speed.Value);
+        EXPECT_EQ(*row.Exact.Gap.Value, *exact.Gap.Value);
+        EXPECT_EQ(row.Marks, MarkConvergenceRow(1000, row.Portion, row.Gap, row.Exact.Gap));
+        EXPECT_EQ(row.Marks.GapStrays, row.K >= 8);
+        EXPECT_EQ(row.Marks.PortionBelowSpacing, row.K >= 15);
+    }
+    EXPECT_EQ(PrecisionDecidesFrom(rows), 8);
+    // Rows that single precision has not reached yet: no such portion.
+    std::vector<ConvergenceRow> clean;
+    for (const ConvergenceRow& row : rows) {
+        if (row.K < 8) clean.push_back(row);
+    }
+    ASSERT_EQ(clean.size(), 8u);
+    EXPECT_EQ(PrecisionDecidesFrom(clean), std::nullopt);
+    EXPECT_EQ(PrecisionDecidesFrom({}), std::nullopt);
+}
+
 class Stops : public ::testing::TestWithParam<StopKind> {};
 
 TEST_P(Stops, ConvergenceWhenCancelledFromTheFirstRow) {

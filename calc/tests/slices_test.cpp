@@ -228,6 +228,13 @@ TEST(Slices, ConvergenceRowsAreTheSeriesOwn) {
             }
             ASSERT_EQ(row.Gap.Value.has_value(), expected.Gap.Value.has_value());
             if (row.Gap.Value) EXPECT_EQ(Bits(*row.Gap.Value), Bits(*expected.Gap.Value));
+            // The exact pass, sliced with the row, and the marks.
+            EXPECT_EQ(row.Exact.Count.Value, expected.Exact.Count.Value);
+            ASSERT_TRUE(row.Exact.Speed.Value && expected.Exact.Speed.Value);
+            EXPECT_EQ(Bits(*row.Exact.Speed.Value), Bits(*expected.Exact.Speed.Value));
+            ASSERT_TRUE(row.Exact.Gap.Value && expected.Exact.Gap.Value);
+            EXPECT_EQ(Bits(*row.Exact.Gap.Value), Bits(*expected.Exact.Gap.Value));
+            EXPECT_EQ(row.Marks, expected.Marks);
         }
     }
 }

@@ -244,17 +244,26 @@ const Case Cases[] = {
      "Выбросов до 11200 м/с в точной арифметике: 977\n",
      ""},
     {"CompareWithoutGap",
-     {"--compare", "1000", "0", "1", "0"},
+     {"--compare", "inf", "0", "1", "3000"},
      "",
      1,
      std::nullopt,
      "Разница непрерывной и программной скорости: нет: ",
+     "Скорость корабля не меняется"},
+    // The whole ship gone into gas: one sentence instead of the continuous values.
+    {"CompareWithoutShip",
+     {"--compare", "1000", "0", "1", "0"},
+     "",
+     1,
+     std::nullopt,
+     "непрерывная формула V0\u00A0+\u00A0u·ln(M0/M) не применима, поэтому её значений здесь нет.\n",
      "0\u00A0÷\u00A00"},
     {"ConvergeNoContinuousSpeed",
      {"--converge", "0", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap\n1,InvalidOperation,1000,0,0,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,\n",
      "",
      ""},
     // However many threads run it, the series comes out the same, in K order.
@@ -262,14 +271,16 @@ const Case Cases[] = {
      {"--converge", "1", "--threads", "1", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap\n1,InvalidOperation,1000,0,0,,\n0.5,InvalidOperation,2000,0,0,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,\n",
      "",
      ""},
     {"ConvergeOnMoreThreadsThanRows",
      {"--converge", "1", "--threads", "99999999999", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap\n1,InvalidOperation,1000,0,0,,\n0.5,InvalidOperation,2000,0,0,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,\n",
      "",
      ""},
     {"HelpNamesThreads", {"--help"}, "", 0, std::nullopt, "--threads N", ""},
@@ -388,19 +399,29 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
     EXPECT_EQ(ran.err, "");
     const std::vector<std::string> lines = Lines(ran.out);
     ASSERT_EQ(lines.size(), 1u + 4u);
-    EXPECT_EQ(lines[0], "portion,outcome,n,speed,mass,continuous_speed,gap");
+    EXPECT_EQ(lines[0], "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap");
     const char* const runs[] = {"1,ok,977,11253.537,23", "0.5,ok,1953,11221.209,23.5", "0.25,ok,3905,11205.126,23.75",
                                 "0.125,ok,7810,11212.819,23.75"};
     const double continuous[] = {3000 * std::log(1000 / 23.0), 3000 * std::log(1000 / 23.5),
                                  3000 * std::log(1000 / 23.75), 3000 * std::log(1000 / 23.75)};
     const double speeds[] = {11253.537109375, 11221.208984375, 11205.1259765625, 11212.8193359375};
+    const char* const exactCounts[] = {"977", "1953", "3905", "7810"};
+    const double exactGaps[] = {63.245, 31.052, 15.387, 7.700};
     for (int k = 0; k <= 3; ++k) {
         const std::string& line = lines[static_cast<std::size_t>(k) + 1];
         EXPECT_EQ(line.rfind(runs[k], 0), 0u) << line;
         const std::vector<std::string> fields = Fields(line);
-        ASSERT_EQ(fields.size(), 7u) << line;
+        ASSERT_EQ(fields.size(), 10u) << line;
         EXPECT_NEAR(std::stod(fields[5]), continuous[k], 1e-9) << line;
         EXPECT_NEAR(std::stod(fields[6]), continuous[k] - speeds[k], 1e-9) << line;
+        // Exact arithmetic on the same single inputs: the count as printed,
+        // its gap halving with the portion.
+        EXPECT_EQ(fields[7], exactCounts[k]) << line;
+        EXPECT_NEAR(std::stod(fields[9]), exactGaps[k], 1e-3) << line;
+        EXPECT_NEAR(std::stod(fields[8]), 3000 * std::log(1000 / (1000 - std::stod(fields[7]) * std::stod(fields[0]))) -
+                                              std::stod(fields[9]),
+                    1e-9)
+            << line;
     }
 }
 

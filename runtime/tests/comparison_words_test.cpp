@@ -53,6 +53,8 @@ TEST_P(ComparisonWordsTest, CommandLineLines) {
 }
 
 const std::string NoGasSpeed = "нет: скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
+const std::string NeverPasses =
+    "нет: при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
 const std::string NoMassRatio =
     "нет: отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не существует";
 
@@ -82,20 +84,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "Масса, при которой непрерывный корабль проходит 11200 м/с: 979.545 кг",
                         "Порций до 11200 м/с у непрерывного корабля: 20.4546",
                         "Разница непрерывной и программной скорости: 0.033214 м/с, 0.05217 % прироста скорости"}},
-        // The run stops at 0 ÷ 0: most values do not exist, and the program's line says it stopped.
+        // The run stops at 0 ÷ 0 with the ship all gone: the continuous values
+        // do not apply, and the explanation alone says so.
         ComparisonCase{"NoGasSpeed",
                        {1000, 0, 1, 0},
-                       {"0 м/с после 1000 выбросов", "0 м/с", NoGasSpeed.c_str(), NoMassRatio.c_str(),
-                        NoGasSpeed.c_str(), NoMassRatio.c_str()},
+                       {"0 м/с после 1000 выбросов", "0 м/с", NoGasSpeed.c_str(), "", "", ""},
                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
                        {"Программа (одинарная точность): 0 м/с после 1000\u00A0выбросов, масса корабля 0 кг "
                         "(расчёт остановился)",
                         "Те же выбросы в точной арифметике: 0 м/с",
-                        "Выбросов до 11200 м/с в точной арифметике: " + NoGasSpeed,
-                        "Непрерывная формула V0 + u·ln(M0/M) при той же массе: " + NoMassRatio,
-                        "Масса, при которой непрерывный корабль проходит 11200 м/с: " + NoGasSpeed,
-                        "Порций до 11200 м/с у непрерывного корабля: " + NoGasSpeed,
-                        "Разница непрерывной и программной скорости: " + NoMassRatio}},
+                        "Выбросов до 11200 м/с в точной арифметике: " + NoGasSpeed}},
+        // A portion twice the ship: the mass turns negative, and no portion
+        // count of the continuous ship is given.
+        ComparisonCase{"NegativeFinalMass",
+                       {1000, 0, 2000, 3000},
+                       {"\u221243377.906 м/с после 16\u202F793\u202F047 выбросов", "\u221249799.9564 м/с", NeverPasses.c_str(),
+                        "", "", ""},
+                       {"Программа (одинарная точность): \u221243377.906 м/с после 16\u202F793\u202F047\u00A0"
+                        "выбросов, масса корабля \u221234359738368 кг (расчёт остановился)",
+                        "Те же выбросы в точной арифметике: \u221249799.95637 м/с",
+                        "Выбросов до 11200 м/с в точной арифметике: " + NeverPasses}},
+        // No ship at all: the first ejection faults, and only the program's line is left.
+        ComparisonCase{"NoShip", {0, 0, 1, 3000}, {"0 м/с после 0 выбросов", "", "", "", "", ""},
+                       {"Программа (одинарная точность): 0 м/с после 0\u00A0выбросов, масса корабля 0 кг "
+                        "(расчёт остановился)"}},
         // A gap of zero exists, its share of a zero gain does not.
         ComparisonCase{"StartAboveTarget",
                        {1000, 20000, 1, 3000},
@@ -121,7 +133,8 @@ TEST(ComparisonWords, PortionsAbsentBesideAMass) {
     comparison.ContinuousTargetMass.Value = 2.5;
     comparison.ContinuousPortions.Why = Absence::NotFinite;
     comparison.Gap.Why = Absence::NotFinite;
-    const auto values = ComparisonPanelValues({1000, 0, 1, 3000}, EscapeSpeed, {}, comparison);
+    const EjectionOutcome textbook{{11253.537f, 23, 977, 977}, std::nullopt};
+    const auto values = ComparisonPanelValues({1000, 0, 1, 3000}, EscapeSpeed, textbook, comparison);
     EXPECT_EQ(values[ContinuousTargetRow], "при массе 2.5 кг, это нет: " + DescribeAbsence(Absence::NotFinite) +
                                                " порций");
 }

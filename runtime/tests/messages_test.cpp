@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -260,10 +261,32 @@ const GapCase GapCases[] = {
      Comparison(-9000.0, -9100.0, 100.0),
      "только о том, где он остановился"},
     {"NoGap",
+     {INFINITY, 0, 1, 3000},
+     {{0, INFINITY, 0, 0}, CalcFault::TargetUnreachable},
+     Comparison(std::nullopt, std::nullopt, std::nullopt, Absence::NotFinite),
+     "назвать нельзя: среди значений есть бесконечность"},
+    // The whole ship gone into gas: the rocket equation has no ln(M0/0).
+    {"ZeroFinalMass",
      {1000, 0, 1, 0},
      {{0, 0, 1000, 1000}, CalcFault::InvalidOperation},
      Comparison(std::nullopt, std::nullopt, std::nullopt, Absence::ZeroGasSpeed),
-     "назвать нельзя: скорость выбросов газов u равна нулю"},
+     "к кораблю нулевой или отрицательной массы непрерывная формула"},
+    {"NegativeFinalMass",
+     {1000, 0, 2000, 3000},
+     {{-43377.906f, -34359738368.0f, 3.4e10f, 16793047}, CalcFault::TargetUnreachable},
+     Comparison(std::nullopt, -49799.96, std::nullopt, Absence::MassRatioNotPositive),
+     "в конце расчёта — −34359738368 кг"},
+    // A fault at the first ejection: its reason once, no values to explain.
+    {"NoShip",
+     {0, 0, 1, 3000},
+     {{0, 0, 0, 0}, CalcFault::DivisionByZero},
+     Comparison(std::nullopt, 0, std::nullopt, Absence::MassRatioNotPositive),
+     "Масса корабля M0 равна нулю"},
+    {"FaultAtOnce",
+     {1000, 0, 1, INFINITY},
+     {{0, 1000, 0, 0}, CalcFault::Overflow},
+     Comparison(std::nullopt, std::nullopt, std::nullopt, Absence::NotFinite),
+     "прервался на первом же выбросе"},
     {"NoEjections",
      {1000, 8000, 1, 3000},
      {{8000, 1000, 0, 0}, std::nullopt},
@@ -304,7 +327,15 @@ const RealGapCase RealGapCases[] = {
     {"TenthPortions", {1000, 0, 0.1f, 3000}, EscapeSpeed, "отстаёт от непрерывной формулы"},
     {"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, EscapeSpeed, "выше непрерывной на 0.12"},
     {"PortionsOver32768", {1000, 0, 1.0f / 32768, 3000}, EscapeSpeed, "верх взяла точность программы"},
-    {"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, "назвать нельзя: "},
+    {"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, "в конце расчёта — 0 кг, а к кораблю нулевой"},
+    {"PortionBeyondTheShip", {1000, 0, 2000, 3000}, EscapeSpeed, "нулевой или отрицательной массы"},
+    {"NoShip", {0, 0, 1, 3000}, EscapeSpeed, "Масса корабля M0 равна нулю"},
+    {"InfiniteShip", {INFINITY, 0, 1, 3000}, EscapeSpeed, "назвать нельзя: "},
+    // Halving holds for exact arithmetic; the program follows it at m and
+    // strays from it at m/256.
+    {"ProgramFollowsExactArithmetic", {1000, 0, 1, 3000}, EscapeSpeed, "и здесь программа следует точному счёту"},
+    {"ProgramStraysFromExactArithmetic", {1000, 0, 1.0f / 256, 3000}, EscapeSpeed,
+     "вдвое меньшую разницу, но здесь 0.0327 м/с разницы программы дают ошибки округления"},
     {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
 };
 

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -64,6 +65,8 @@ private slots:
     void showsEachValueUnderItsCaption();
     void explainsAStoppedRun_data();
     void explainsAStoppedRun();
+    void showsOnlyWhatApplies_data();
+    void showsOnlyWhatApplies();
     void followsEachNewCalculation();
     void recordsWhatCameWhileClosed();
     void seriesRowsArriveThroughQueuedSignals();
@@ -128,6 +131,43 @@ void StudyWindowTest::showsEachValueUnderItsCaption() {
         QCOMPARE(value->text(), ToQString(values[static_cast<std::size_t>(row)]));
         QCOMPARE(value->accessibleName(), ToQString(ComparisonCaptions[static_cast<std::size_t>(row)]));
     }
+}
+
+void StudyWindowTest::showsOnlyWhatApplies_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList program{QStringLiteral("programValue")};
+    const QStringList exact{QStringLiteral("exactValue"), QStringLiteral("exactCountValue")};
+    const QStringList continuous{QStringLiteral("continuousValue"), QStringLiteral("continuousTargetValue"),
+                                 QStringLiteral("gapValue")};
+    const QStringList explanation{QStringLiteral("gapExplanation")};
+    QTest::newRow("every value") << Textbook << program + exact + continuous + explanation;
+    // The ship all gone into gas: no continuous values beside a zero mass.
+    QTest::newRow("zero final mass") << ExactSmallRun << program + exact + explanation;
+    // No ship: the first ejection faults, its reason said once.
+    QTest::newRow("fault at once") << EjectionInput{0.0f, 0.0f, 1.0f, 3000.0f} << program + explanation;
+}
+
+void StudyWindowTest::showsOnlyWhatApplies() {
+    QFETCH(EjectionInput, input);
+    QFETCH(QStringList, shown);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, input));
+    const auto* panel = window.findChild<QWidget*>(QStringLiteral("comparisonPanel"));
+    for (const char* name : {"programValue", "exactValue", "exactCountValue", "continuousValue",
+                             "continuousTargetValue", "gapValue", "gapExplanation"}) {
+        const QString objectName = QString::fromLatin1(name);
+        auto* value = window.findChild<QLabel*>(objectName);
+        QCOMPARE(value->isHidden(), !shown.contains(objectName));
+        // Its caption goes with it.
+        for (auto* caption : panel->findChildren<QLabel*>()) {
+            if (caption->buddy() == value) QCOMPARE(caption->isHidden(), value->isHidden());
+        }
+    }
+    // A later run that applies in full shows every row again.
+    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(!window.findChild<QLabel*>(QStringLiteral("gapValue"))->isHidden());
 }
 
 void StudyWindowTest::explainsAStoppedRun_data() {
