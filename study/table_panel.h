@@ -43,6 +43,10 @@ public:
     // Exports the whole run to `fileName` with the chosen style and step.
     bool exportTo(const QString& fileName);
     void cancelExport();
+    // Before an export longer than a spreadsheet opens, says so with the
+    // file's size and offers every K-th state with the K that fits (which it
+    // then sets); false when the user would rather not export.
+    bool fitToSpreadsheet();
 
     CsvStyle chosenStyle() const;
     StateTableModel* model() const { return model_; }

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -58,6 +60,7 @@ class StudyWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void saysWhatToDoBeforeAnyCalculation();
     void showsTheCalculation();
     void showsEachValueUnderItsCaption_data();
@@ -76,6 +79,13 @@ private slots:
     void titleShowsAsWritten();
     void summaryHasNoCaretAndCopies();
 };
+
+// The panels keep their choices in QSettings: never in the user's own, and
+// none left from an earlier run of the tests.
+void StudyWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("study"));
+}
 
 void StudyWindowTest::saysWhatToDoBeforeAnyCalculation() {
     StudyWindow window(EscapeSpeed);
