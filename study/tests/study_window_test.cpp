@@ -68,6 +68,7 @@ private slots:
     void explainsAStoppedRun_data();
     void explainsAStoppedRun();
     void followsEachNewCalculation();
+    void newCalculationClearsTheTablesReport();
     void recordsWhatCameWhileClosed();
     void seriesRowsArriveThroughQueuedSignals();
     void zoomRedrawsFromTheVisibleRange();
@@ -190,6 +191,24 @@ void StudyWindowTest::followsEachNewCalculation() {
     QTest::qWait(300);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(window.run()->run.count(), 2);
+}
+
+void StudyWindowTest::newCalculationClearsTheTablesReport() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, ExactSmallRun));
+    auto* panel = window.tablePanel();
+    auto* status = panel->findChild<QLabel*>(QStringLiteral("tableStatus"));
+    const auto hint = status->text();
+    panel->view()->selectAll();
+    QSignalSpy copied(panel, &TablePanel::copied);
+    QVERIFY(panel->copySelection());
+    QVERIFY(copied.wait(10000));
+    QVERIFY(status->text() != hint);  // «Скопировано строк: 3.»
+
+    QVERIFY(ShowAndWait(window, Textbook));
+    QCOMPARE(status->text(), hint);
+    QCOMPARE(panel->findChild<QProgressBar*>(QStringLiteral("csvProgress"))->value(), 0);
 }
 
 void StudyWindowTest::recordsWhatCameWhileClosed() {
