@@ -31,6 +31,7 @@
 #include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "runtime/csv_export_plan.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
 #include "study/csv_export.h"
@@ -146,6 +147,19 @@ void CopyAPageOfRows(benchmark::State& state) {
     state.SetLabel("100 000 rows onto the clipboard");
 }
 BENCHMARK(CopyAPageOfRows)->Unit(benchmark::kMillisecond);
+
+// The question before a long export estimates the file on the GUI thread,
+// twice (all rows and the rows that fit): the goal is both within 50 ms.
+void LongExportEstimate(benchmark::State& state) {
+    const auto& run = Longest()->run;
+    const auto every = FittingEvery(run.count());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EstimateCsvBytes(run, 1, CsvSemicolon));
+        benchmark::DoNotOptimize(EstimateCsvBytes(run, every, CsvSemicolon));
+    }
+    state.SetLabel("both sizes of the 30 M run's export");
+}
+BENCHMARK(LongExportEstimate)->Unit(benchmark::kMillisecond);
 
 // The resident memory of the process, in MB.
 double ResidentMb() {
