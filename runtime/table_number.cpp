@@ -42,13 +42,7 @@ std::string Format(Value value) {
     const std::size_t e = scientific.find('e');
     std::string text = std::signbit(value) ? std::string(MinusSign) : std::string();
     if (std::abs(value) >= PlainBelow) {
-        // The exponent without its plus and leading zeros, as the messages print it.
-        text.append(scientific.substr(0, e + 1));
-        std::string_view exponent = scientific.substr(e + 1);
-        if (exponent.front() == '-') text.append(MinusSign);
-        exponent.remove_prefix(1);
-        while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
-        return text.append(exponent);
+        return text + TypesetNumber(scientific);
     }
     std::string digits(1, scientific[0]);
     if (e > 1) {
