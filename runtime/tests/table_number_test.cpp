@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -68,6 +70,21 @@ TEST(TableNumberReadBack, EverySingleReadsBack) {
         const auto read = TextToNumber(TableNumber(value));
         ASSERT_TRUE(read) << TableNumber(value);
         EXPECT_EQ(static_cast<float>(*read), value) << TableNumber(value);
+    }
+}
+
+// Singles spread over every exponent, both signs: each cell reads back to its
+// bits, and only a magnitude from 10^15 on takes the exponent form.
+TEST(TableNumberReadBack, SinglesAcrossTheRange) {
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 4093) {
+        for (const std::uint32_t sign : {0u, 0x80000000u}) {
+            const float value = std::bit_cast<float>(bits | sign);
+            const auto text = TableNumber(value);
+            const auto read = TextToNumber(text);
+            ASSERT_TRUE(read) << text;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(*read)), bits | sign) << text;
+            ASSERT_EQ(text.find('e') != std::string::npos, static_cast<double>(std::abs(value)) >= 1e15) << text;
+        }
     }
 }
 
