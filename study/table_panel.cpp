@@ -210,6 +210,11 @@ void TablePanel::connectControls() {
 
 void TablePanel::setRun(StudiedRunPointer run) {
     model_->setRun(std::move(run));
+    clearReport();
+    updatePageControls();
+}
+
+void TablePanel::clearReport() {
     // Nothing of the last run stays: a copy of it under way never reaches the
     // clipboard or the status, and its count and a full bar go. An export
     // still writing the last run's file keeps reporting on it.
@@ -218,7 +223,6 @@ void TablePanel::setRun(StudiedRunPointer run) {
         progress_->setValue(0);
         status_->setText(ToQString(CopyHint(MostCopiedRows)));
     }
-    updatePageControls();
 }
 
 void TablePanel::updatePageControls() {

@@ -32,7 +32,11 @@ public:
 
     explicit TablePanel(QWidget* parent = nullptr);
 
+    // A new run; clears the last run's report, as clearReport() does.
     void setRun(StudiedRunPointer run);
+    // A new calculation is on its way: the last copy's or export's report
+    // and a full progress bar go, and a copy under way is dropped.
+    void clearReport();
 
     // Shows state n (its page, scrolled to and selected); false when out of range.
     bool goToState(std::int64_t count);

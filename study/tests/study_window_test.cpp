@@ -206,6 +206,9 @@ void StudyWindowTest::newCalculationClearsTheTablesReport() {
     QVERIFY(copied.wait(10000));
     QVERIFY(status->text() != hint);  // «Скопировано строк: 3.»
 
+    // Gone as the calculation arrives, before its recording is shown.
+    window.showCalculation(Textbook, RunEjections(Textbook, EscapeSpeed));
+    QCOMPARE(status->text(), hint);
     QVERIFY(ShowAndWait(window, Textbook));
     QCOMPARE(status->text(), hint);
     QCOMPARE(panel->findChild<QProgressBar*>(QStringLiteral("csvProgress"))->value(), 0);
