@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calc/recorded_run.h"
 #include "runtime/csv.h"
