@@ -87,13 +87,13 @@ std::string FileSizeWords(std::int64_t bytes) {
     return MessageNumber(size, size < 100.0 ? 2 : 3) + std::string(NoBreakSpace) + std::string(units[unit]);
 }
 
-std::string LongExportQuestion(std::int64_t lines, std::int64_t bytes, std::int64_t every,
-                               std::int64_t fittingLines, std::int64_t fittingBytes) {
+std::string LongExportQuestion(std::int64_t lines, std::int64_t bytes, std::int64_t every, std::int64_t fittingLines,
+                               std::int64_t fittingBytes) {
     return "В файле будет " + GroupedCountPhrase(lines, RowForms, NoBreakSpace) + " (около " + FileSizeWords(bytes) +
            "), а электронная таблица открывает не больше " +
            GroupedCountPhrase(SpreadsheetMostLines, RowForms, NoBreakSpace) + ".\n\nЭкспортировать каждый " +
-           GroupedCount(every) + "-й выброс: " + GroupedCountPhrase(fittingLines, RowForms, NoBreakSpace) +
-           " (около " + FileSizeWords(fittingBytes) + ")?";
+           GroupedCount(every) + "-й выброс: " + GroupedCountPhrase(fittingLines, RowForms, NoBreakSpace) + " (около " +
+           FileSizeWords(fittingBytes) + ")?";
 }
 
 std::string ThinnedExportChoice(std::int64_t every) { return "Каждый " + GroupedCount(every) + "-й выброс"; }

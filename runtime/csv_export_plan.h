@@ -38,8 +38,8 @@ std::string FileSizeWords(std::int64_t bytes);
 // The question before a long export: how many lines and bytes the file
 // would have, that a spreadsheet opens no more, and the rows every K-th
 // state gives instead.
-std::string LongExportQuestion(std::int64_t lines, std::int64_t bytes, std::int64_t every,
-                               std::int64_t fittingLines, std::int64_t fittingBytes);
+std::string LongExportQuestion(std::int64_t lines, std::int64_t bytes, std::int64_t every, std::int64_t fittingLines,
+                               std::int64_t fittingBytes);
 
 // The answer that takes every K-th state: "Каждый 30-й выброс".
 std::string ThinnedExportChoice(std::int64_t every);

@@ -35,9 +35,8 @@ std::string Format(Value value) {
     // The shortest digits that read back, as d.ddde±x: the digits and the
     // place of the point are all a plain text needs.
     char buffer[64];
-    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
-                                          std::chars_format::scientific)
-                                .ptr;
+    const char* const
+        end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific).ptr;
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = scientific.find('e');
     std::string text = std::signbit(value) ? std::string(MinusSign) : std::string();

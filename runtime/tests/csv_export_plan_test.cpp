@@ -18,9 +18,9 @@ namespace zarvel {
 namespace {
 
 struct StrideCase {
-    std::int64_t last;    // the states 0 … last
-    std::int64_t every;   // the smallest K that fits
-    std::int64_t lines;   // the lines with that K
+    std::int64_t last;   // the states 0 … last
+    std::int64_t every;  // the smallest K that fits
+    std::int64_t lines;  // the lines with that K
 };
 
 std::ostream& operator<<(std::ostream& out, const StrideCase& c) { return out << c.last; }
@@ -37,17 +37,16 @@ TEST_P(FittingEveryTest, IsTheSmallestStrideThatFits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, FittingEveryTest,
-    ::testing::Values(
-        // Header and the states 0 … 1 048 574 fill the sheet exactly.
-        StrideCase{1'048'574, 1, 1'048'576},
-        // One state more: every second state, and the last one besides.
-        StrideCase{1'048'575, 2, 524'290},
-        // The last state off the stride adds its own row, and pushes K up.
-        StrideCase{2'097'148, 2, 1'048'576}, StrideCase{2'097'149, 3, 699'052},
-        // A run of 30 411 287 ejections.
-        StrideCase{30'411'287, 30, 1'013'712}, StrideCase{0, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(Runs, FittingEveryTest,
+                         ::testing::Values(
+                             // Header and the states 0 … 1 048 574 fill the sheet exactly.
+                             StrideCase{1'048'574, 1, 1'048'576},
+                             // One state more: every second state, and the last one besides.
+                             StrideCase{1'048'575, 2, 524'290},
+                             // The last state off the stride adds its own row, and pushes K up.
+                             StrideCase{2'097'148, 2, 1'048'576}, StrideCase{2'097'149, 3, 699'052},
+                             // A run of 30 411 287 ejections.
+                             StrideCase{30'411'287, 30, 1'013'712}, StrideCase{0, 1, 2}));
 
 struct LinesCase {
     std::int64_t last;
