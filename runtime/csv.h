@@ -26,6 +26,10 @@ struct CsvStyle {
 inline constexpr CsvStyle CsvComma{',', '.'};      // ',' separator, '.' point
 inline constexpr CsvStyle CsvSemicolon{';', ','};  // Russian spreadsheets
 
+// The style a spreadsheet of a locale with this decimal mark reads: with a
+// decimal comma a ',' would split every number, so fields go by ';'.
+constexpr CsvStyle CsvStyleForDecimalMark(std::string_view mark) { return mark == "," ? CsvSemicolon : CsvComma; }
+
 class CsvWriter {
 public:
     explicit CsvWriter(std::ostream& out, CsvStyle style = CsvComma);

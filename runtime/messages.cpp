@@ -287,6 +287,8 @@ std::string GroupedCount(std::int64_t count) {
     return text;
 }
 
+std::string TypesetNumber(std::string_view number) { return Typeset(number); }
+
 std::string AfterEjections(std::int64_t count, bool capital) {
     return Fill(capital ? "После %1" : "после %1", {GroupedCountPhrase(count, AfterEjectionForms, NoBreakSpace)});
 }

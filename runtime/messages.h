@@ -37,6 +37,11 @@ std::string DescribeBadNumber(std::string_view caption, std::string_view text);
 // three, "18 175 651", with no-break thin spaces.
 std::string GroupedCount(std::int64_t count);
 
+// A number's text (as to_chars writes it) typeset as the messages print it:
+// "−" for each minus, the exponent without its plus and leading zeros
+// ("-1.5e-07" as "−1.5e−7", "1e+20" as "1e20").
+std::string TypesetNumber(std::string_view number);
+
 // "после 1 выброса", "после 21 выброса", "после 977 выбросов", "после
 // 18 175 651 выброса", the count joined to its word; with a capital ("После")
 // when it starts a sentence.

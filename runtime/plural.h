@@ -23,6 +23,8 @@ struct PluralForms {
 
 // Rows of a table: "1 строка", "2 строки", "5 строк".
 inline constexpr PluralForms RowForms{"строка", "строки", "строк"};
+// Rows after «не больше», «до»: "не больше 1 строки", "не больше 5 строк".
+inline constexpr PluralForms UpToRowForms{"строки", "строк", "строк"};
 // Ejections after «после»: "после 1 выброса", "после 2 выбросов".
 inline constexpr PluralForms AfterEjectionForms{"выброса", "выбросов", "выбросов"};
 

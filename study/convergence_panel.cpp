@@ -24,6 +24,7 @@
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/qt_text.h"
+#include "runtime/table_number.h"
 #include "runtime/study_summary.h"
 #include "study/plot_palette.h"
 
@@ -198,13 +199,17 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
         item->setTextAlignment(column == OutcomeColumn ? Qt::AlignLeft | Qt::AlignVCenter
                                                        : Qt::AlignRight | Qt::AlignVCenter);
     };
-    set(PortionColumn, ToQString(SingleToText(row.Portion)));
+    set(PortionColumn, ToQString(TableNumber(row.Portion)));
     set(OutcomeColumn, ToQString(OutcomeName(row.Outcome)));
-    set(CountColumn, ToQString(GroupedCount(state.EjectionCount)));
-    set(SpeedColumn, ToQString(SingleToText(state.Speed)));
-    set(MassColumn, ToQString(SingleToText(state.ShipMass)));
-    set(ContinuousColumn, ToQString(QuantityWords(row.ContinuousSpeed, 9)));
-    set(GapColumn, ToQString(QuantityWords(row.Gap, 6)));
+    set(CountColumn, ToQString(TableNumber(state.EjectionCount)));
+    set(SpeedColumn, ToQString(TableNumber(state.Speed)));
+    set(MassColumn, ToQString(TableNumber(state.ShipMass)));
+    // A value in the column's one notation, or why there is none.
+    const auto quantity = [](const Quantity<double>& value) {
+        return ToQString(value.Value ? TableNumber(*value.Value) : AbsentValue(value.Why));
+    };
+    set(ContinuousColumn, quantity(row.ContinuousSpeed));
+    set(GapColumn, quantity(row.Gap));
     if (row.Gap.Value && row.Portion > 0.0f) {
         gapGraph_->addData(static_cast<double>(row.Portion), *row.Gap.Value);
         showGapScale();

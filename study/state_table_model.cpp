@@ -3,10 +3,8 @@
 
 #include "study/state_table_model.h"
 
-#include <charconv>
-
-#include "runtime/number_text.h"
 #include "runtime/qt_text.h"
+#include "runtime/table_number.h"
 
 namespace zarvel {
 namespace {
@@ -14,14 +12,6 @@ namespace {
 // A view repaints about 30 rows at once; reading a little more each time
 // serves a scroll by a few rows without another replay.
 constexpr std::int64_t CachedStates = 256;
-
-// A double for the table: nine significant digits, '.' as the point, as the
-// main window writes its numbers.
-QString DoubleText(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
-    return QString::fromLatin1(text, static_cast<int>(end - text));
-}
 
 }  // namespace
 
@@ -92,17 +82,17 @@ QVariant StateTableModel::data(const QModelIndex& index, int role) const {
     const auto row = rowAt(countAt(index.row()));
     switch (index.column()) {
     case CountColumn:
-        return QString::number(row.state.Count);
+        return ToQString(TableNumber(row.state.Count));
     case SpeedColumn:
-        return ToQString(SingleToText(row.state.Speed));
+        return ToQString(TableNumber(row.state.Speed));
     case MassColumn:
-        return ToQString(SingleToText(row.state.ShipMass));
+        return ToQString(TableNumber(row.state.ShipMass));
     case GainColumn:
-        return row.gain ? DoubleText(*row.gain) : QString();
+        return row.gain ? ToQString(TableNumber(*row.gain)) : QString();
     case GasColumn:
-        return ToQString(SingleToText(row.state.GasMass));
+        return ToQString(TableNumber(row.state.GasMass));
     case ContinuousColumn:
-        return row.continuous ? DoubleText(*row.continuous) : QStringLiteral("нет");
+        return row.continuous ? ToQString(TableNumber(*row.continuous)) : QStringLiteral("нет");
     default:
         return {};
     }

@@ -166,6 +166,7 @@ bool StudyWindow::loading() const { return loader_->loading(); }
 void StudyWindow::showCalculation(const EjectionInput& input, const EjectionOutcome& outcome) {
     (void)outcome;  // the recording gives the very same outcome, with every state before it
     convergence_->cancel();
+    table_->clearReport();
     pending_ = input;
     if (isVisible()) {
         startLoading();

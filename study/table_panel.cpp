@@ -15,8 +15,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,11 +28,35 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/csv_export_plan.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
+#include "runtime/table_number.h"
+#include "runtime/table_words.h"
 
 namespace zarvel {
+namespace {
+
+// The style of the last export, kept with the study's other settings.
+const QString StyleKey = QStringLiteral("study/csvStyle");
+const QString SemicolonValue = QStringLiteral("semicolon");
+const QString CommaValue = QStringLiteral("comma");
+
+// The combo box lists the comma style first and the semicolon style second.
+int StyleIndex(CsvStyle style) { return style.separator == CsvSemicolon.separator ? 1 : 0; }
+
+// The last style chosen; before any choice, the one the user's spreadsheet
+// reads, after the decimal mark of the user's locale.
+int RememberedStyleIndex() {
+    const auto remembered = QSettings().value(StyleKey).toString();
+    if (remembered == SemicolonValue || remembered == CommaValue) {
+        return remembered == SemicolonValue ? 1 : 0;
+    }
+    return StyleIndex(CsvStyleForDecimalMark(QLocale().decimalPoint().toStdString()));
+}
+
+}  // namespace
 
 TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
     model_ = new StateTableModel(this);
@@ -61,8 +88,10 @@ void TablePanel::createView() {
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setModel(model_);
     const QFontMetrics metrics(view_->font());
-    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("-11316.8174000")) + 16;
-    view_->setColumnWidth(CountColumn, metrics.horizontalAdvance(QStringLiteral("30411287000")) + 16);
+    // Room for a double's shortest digits, grouped, and for a long run's counts.
+    const int numberWidth = metrics.horizontalAdvance(ToQString(TableNumber(-11316.812654321234))) + 16;
+    view_->setColumnWidth(CountColumn,
+                          metrics.horizontalAdvance(ToQString(TableNumber(std::int64_t{30'411'287'000}))) + 16);
     for (int column = SpeedColumn; column < StateColumnCount; ++column) {
         const auto caption = model_->headerData(column, Qt::Horizontal).toString();
         view_->setColumnWidth(column, std::max(numberWidth, metrics.horizontalAdvance(caption) + 24));
@@ -113,6 +142,7 @@ QLayout* TablePanel::createExportControls() {
     style_->addItem(QStringLiteral("поля через «,», точка в числах (1234.5)"));
     style_->addItem(QStringLiteral("поля через «;», запятая в числах (1234,5)"));
     style_->setToolTip(QStringLiteral("Копирование берёт из этого выбора знак дробной части"));
+    style_->setCurrentIndex(RememberedStyleIndex());
     styleCaption->setBuddy(style_);
     auto* everyCaption = new QLabel(QStringLiteral("Каждый K-й выброс:"), this);
     every_ = new QSpinBox(this);
@@ -144,9 +174,7 @@ QLayout* TablePanel::createExportControls() {
 }
 
 void TablePanel::createStatus() {
-    status_ = new QLabel(QStringLiteral("Ctrl+C копирует выделенные строки (до 100 000) для электронной таблицы; "
-                                        "больше — через экспорт в CSV."),
-                         this);
+    status_ = new QLabel(ToQString(CopyHint(MostCopiedRows)), this);
     status_->setObjectName(QStringLiteral("tableStatus"));
     status_->setWordWrap(true);
 }
@@ -171,6 +199,9 @@ void TablePanel::connectControls() {
     connect(model_, &StateTableModel::pageChanged, this, &TablePanel::updatePageControls);
     connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
     connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
+    connect(style_, &QComboBox::currentIndexChanged, this, [](int index) {
+        QSettings().setValue(StyleKey, index == 1 ? SemicolonValue : CommaValue);
+    });
     connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
     connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
     connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);
@@ -179,7 +210,19 @@ void TablePanel::connectControls() {
 
 void TablePanel::setRun(StudiedRunPointer run) {
     model_->setRun(std::move(run));
+    clearReport();
     updatePageControls();
+}
+
+void TablePanel::clearReport() {
+    // Nothing of the last run stays: a copy of it under way never reaches the
+    // clipboard or the status, and its count and a full bar go. An export
+    // still writing the last run's file keeps reporting on it.
+    copyWork_.cancel();
+    if (!export_->running()) {
+        progress_->setValue(0);
+        status_->setText(ToQString(CopyHint(MostCopiedRows)));
+    }
 }
 
 void TablePanel::updatePageControls() {
@@ -189,9 +232,7 @@ void TablePanel::updatePageControls() {
     page_->setValue(static_cast<int>(model_->page() + 1));
     page_->setEnabled(pages > 1);
     const bool hasRun = model_->run() != nullptr;
-    pageTotal_->setText(
-        hasRun ? QStringLiteral("из %1 (по %2 строк)").arg(pages).arg(ToQString(GroupedCount(StateTableModel::PageRows)))
-               : QString());
+    pageTotal_->setText(hasRun ? ToQString(PageTotal(pages, StateTableModel::PageRows)) : QString());
     goTo_->setEnabled(hasRun);
     goButton_->setEnabled(hasRun);
     exportButton_->setEnabled(hasRun && !export_->running());
@@ -258,8 +299,7 @@ bool TablePanel::copySelection() {
         return false;
     }
     if (rows > MostCopiedRows) {
-        status_->setText(QStringLiteral("Выделено %1 строк: копируется не больше %2. Для большего — «Экспорт в CSV…».")
-                             .arg(ToQString(GroupedCount(rows)), ToQString(GroupedCount(MostCopiedRows))));
+        status_->setText(ToQString(TooLongSelection(rows, MostCopiedRows)));
         return false;
     }
     const char point = chosenStyle().decimalPoint;
@@ -290,7 +330,42 @@ bool TablePanel::exportTo(const QString& fileName) {
     return true;
 }
 
+bool TablePanel::fitToSpreadsheet() {
+    const auto& run = model_->run();
+    if (!run) {
+        return false;
+    }
+    const auto last = run->run.count();
+    const std::int64_t every = every_->value();
+    const auto lines = CsvExportLines(last, every);
+    if (lines <= SpreadsheetMostLines) {
+        return true;
+    }
+    const auto fitting = FittingEvery(last);
+    const auto style = chosenStyle();
+    constexpr auto mark = static_cast<std::int64_t>(sizeof Utf8ByteOrderMark - 1);
+    const auto question = LongExportQuestion(lines, EstimateCsvBytes(run->run, every, style) + mark, fitting,
+                                             CsvExportLines(last, fitting),
+                                             EstimateCsvBytes(run->run, fitting, style) + mark);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Экспорт таблицы в CSV"), ToQString(question),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("csvLongExport"));
+    auto* thinned = box.addButton(ToQString(ThinnedExportChoice(fitting)), QMessageBox::AcceptRole);
+    auto* whole = box.addButton(ToQString(WholeExportChoice), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(thinned);
+    box.exec();
+    if (box.clickedButton() == thinned) {
+        every_->setValue(static_cast<int>(fitting));
+        return true;
+    }
+    return box.clickedButton() == whole;
+}
+
 void TablePanel::exportWithDialog() {
+    if (!fitToSpreadsheet()) {
+        return;
+    }
     const auto fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт таблицы в CSV"),
                                                        QStringLiteral("zarvel.csv"),
                                                        QStringLiteral("Таблица CSV (*.csv)"));

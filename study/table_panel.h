@@ -32,7 +32,11 @@ public:
 
     explicit TablePanel(QWidget* parent = nullptr);
 
+    // A new run; clears the last run's report, as clearReport() does.
     void setRun(StudiedRunPointer run);
+    // A new calculation is on its way: the last copy's or export's report
+    // and a full progress bar go, and a copy under way is dropped.
+    void clearReport();
 
     // Shows state n (its page, scrolled to and selected); false when out of range.
     bool goToState(std::int64_t count);
@@ -43,6 +47,10 @@ public:
     // Exports the whole run to `fileName` with the chosen style and step.
     bool exportTo(const QString& fileName);
     void cancelExport();
+    // Before an export longer than a spreadsheet opens, says so with the
+    // file's size and offers every K-th state with the K that fits (which it
+    // then sets); false when the user would rather not export.
+    bool fitToSpreadsheet();
 
     CsvStyle chosenStyle() const;
     StateTableModel* model() const { return model_; }

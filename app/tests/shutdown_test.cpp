@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,12 +28,20 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
 };
 
 enum class Ending { CloseMainWindow, QuitApplication };
 Q_DECLARE_METATYPE(Ending)
+
+// The panels keep their choices in QSettings: never in the user's own, and
+// none left from an earlier run of the tests.
+void ShutdownTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("study"));
+}
 
 void ShutdownTest::closingTheMainWindowEndsTheProgram_data() {
     QTest::addColumn<Ending>("ending");

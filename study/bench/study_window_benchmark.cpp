@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "runtime/csv_export_plan.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
 #include "study/csv_export.h"
@@ -145,6 +147,19 @@ void CopyAPageOfRows(benchmark::State& state) {
     state.SetLabel("100 000 rows onto the clipboard");
 }
 BENCHMARK(CopyAPageOfRows)->Unit(benchmark::kMillisecond);
+
+// The question before a long export estimates the file on the GUI thread,
+// twice (all rows and the rows that fit): the goal is both within 50 ms.
+void LongExportEstimate(benchmark::State& state) {
+    const auto& run = Longest()->run;
+    const auto every = FittingEvery(run.count());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EstimateCsvBytes(run, 1, CsvSemicolon));
+        benchmark::DoNotOptimize(EstimateCsvBytes(run, every, CsvSemicolon));
+    }
+    state.SetLabel("both sizes of the 30 M run's export");
+}
+BENCHMARK(LongExportEstimate)->Unit(benchmark::kMillisecond);
 
 // The resident memory of the process, in MB.
 double ResidentMb() {
@@ -302,6 +317,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The table keeps its CSV style in QSettings: never in the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,13 +11,21 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "runtime/number_text.h"
 #include "study/csv_export.h"
@@ -61,6 +69,38 @@ QByteArray ExactSmallRunText(char separator, char point) {
         QCOMPARE(actualText, expectedText);                                 \
     } while (false)
 
+// A cell shows `value` in the column's one notation: plain digits, no
+// exponent below 10^15, that read back to the very same bits.
+bool ShowsExactly(const QVariant& cell, float value) {
+    const auto text = cell.toString();
+    const auto read = TextToNumber(text.toStdString());
+    return !text.contains(QLatin1Char('e')) && read && SameBits(static_cast<float>(*read), value);
+}
+
+bool ShowsCount(const QVariant& cell, std::int64_t count) {
+    const auto read = TextToNumber(cell.toString().toStdString());
+    return read && *read == static_cast<double>(count);
+}
+
+// Answers the long-export question with the button `choice` once it shows;
+// `question` receives its text.
+void AnswerLongExport(const QString& choice, QString* question) {
+    QTimer::singleShot(0, [choice, question] {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || box->objectName() != QStringLiteral("csvLongExport")) {
+                continue;
+            }
+            *question = box->text();
+            for (auto* button : box->buttons()) {
+                if (button->text() == choice) {
+                    button->click();
+                }
+            }
+        }
+    });
+}
+
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
@@ -72,7 +112,14 @@ class StateTableTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void rowsAreRunEjectionsStates();
+    void styleFollowsTheLocaleUntilChosen_data();
+    void styleFollowsTheLocaleUntilChosen();
+    void longExportOffersTheStrideThatFits_data();
+    void longExportOffersTheStrideThatFits();
+    void newRunClearsTheLastRunsReport();
     void pagesCoverEveryState();
     void copiesSelectedRowsAsTabText_data();
     void copiesSelectedRowsAsTabText();
@@ -84,6 +131,16 @@ private slots:
     void exportProgressArrivesOnTheGuiThread();
     void exportFinishesFromItsOwnRun();
 };
+
+// The table keeps its CSV style in QSettings: never in the user's own, and a
+// locale with a decimal point whatever the machine's.
+void StateTableTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+}
+
+// No test sees the style an earlier one chose.
+void StateTableTest::init() { QSettings().remove(QStringLiteral("study")); }
 
 void StateTableTest::rowsAreRunEjectionsStates() {
     // RunEjections with the speed after n − 1 ejections as its target stops
@@ -114,13 +171,10 @@ void StateTableTest::rowsAreRunEjectionsStates() {
         // What the table shows for it, on its page.
         model.setPage(n / StateTableModel::PageRows);
         const int tableRow = model.rowOf(n);
-        QCOMPARE(model.data(model.index(tableRow, CountColumn)).toString(), QString::number(n));
-        QCOMPARE(model.data(model.index(tableRow, SpeedColumn)).toString(),
-                 QString::fromStdString(SingleToText(expected.state.Speed)));
-        QCOMPARE(model.data(model.index(tableRow, MassColumn)).toString(),
-                 QString::fromStdString(SingleToText(expected.state.ShipMass)));
-        QCOMPARE(model.data(model.index(tableRow, GasColumn)).toString(),
-                 QString::fromStdString(SingleToText(expected.state.GasMass)));
+        QVERIFY(ShowsCount(model.data(model.index(tableRow, CountColumn)), n));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, SpeedColumn)), expected.state.Speed));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, MassColumn)), expected.state.ShipMass));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, GasColumn)), expected.state.GasMass));
     }
 }
 
@@ -139,10 +193,92 @@ void StateTableTest::pagesCoverEveryState() {
     QCOMPARE(model->rowCount(), count % StateTableModel::PageRows + 1);
     const auto current = panel.view()->currentIndex();
     QCOMPARE(model->countAt(current.row()), count);
-    QCOMPARE(model->data(model->index(current.row(), SpeedColumn)).toString(),
-             QString::fromStdString(SingleToText(studied->run.outcome().state.Speed)));
+    QVERIFY(ShowsExactly(model->data(model->index(current.row(), SpeedColumn)), studied->run.outcome().state.Speed));
     QVERIFY(!panel.goToState(count + 1));
     QVERIFY(!panel.goToState(-1));
+}
+
+void StateTableTest::styleFollowsTheLocaleUntilChosen_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("first");  // the style before any choice: 0 comma, 1 semicolon
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << 1;
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 1;
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << 0;
+}
+
+void StateTableTest::styleFollowsTheLocaleUntilChosen() {
+    QFETCH(QLocale, locale);
+    QFETCH(int, first);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    {
+        TablePanel panel;
+        auto* style = panel.findChild<QComboBox*>(QStringLiteral("csvStyle"));
+        QCOMPARE(style->currentIndex(), first);
+        style->setCurrentIndex(1 - first);
+    }
+    // The choice outlives the panel, whatever the locale says.
+    TablePanel panel;
+    QCOMPARE(panel.findChild<QComboBox*>(QStringLiteral("csvStyle"))->currentIndex(), 1 - first);
+}
+
+void StateTableTest::longExportOffersTheStrideThatFits_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("exports");
+    QTest::addColumn<int>("every");
+    QTest::newRow("thinned") << QStringLiteral("Каждый 30-й выброс") << true << 30;
+    QTest::newRow("whole") << QStringLiteral("Все строки") << true << 1;
+    QTest::newRow("cancelled") << QStringLiteral("Отмена") << false << 1;
+}
+
+void StateTableTest::longExportOffersTheStrideThatFits() {
+    QFETCH(QString, choice);
+    QFETCH(bool, exports);
+    QFETCH(int, every);
+    static const auto longRun = Study(Unreachable);  // 30 411 288 states, header and rows past a sheet's lines
+    TablePanel panel;
+    panel.setRun(longRun);
+    QString question;
+    AnswerLongExport(choice, &question);
+    QCOMPARE(panel.fitToSpreadsheet(), exports);
+    QCOMPARE(panel.findChild<QSpinBox*>(QStringLiteral("csvEvery"))->value(), every);
+    // The file's lines and size, and the most a sheet opens.
+    QVERIFY2(question.contains(QStringLiteral("30\u202F411\u202F289\u00A0строк")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("\u00A0ГБ)")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("1\u202F048\u202F576")), qPrintable(question));
+
+    // A run that fits asks nothing.
+    panel.setRun(Study(LongRun));
+    QVERIFY(panel.fitToSpreadsheet());
+}
+
+void StateTableTest::newRunClearsTheLastRunsReport() {
+    QTemporaryDir folder;
+    TablePanel panel;
+    panel.setRun(Study(ExactSmallRun));
+    auto* status = panel.findChild<QLabel*>(QStringLiteral("tableStatus"));
+    auto* bar = panel.findChild<QProgressBar*>(QStringLiteral("csvProgress"));
+    const auto hint = status->text();
+    QSignalSpy finished(panel.exporter(), &CsvExport::finished);
+    QVERIFY(panel.exportTo(folder.filePath(QStringLiteral("last.csv"))));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(bar->value(), bar->maximum());
+    panel.view()->selectAll();
+    QSignalSpy copied(&panel, &TablePanel::copied);
+    QVERIFY(panel.copySelection());
+    QVERIFY(copied.wait(10000));
+    QVERIFY(status->text() != hint);
+
+    panel.setRun(Study(Textbook));
+    QCOMPARE(status->text(), hint);
+    QCOMPARE(bar->value(), 0);
+    // A copy of the last run still under way never reports over the new one.
+    panel.setRun(Study(ExactSmallRun));
+    panel.view()->selectAll();
+    QVERIFY(panel.copySelection());
+    panel.setRun(Study(Textbook));
+    QTest::qWait(200);
+    QCOMPARE(status->text(), hint);
 }
 
 void StateTableTest::copiesSelectedRowsAsTabText_data() {

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTableView>
 #include <QTableWidget>
@@ -59,6 +61,7 @@ class StudyWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void saysWhatToDoBeforeAnyCalculation();
     void showsTheCalculation();
     void showsEachValueUnderItsCaption_data();
@@ -68,6 +71,7 @@ private slots:
     void showsOnlyWhatApplies_data();
     void showsOnlyWhatApplies();
     void followsEachNewCalculation();
+    void newCalculationClearsTheTablesReport();
     void recordsWhatCameWhileClosed();
     void seriesRowsArriveThroughQueuedSignals();
     void zoomRedrawsFromTheVisibleRange();
@@ -79,6 +83,13 @@ private slots:
     void titleShowsAsWritten();
     void summaryHasNoCaretAndCopies();
 };
+
+// The panels keep their choices in QSettings: never in the user's own, and
+// none left from an earlier run of the tests.
+void StudyWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("study"));
+}
 
 void StudyWindowTest::saysWhatToDoBeforeAnyCalculation() {
     StudyWindow window(EscapeSpeed);
@@ -220,6 +231,27 @@ void StudyWindowTest::followsEachNewCalculation() {
     QTest::qWait(300);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(window.run()->run.count(), 2);
+}
+
+void StudyWindowTest::newCalculationClearsTheTablesReport() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, ExactSmallRun));
+    auto* panel = window.tablePanel();
+    auto* status = panel->findChild<QLabel*>(QStringLiteral("tableStatus"));
+    const auto hint = status->text();
+    panel->view()->selectAll();
+    QSignalSpy copied(panel, &TablePanel::copied);
+    QVERIFY(panel->copySelection());
+    QVERIFY(copied.wait(10000));
+    QVERIFY(status->text() != hint);  // «Скопировано строк: 3.»
+
+    // Gone as the calculation arrives, before its recording is shown.
+    window.showCalculation(Textbook, RunEjections(Textbook, EscapeSpeed));
+    QCOMPARE(status->text(), hint);
+    QVERIFY(ShowAndWait(window, Textbook));
+    QCOMPARE(status->text(), hint);
+    QCOMPARE(panel->findChild<QProgressBar*>(QStringLiteral("csvProgress"))->value(), 0);
 }
 
 void StudyWindowTest::recordsWhatCameWhileClosed() {

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "runtime/table_words.h"
+
+#include "runtime/messages.h"
+#include "runtime/plural.h"
+
+namespace zarvel {
+namespace {
+
+// Rows after the distributive «по»: "по 1 строке", "по 2 строки", "по 5 строк".
+constexpr PluralForms EachRowForms{"строке", "строки", "строк"};
+
+}  // namespace
+
+std::string CopyHint(std::int64_t mostRows) {
+    return "Ctrl+C копирует выделенные строки (до " + GroupedCount(mostRows) +
+           ") для электронной таблицы; больше — через экспорт в CSV.";
+}
+
+std::string PageTotal(std::int64_t pages, std::int64_t pageRows) {
+    return "из " + GroupedCount(pages) + " (по " + GroupedCountPhrase(pageRows, EachRowForms) + ")";
+}
+
+std::string TooLongSelection(std::int64_t rows, std::int64_t mostRows) {
+    return "В выделении " + GroupedCountPhrase(rows, RowForms, NoBreakSpace) + ": копируется не больше " +
+           GroupedCountPhrase(mostRows, UpToRowForms, NoBreakSpace) + ". Для большего — «Экспорт в CSV…».";
+}
+
+}  // namespace zarvel

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The words around the study window's table of states that carry a count:
+// its pages and a selection too long to copy, each count in the form it takes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zarvel {
+
+// What Ctrl+C does, before anything has been copied from this run.
+std::string CopyHint(std::int64_t mostRows);
+
+// Beside the page's number: "из 305 (по 100 000 строк)".
+std::string PageTotal(std::int64_t pages, std::int64_t pageRows);
+
+// A selection of `rows` rows, more than the `mostRows` a copy takes.
+std::string TooLongSelection(std::int64_t rows, std::int64_t mostRows);
+
+}  // namespace zarvel

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The table's counts in words: each noun in the form its count and its
+// preposition take.
+#include "runtime/table_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace zarvel {
+namespace {
+
+struct SelectionCase {
+    std::int64_t rows;
+    std::int64_t most;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& out, const SelectionCase& c) { return out << c.rows << '/' << c.most; }
+
+class TooLongSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(TooLongSelectionTest, CountsAgreeWithTheirNouns) {
+    EXPECT_EQ(TooLongSelection(GetParam().rows, GetParam().most), GetParam().text);
+}
+
+#define TAIL ". Для большего — «Экспорт в CSV…»."
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TooLongSelectionTest,
+    ::testing::Values(
+        SelectionCase{100'001, 100'000,
+                      "В выделении 100\u202F001\u00A0строка: копируется не больше 100\u202F000\u00A0строк" TAIL},
+        SelectionCase{100'002, 100'000,
+                      "В выделении 100\u202F002\u00A0строки: копируется не больше 100\u202F000\u00A0строк" TAIL},
+        SelectionCase{100'011, 100'000,
+                      "В выделении 100\u202F011\u00A0строк: копируется не больше 100\u202F000\u00A0строк" TAIL},
+        SelectionCase{22, 21, "В выделении 22\u00A0строки: копируется не больше 21\u00A0строки" TAIL}));
+#undef TAIL
+
+TEST(PageTotal, TakesTheFormAfterPo) {
+    EXPECT_EQ(PageTotal(305, 100'000), "из 305 (по 100\u202F000 строк)");
+    EXPECT_EQ(PageTotal(3, 1), "из 3 (по 1 строке)");
+    EXPECT_EQ(PageTotal(3, 2), "из 3 (по 2 строки)");
+}
+
+}  // namespace
+}  // namespace zarvel
