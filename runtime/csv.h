@@ -26,6 +26,9 @@ struct CsvStyle {
 inline constexpr CsvStyle CsvComma{',', '.'};      // ',' separator, '.' point
 inline constexpr CsvStyle CsvSemicolon{';', ','};  // Russian spreadsheets
 
+// What a file of rows starts with so that a spreadsheet reads it as UTF-8.
+inline constexpr std::string_view CsvByteOrderMark = "\xEF\xBB\xBF";
+
 class CsvWriter {
 public:
     explicit CsvWriter(std::ostream& out, CsvStyle style = CsvComma);
