@@ -215,6 +215,7 @@
         const { data } = chartData(lo, hi);
         chart.setData(data, false);
         chart.setScale('x', { min: lo, max: hi });
+        $('chart').dataset.range = `${lo} ${hi}`;
         drawing = false;
     }
 
@@ -267,6 +268,7 @@
                 }],
             },
         }, data, $('chart'));
+        $('chart').dataset.range = `${lo} ${hi}`;
     }
 
     function zoom(factor, shift = 0) {
@@ -283,11 +285,22 @@
     // --- the table
 
     const RowHeight = 24;
+    // Browsers cap an element's height near 33 million pixels: past this the
+    // scroll bar stands for the rows in proportion instead of row by row.
+    const TallestSpacer = 4000000;
+    let forced = null;  // { top, first }: the row asked for by «Перейти»
+
+    function tableGeometry() {
+        const viewBox = $('tableView');
+        const total = core.recordingCount() + 1;
+        const visible = Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
+        const spacer = Math.min((total + 1) * RowHeight, TallestSpacer);
+        const scrollable = Math.max(0, spacer - viewBox.clientHeight);
+        return { viewBox, total, visible, spacer, scrollable, lastFirst: Math.max(0, total - visible) };
+    }
 
     function showTable(first) {
         if (!recorded) return;
-        const count = core.recordingCount();
-        const viewBox = $('tableView');
         const head = $('tableHead');
         if (head.children.length === 0) {
             for (const caption of core.tableCaptions()) {
@@ -297,18 +310,28 @@
                 head.append(th);
             }
         }
-        $('tableSpacer').style.height = `${(count + 2) * RowHeight}px`;
-        if (first !== undefined) viewBox.scrollTop = first * RowHeight;
+        const g = tableGeometry();
+        $('tableSpacer').style.height = `${g.spacer}px`;
+        if (first !== undefined) {
+            const top = g.lastFirst === 0 ? 0 : Math.round((Math.min(first, g.lastFirst) / g.lastFirst) * g.scrollable);
+            g.viewBox.scrollTop = top;
+            forced = { top: g.viewBox.scrollTop, first };
+        }
         fillTable();
     }
 
     function fillTable() {
         if (!recorded) return;
-        const viewBox = $('tableView');
-        const count = core.recordingCount();
-        const first = Math.min(count, Math.floor(viewBox.scrollTop / RowHeight));
-        const rows = Math.ceil(viewBox.clientHeight / RowHeight) + 1;
-        const last = Math.min(count, first + rows);
+        const g = tableGeometry();
+        const top = g.viewBox.scrollTop;
+        let first;
+        if (forced && Math.abs(forced.top - top) < 1) {
+            first = forced.first;
+        } else {
+            forced = null;
+            first = g.scrollable === 0 ? 0 : Math.round((top / g.scrollable) * g.lastFirst);
+        }
+        const last = Math.min(g.total - 1, first + g.visible);
         const lines = core.tableRows(first, last, '.').split('\n').slice(1).filter((line) => line !== '');
         const body = $('tableBody');
         body.textContent = '';
@@ -321,7 +344,7 @@
             }
             body.append(tr);
         }
-        $('stateTable').style.top = `${first * RowHeight}px`;
+        $('stateTable').style.top = `${top}px`;
     }
 
     function readCount(text) {

@@ -13,7 +13,7 @@ function escape(text) {
 }
 
 function unescape(text) {
-    return text.replace(/\\(.)/g, (_, c) => (c === 't' ? '\t' : c === 'n' ? '\n' : c));
+    return text.replace(/\\(x1e|.)/g, (_, c) => ({ t: '\t', n: '\n', x1e: '\u001e' })[c] ?? c);
 }
 
 const scratch = new DataView(new ArrayBuffer(8));
