@@ -14,6 +14,10 @@
 namespace zarvel {
 namespace {
 
+// The continuous speed and the gap of a ship whose mass is gone.
+constexpr std::string_view Absent =
+    "нет: отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не существует";
+
 struct RowCase {
     std::string_view name;
     EjectionInput input;
@@ -40,14 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ConvergenceWordsTest,
     ::testing::Values(
         RowCase{"textbook", {1000.0f, 0.0f, 1.0f, 3000.0f}, 0,
-                {"0", "1", "цель достигнута", "977", "11253.537", "23", "11316.8127 м/с", "63.2427 м/с"}},
+                {"0", "1", "цель достигнута", "977", "11253.537", "23", "11316.7832", "63.2461"}},
         // Eight halvings: the portion 1/256 and a count grouped by three.
         RowCase{"halved", {1000.0f, 0.0f, 1.0f, 3000.0f}, 8,
-                {"8", "0.00390625", "цель достигнута", "248 778", "11200.016", "23.914806", "11200.0467 м/с",
-                 "0.0307 м/с"}},
+                {"8", "0.00390625", "цель достигнута", "249\u202F879", "11200.084", "23.910156", "11200.3559",
+                 "0.271903"}},
         RowCase{"no gas speed", {1000.0f, 0.0f, 1.0f, 0.0f}, 0,
-                {"0", "1", "недопустимая операция", "1000", "0", "0", "нет: масса M равна нулю",
-                 "нет: масса M равна нулю"}}),
+                {"0", "1", "недопустимая операция", "1000", "0", "0", Absent, Absent}}),
     [](const auto& info) {
         std::string name(info.param.name);
         for (char& c : name) {
