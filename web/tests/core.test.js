@@ -79,7 +79,7 @@ function closeLines(a, b) {
     return x.length === y.length && x.every((token, i) => closeTokens(token, y[i]));
 }
 
-test('the module answers every case of the table as the native core does', async () => {
+test('the module answers every case of the table as the native core does', async (t) => {
     const lines = caseLines();
     const expected = native(lines);
     const actual = run(await loadCore(), lines);
@@ -90,7 +90,7 @@ test('the module answers every case of the table as the native core does', async
         assert.ok(closeLines(actual[i], expected[i]), `line ${i + 1} differs:\n${actual[i].slice(0, 2000)}\n${expected[i].slice(0, 2000)}`);
         ++near;
     }
-    test.diagnostic?.(`${expected.length} lines, ${near} with a real number differing in its last digits`);
+    t.diagnostic(`${expected.length} lines, ${near} with a real number differing in its last digits`);
 });
 
 // A fixed generator, so that a failure comes back on the next run.

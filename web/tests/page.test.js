@@ -268,7 +268,7 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     await page.context().close();
 });
 
-test('a run of 18 million ejections is studied without freezing the page, and can be cancelled', async () => {
+test('a run of 18 million ejections is studied without freezing the page, and can be cancelled', async (t) => {
     const page = await open('zarvel2');
     await page.evaluate(() => {
         window.longest = 0;
@@ -305,7 +305,7 @@ test('a run of 18 million ejections is studied without freezing the page, and ca
     await page.click('#goButton');
     await until(page, () => document.querySelector('#tableBody tr td')?.textContent === '18175651');
     const longest = await page.evaluate(() => window.longest);
-    test.diagnostic?.(`longest task: ${longest} ms`);
+    t.diagnostic(`longest task: ${longest} ms`);
     assert.ok(longest < 500, `a task of ${longest} ms`);
     await page.context().close();
 });
