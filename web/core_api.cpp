@@ -67,6 +67,10 @@ struct Session {
     EjectionInput input{};
     std::optional<EjectionRun> calculation;
     std::optional<Recorder> recorder;
+    // A finished recording on its way to the study: the index of its masses
+    // and the comparison each take a run through it, each in a call of its own.
+    std::optional<RecordedRun> finished;
+    std::optional<MassIndex> index;
     std::unique_ptr<Study> study;
     std::optional<CsvExportState> csv;
     std::optional<ConvergenceState> convergence;
@@ -207,6 +211,8 @@ void zarvel_calculation_token() {
 void zarvel_recording_begin() {
     Session& session = Current();
     session.study.reset();
+    session.finished.reset();
+    session.index.reset();
     session.csv.reset();
     session.convergence.reset();
     session.recorder.emplace(session.input, session.target);
@@ -217,14 +223,25 @@ std::int32_t zarvel_recording_advance(double maxSteps) {
     if (session.study) {
         return 1;
     }
-    if (!session.recorder || !session.recorder->Advance(Count(maxSteps))) {
+    if (session.recorder) {
+        if (session.recorder->Advance(Count(maxSteps))) {
+            session.finished.emplace(session.recorder->Finish());
+            session.recorder.reset();
+        }
         return 0;
     }
-    RecordedRun run = session.recorder->Finish();
-    session.recorder.reset();
-    std::optional<MassIndex> index = BuildMassIndex(run);
+    if (!session.finished) {
+        return 0;
+    }
+    if (!session.index) {
+        session.index = BuildMassIndex(*session.finished);
+        return 0;
+    }
+    const RecordedRun& run = *session.finished;
     const RocketComparison comparison = CompareWithRocketEquation(run.input(), run.targetSpeed(), run.outcome());
-    session.study = std::make_unique<Study>(Study{std::move(run), std::move(*index), comparison});
+    session.study = std::make_unique<Study>(Study{std::move(*session.finished), std::move(*session.index), comparison});
+    session.finished.reset();
+    session.index.reset();
     return 1;
 }
 
@@ -233,12 +250,17 @@ double zarvel_recording_count() {
     if (session.study) {
         return static_cast<double>(session.study->run.count());
     }
+    if (session.finished) {
+        return static_cast<double>(session.finished->count());
+    }
     return session.recorder ? static_cast<double>(session.recorder->count()) : 0.0;
 }
 
 void zarvel_recording_drop() {
     Session& session = Current();
     session.recorder.reset();
+    session.finished.reset();
+    session.index.reset();
     session.study.reset();
     session.csv.reset();
     session.convergence.reset();
@@ -247,7 +269,7 @@ void zarvel_recording_drop() {
 void zarvel_study_summary() {
     const Session& session = Current();
     if (!session.study) {
-        SetText(session.recorder ? StudyRecordingSummary() : StudyEmptySummary());
+        SetText(session.recorder || session.finished ? StudyRecordingSummary() : StudyEmptySummary());
         return;
     }
     const RecordedRun& run = session.study->run;

@@ -69,6 +69,8 @@ ZARVEL_EXPORT(zarvel_calculation_token) void zarvel_calculation_token();
 // The study: records the calculation that ended last, in slices.
 ZARVEL_EXPORT(zarvel_recording_begin) void zarvel_recording_begin();
 // Records up to `maxSteps` more ejections: 1 once the recording is ready.
+// The calls after the last ejection index the masses and compare the run with
+// the rocket equation, one call each, before the recording is ready.
 ZARVEL_EXPORT(zarvel_recording_advance) std::int32_t zarvel_recording_advance(double maxSteps);
 ZARVEL_EXPORT(zarvel_recording_count) double zarvel_recording_count();
 // Drops the recording, finished or not.
