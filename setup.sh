@@ -16,6 +16,9 @@
 #   ./setup.sh windows                the Qt-free tests and zarvel-calc as 32- and 64-bit Windows programs
 #                                     under Wine, checked against the Linux zarvel-calc (not part of test:
 #                                     it adds the i386 architecture and Wine to the machine)
+#   ./setup.sh web                    build the two web pages (build-web/zarvel2.html, build-web/zarvel.html)
+#                                     and run the web tests: the core in WebAssembly against the native
+#                                     build under node, the pages in headless Chromium
 #   ./setup.sh build                  build only
 #   ./setup.sh package                build the Debian package zarvel_1.00_<arch>.deb into the build folder
 set -euo pipefail
@@ -63,6 +66,17 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix  # the same for 64-bit Windows (not the g++-mingw-w64-* metapackages: they switch to win32 threads)
     wine wine64                 # runs the 64-bit Windows programs
     wine32:i386                 # runs the 32-bit ones
+)
+
+# What only `./setup.sh web` installs: the page's core is the same C++ built
+# by clang 19 for wasm32-wasi, and the pages are tested in Debian's Chromium.
+web_packages=(
+    clang-19 lld-19                 # the compiler and linker for wasm32-wasi
+    libc++-19-dev-wasm32            # libc++ 19 for it: float to_chars byte for byte libstdc++'s
+    libc++abi-19-dev-wasm32
+    libclang-rt-19-dev-wasm32       # compiler-rt's builtins for wasm32
+    wasi-libc                       # the C library of the WebAssembly System Interface
+    chromium                        # the pages' tests, headless (playwright-core drives it; no browser download)
 )
 
 # The packages named, or every package of the list above when none is.
@@ -244,6 +258,27 @@ windows_tests() {
     done
 }
 
+# The page's core for WebAssembly and its native twin, the two pages, and the
+# tests that hold them to the native programs. Node and npm may be Debian's
+# (Node 18, npm 9) or newer; npm ci installs exactly the lock file's packages.
+web_tests() {
+    local web_dir=${ZARVEL_WEB_DIR:-build-web}
+    cmake -S . -B "$web_dir/wasm" --toolchain "$PWD/cmake/toolchains/wasm32-wasi.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DZARVEL_WITH_QT=OFF -DZARVEL_THREADS=OFF -DBUILD_TESTING=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$web_dir/wasm" --parallel "$jobs"
+    cmake -S . -B "$web_dir/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DBUILD_TESTING=OFF \
+        -DZARVEL_WEB_CHECK=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    cmake --build "$web_dir/native" --parallel "$jobs" --target zarvel-calc zarvel-web-core-check
+    (cd web && npm ci --no-audit --no-fund)
+    node web/build.js "$web_dir/wasm/web/zarvel_core.wasm" "$web_dir"
+    local root
+    root=$(realpath "$web_dir")
+    ZARVEL_WASM="$root/wasm/web/zarvel_core.wasm" ZARVEL_CORE_CHECK="$root/native/web/zarvel-web-core-check" \
+        ZARVEL_CALC="$root/native/zarvel-calc" ZARVEL_PAGES="$root" ZARVEL_SCREENSHOTS=${ZARVEL_SCREENSHOTS:-} \
+        node --test web/tests/
+}
+
 command=${1:-run}
 case "$command" in
     build)
@@ -292,12 +327,23 @@ case "$command" in
         install_missing_packages
         windows_tests
         ;;
+    web)
+        install_missing_packages
+        install_missing_packages "${web_packages[@]}"
+        # Node builds the pages, runs the core's tests and drives the browser.
+        # A machine with a Node of its own (not Debian's) keeps it: Debian's
+        # npm would replace it.
+        if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+            install_missing_packages nodejs npm
+        fi
+        web_tests
+        ;;
     package)
         build
         cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
         ;;
     *)
-        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | tsan | fuzz | m32 | nothreads | windows" >&2
+        echo "usage: ./setup.sh run [zarvel2|zarvel] | test | build | package | sanitize | tsan | fuzz | m32 | nothreads | windows | web" >&2
         exit 2
         ;;
 esac

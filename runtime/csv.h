@@ -30,6 +30,9 @@ inline constexpr CsvStyle CsvSemicolon{';', ','};  // Russian spreadsheets
 // decimal comma a ',' would split every number, so fields go by ';'.
 constexpr CsvStyle CsvStyleForDecimalMark(std::string_view mark) { return mark == "," ? CsvSemicolon : CsvComma; }
 
+// What a file of rows starts with so that a spreadsheet reads it as UTF-8.
+inline constexpr std::string_view CsvByteOrderMark = "\xEF\xBB\xBF";
+
 class CsvWriter {
 public:
     explicit CsvWriter(std::ostream& out, CsvStyle style = CsvComma);

@@ -77,7 +77,7 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    out << Utf8ByteOrderMark;
+    out << CsvByteOrderMark;
     CsvWriter writer(out, request.style);
     WriteStateHeader(writer);
     int lastPermille = -1;

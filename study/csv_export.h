@@ -18,10 +18,6 @@
 
 namespace zarvel {
 
-// The UTF-8 byte-order mark the export starts with, so that spreadsheets
-// that guess the encoding read the Cyrillic header right.
-inline constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
-
 struct CsvExportRequest {
     QString fileName;
     CsvStyle style = CsvComma;

@@ -343,7 +343,7 @@ bool TablePanel::fitToSpreadsheet() {
     }
     const auto fitting = FittingEvery(last);
     const auto style = chosenStyle();
-    constexpr auto mark = static_cast<std::int64_t>(sizeof Utf8ByteOrderMark - 1);
+    constexpr auto mark = static_cast<std::int64_t>(CsvByteOrderMark.size());
     const auto question = LongExportQuestion(lines, EstimateCsvBytes(run->run, every, style) + mark, fitting,
                                              CsvExportLines(last, fitting),
                                              EstimateCsvBytes(run->run, fitting, style) + mark);

@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "runtime/error_report.h"
+#include "runtime/form_words.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
 #include "window/help_window.h"
@@ -92,6 +93,10 @@ QString TargetSpeedMeaning(float targetSpeed) {
     return {};
 }
 
+// The caption and the unit of box Text<index + 1>.
+QString BoxCaption(std::size_t index) { return ToQString(FormBoxes[index].caption); }
+QString BoxUnit(std::size_t index) { return ToQString(FormBoxes[index].unit); }
+
 // A window decoration's usual room when the window has not been shown yet
 // and its frame is still unknown: a title bar and thin borders.
 constexpr QSize UsualFrame{8, 38};
@@ -156,14 +161,14 @@ void Form1::createClientArea() {
 }
 
 void Form1::createTitle() {
-    Label1 = addLabel("Label1", QStringLiteral("Рассчет  параметров космического  корабля"), {176, 24, 593, 49},
+    Label1 = addLabel("Label1", ToQString(FormTitle), {176, 24, 593, 49},
                       TitlePixels, true);
 
     Image1 = new QLabel(client_);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(24, 16, 140, 400);
     Image1->setPixmap(QPixmap(QStringLiteral(":/window/spacecraft.gif")));
-    Image1->setAccessibleName(QStringLiteral("Космический корабль с котом и собакой в иллюминаторах"));
+    Image1->setAccessibleName(ToQString(SpacecraftDescription));
 }
 
 void Form1::createBoxes() {
@@ -178,27 +183,27 @@ void Form1::createBoxes() {
 }
 
 void Form1::createCaptions() {
-    Label2 = addLabel("Label2", QStringLiteral("Масса каробля M0"), {24, 448, 121, 49}, CaptionPixels);
-    Label3 = addLabel("Label3", QStringLiteral("Скорость на старте  V0"), {24, 504, 121, 57}, CaptionPixels);
-    Label4 = addLabel("Label4", QStringLiteral("Масса выбросов газа m"), {24, 560, 121, 73}, CaptionPixels);
-    Label5 = addLabel("Label5", QStringLiteral("Скорость выбросов газов u"), {24, 632, 121, 65}, CaptionPixels);
-    Label6 = addLabel("Label6", QStringLiteral("Достигнутая скорость"), {376, 152, 129, 57}, CaptionPixels);
-    Label7 = addLabel("Label7", QStringLiteral("Масса корабля"), {376, 208, 129, 49}, CaptionPixels);
-    Label8 = addLabel("Label8", QStringLiteral("Масса выбрашеных газов"), {376, 256, 129, 65}, CaptionPixels);
-    Label9 = addLabel("Label9", QStringLiteral("Кол-во выбросов"), {376, 320, 129, 41}, SmallCaptionPixels);
-    Label10 = addLabel("Label10", QStringLiteral("кг"), {304, 448, 33, 33}, CaptionPixels);
-    Label11 = addLabel("Label11", QStringLiteral("м/с"), {304, 512, 33, 33}, CaptionPixels);
-    Label12 = addLabel("Label12", QStringLiteral("кг"), {304, 584, 33, 33}, CaptionPixels);
-    Label13 = addLabel("Label13", QStringLiteral("м/с"), {296, 656, 49, 25}, CaptionPixels);
-    Label14 = addLabel("Label14", QStringLiteral("м/с"), {664, 152, 65, 33}, CaptionPixels);
-    Label15 = addLabel("Label15", QStringLiteral("кг"), {664, 208, 65, 33}, CaptionPixels);
-    Label16 = addLabel("Label16", QStringLiteral("кг"), {664, 272, 65, 33}, CaptionPixels);
+    Label2 = addLabel("Label2", BoxCaption(0), {24, 448, 121, 49}, CaptionPixels);
+    Label3 = addLabel("Label3", BoxCaption(1), {24, 504, 121, 57}, CaptionPixels);
+    Label4 = addLabel("Label4", BoxCaption(2), {24, 560, 121, 73}, CaptionPixels);
+    Label5 = addLabel("Label5", BoxCaption(3), {24, 632, 121, 65}, CaptionPixels);
+    Label6 = addLabel("Label6", BoxCaption(4), {376, 152, 129, 57}, CaptionPixels);
+    Label7 = addLabel("Label7", BoxCaption(5), {376, 208, 129, 49}, CaptionPixels);
+    Label8 = addLabel("Label8", BoxCaption(6), {376, 256, 129, 65}, CaptionPixels);
+    Label9 = addLabel("Label9", BoxCaption(7), {376, 320, 129, 41}, SmallCaptionPixels);
+    Label10 = addLabel("Label10", BoxUnit(0), {304, 448, 33, 33}, CaptionPixels);
+    Label11 = addLabel("Label11", BoxUnit(1), {304, 512, 33, 33}, CaptionPixels);
+    Label12 = addLabel("Label12", BoxUnit(2), {304, 584, 33, 33}, CaptionPixels);
+    Label13 = addLabel("Label13", BoxUnit(3), {296, 656, 49, 25}, CaptionPixels);
+    Label14 = addLabel("Label14", BoxUnit(4), {664, 152, 65, 33}, CaptionPixels);
+    Label15 = addLabel("Label15", BoxUnit(5), {664, 208, 65, 33}, CaptionPixels);
+    Label16 = addLabel("Label16", BoxUnit(6), {664, 272, 65, 33}, CaptionPixels);
 }
 
 void Form1::createButtons() {
-    Command1 = addButton("Command1", QStringLiteral("Выполнить  рассчет"), {504, 448, 153, 65});
-    Command2 = addButton("Command2", QStringLiteral("Очистка"), {504, 536, 153, 73});
-    Command3 = addButton("Command3", QStringLiteral("Выход"), {512, 632, 145, 65});
+    Command1 = addButton("Command1", ToQString(CalculateCommand), {504, 448, 153, 65});
+    Command2 = addButton("Command2", ToQString(ClearCommand), {504, 536, 153, 73});
+    Command3 = addButton("Command3", ToQString(ExitCommand), {512, 632, 145, 65});
 
     connect(Command1, &QPushButton::clicked, this, &Form1::calculate);
     connect(Command2, &QPushButton::clicked, this, &Form1::clear);

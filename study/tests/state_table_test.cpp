@@ -341,7 +341,7 @@ void StateTableTest::exportsByteForByte() {
     QVERIFY(exporter.start(Study(ExactSmallRun), {fileName, style, 1}));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
-    COMPARE_TEXT(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(style.separator, style.decimalPoint));
+    COMPARE_TEXT(ReadAll(fileName), QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) + ExactSmallRunText(style.separator, style.decimalPoint));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("states.csv")});
 }
 
@@ -432,7 +432,7 @@ void StateTableTest::exportFinishesFromItsOwnRun() {
     // A new calculation arrives while the export runs.
     panel.setRun(Study(Textbook));
     QVERIFY(finished.wait(10000));
-    COMPARE_TEXT(ReadAll(fileName), QByteArray(Utf8ByteOrderMark) + ExactSmallRunText(',', '.'));
+    COMPARE_TEXT(ReadAll(fileName), QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) + ExactSmallRunText(',', '.'));
     QCOMPARE(panel.model()->rowCount(), 978);
 }
 

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Builds the two pages, each one file with everything inside: the page's
+// template with the core's own words (asked of the module itself, so that
+// the page says what the window says), the styles, uPlot and its licence,
+// the picture and the module as base64 (a separate .wasm would not load from
+// a file). No bundler: the scripts are inlined as they are.
+//
+//   node web/build.js WASM OUTPUT_FOLDER
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const ZarvelCore = require('./page/core.js');
+
+const Programs = [
+    { name: 'zarvel2', target: 11200 },
+    { name: 'zarvel', target: 7900 },
+];
+// Past this a page is no longer quick to put on a school's site or a stick.
+const LargestPage = 1.5 * 1024 * 1024;
+
+function read(file) {
+    return fs.readFileSync(path.join(__dirname, file), 'utf8');
+}
+
+function escapeHtml(text) {
+    return text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+}
+
+// An inlined script must not end its own element early.
+function inlineScript(text) {
+    return text.replace(/<\/(script)/gi, '<\\/$1');
+}
+
+async function main() {
+    const [wasmPath, outDir] = process.argv.slice(2);
+    if (!wasmPath || !outDir) {
+        console.error('usage: node web/build.js WASM OUTPUT_FOLDER');
+        process.exit(2);
+    }
+    const wasm = fs.readFileSync(wasmPath);
+    const core = await ZarvelCore.load(wasm);
+    const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
+    const template = read('page/index.html');
+    const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
+    fs.mkdirSync(outDir, { recursive: true });
+
+    for (const program of Programs) {
+        core.start(program.target);
+        const words = core.formWords();
+        const values = {
+            PROGRAM: program.name,
+            VERSION: escapeHtml(core.version()),
+            TITLE: escapeHtml(words.title),
+            PICTURE: 'data:image/svg+xml;base64,' + picture.toString('base64'),
+            PICTURE_ALT: escapeHtml(words.picture),
+            COMMAND1: escapeHtml(words.commands[0]),
+            COMMAND2: escapeHtml(words.commands[1]),
+            TARGET: String(program.target),
+            STYLE: read('page/style.css'),
+            UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
+            UPLOT_JS: inlineScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')),
+            UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
+            CORE_JS: inlineScript(read('page/core.js')),
+            APP_JS: inlineScript(read('page/app.js')),
+            WASM_BASE64: wasm.toString('base64'),
+        };
+        words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });
+        words.units.forEach((unit, i) => { values[`UNIT${i + 1}`] = escapeHtml(unit); });
+        // One pass over the template only: nothing inlined is read for names again.
+        const page = template.replace(/\{\{([A-Z0-9_]+)\}\}/g, (whole, name) => {
+            if (!(name in values)) throw new Error(`the template names ${whole}, which nothing fills`);
+            return values[name];
+        });
+        const size = Buffer.byteLength(page);
+        if (size > LargestPage) throw new Error(`${program.name}.html is ${size} bytes, more than ${LargestPage}`);
+        fs.writeFileSync(path.join(outDir, `${program.name}.html`), page);
+        console.log(`${program.name}.html: ${size} bytes`);
+    }
+}
+
+main().catch((error) => {
+    console.error(error.message);
+    process.exit(1);
+});

@@ -1,0 +1,491 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "web/core_api.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/chart_data.h"
+#include "calc/chart_views.h"
+#include "calc/convergence.h"
+#include "calc/ejection.h"
+#include "calc/ejection_walk.h"
+#include "calc/mass_index.h"
+#include "calc/recorded_run.h"
+#include "calc/rocket_comparison.h"
+#include "runtime/chart_view_words.h"
+#include "runtime/comparison_words.h"
+#include "runtime/convergence_row_words.h"
+#include "runtime/csv.h"
+#include "runtime/form_words.h"
+#include "runtime/messages.h"
+#include "runtime/number_text.h"
+#include "runtime/outcome_words.h"
+#include "runtime/state_rows.h"
+#include "runtime/study_summary.h"
+
+namespace {
+
+using namespace zarvel;
+
+// A recorded run with what the chart needs beside it.
+struct Study {
+    RecordedRun run;
+    MassIndex index;
+    RocketComparison comparison;
+};
+
+// The study export between two pieces: the next state due and the stride.
+struct CsvExportState {
+    CsvStyle style;
+    std::int64_t every;
+    std::int64_t next;
+    bool started;
+};
+
+// The convergence series, a row at a time.
+struct ConvergenceState {
+    EjectionInput input;
+    float target;
+    int maxK;
+    std::vector<ConvergenceRow> rows;
+    std::optional<ConvergenceRowRun> current;
+};
+
+struct Session {
+    float target = EscapeSpeed;
+    std::array<float, FormInputCount> values{};
+    EjectionInput input{};
+    std::optional<EjectionRun> calculation;
+    std::optional<Recorder> recorder;
+    // A finished recording on its way to the study: the index of its masses
+    // and the comparison each take a run through it, each in a call of its own.
+    std::optional<RecordedRun> finished;
+    std::optional<MassIndex> index;
+    std::unique_ptr<Study> study;
+    std::optional<CsvExportState> csv;
+    std::optional<ConvergenceState> convergence;
+
+    std::vector<char> in;
+    std::string text;
+    std::vector<double> numbers;
+};
+
+Session& Current() {
+    static Session session;
+    return session;
+}
+
+void SetText(std::string text) { Current().text = std::move(text); }
+
+void SetList(std::span<const std::string> items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) {
+            text.push_back(ListSeparator);
+        }
+        text += items[i];
+    }
+    SetText(std::move(text));
+}
+
+void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
+
+std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
+
+// The view at position `view` of ChartViews, clamped into the table.
+const ChartViewSpec& ViewAt(std::int32_t view) {
+    const auto index = static_cast<std::size_t>(view < 0 ? 0 : view);
+    return ChartViews[index < ChartViews.size() ? index : ChartViews.size() - 1];
+}
+
+EjectionState LastState(const RecordedRun& run) { return run.StateAt(run.count()); }
+
+}  // namespace
+
+extern "C" {
+
+char* zarvel_input(std::int32_t size) {
+    auto& in = Current().in;
+    in.resize(static_cast<std::size_t>(size < 1 ? 1 : size));
+    return in.data();
+}
+
+const char* zarvel_text() { return Current().text.data(); }
+std::int32_t zarvel_text_size() { return static_cast<std::int32_t>(Current().text.size()); }
+const double* zarvel_numbers() { return Current().numbers.data(); }
+std::int32_t zarvel_number_count() { return static_cast<std::int32_t>(Current().numbers.size()); }
+
+void zarvel_start(float targetSpeed) {
+    Session& session = Current();
+    session = Session{};
+    session.target = targetSpeed;
+}
+
+void zarvel_version() { SetText(ZARVEL_DISPLAY_VERSION); }
+
+void zarvel_form_words() {
+    std::vector<std::string> words{std::string(FormTitle)};
+    for (const auto& box : FormBoxes) {
+        words.emplace_back(box.caption);
+    }
+    for (const auto& box : FormBoxes) {
+        words.emplace_back(box.unit);
+    }
+    words.emplace_back(CalculateCommand);
+    words.emplace_back(ClearCommand);
+    words.emplace_back(ExitCommand);
+    words.emplace_back(SpacecraftDescription);
+    SetList(words);
+}
+
+void zarvel_target_text() { SetText(SingleToText(Current().target)); }
+
+std::int32_t zarvel_read_box(std::int32_t box, std::int32_t size) {
+    Session& session = Current();
+    const auto index = static_cast<std::size_t>(box);
+    if (box < 0 || index >= FormInputCount || size < 0 || static_cast<std::size_t>(size) > session.in.size()) {
+        SetText({});
+        return 0;
+    }
+    const std::string_view text(session.in.data(), static_cast<std::size_t>(size));
+    if (const std::optional<double> number = TextToNumber(text)) {
+        session.values[index] = ToSingle(*number);
+        return 1;
+    }
+    SetText(DescribeBadNumber(FormBoxes[index].caption, text));
+    return 0;
+}
+
+void zarvel_calculation_begin() {
+    Session& session = Current();
+    session.input = EjectionInput{session.values[0], session.values[1], session.values[2], session.values[3]};
+    session.calculation.emplace(session.input, session.target);
+}
+
+std::int32_t zarvel_calculation_advance(double maxSteps) {
+    auto& calculation = Current().calculation;
+    return calculation && calculation->Advance(Count(maxSteps)) ? 1 : 0;
+}
+
+double zarvel_calculation_count() {
+    const auto& calculation = Current().calculation;
+    return calculation ? static_cast<double>(calculation->count()) : 0.0;
+}
+
+std::int32_t zarvel_calculation_result() {
+    const Session& session = Current();
+    if (!session.calculation || !session.calculation->Done()) {
+        SetText({});
+        Current().numbers.clear();
+        return -1;
+    }
+    const EjectionOutcome& outcome = session.calculation->outcome();
+    const EjectionResult& state = outcome.state;
+    SetNumbers({state.Speed, state.ShipMass, state.GasMass, static_cast<double>(state.EjectionCount),
+                outcome.fault ? static_cast<double>(*outcome.fault) : -1.0});
+    if (outcome.fault) {
+        SetText(DescribeFault(session.input, outcome, session.target));
+        return 1;
+    }
+    const std::array<std::string, 4> results{SingleToText(state.Speed), SingleToText(state.ShipMass),
+                                             SingleToText(state.GasMass), CountToText(state.EjectionCount)};
+    SetList(results);
+    return 0;
+}
+
+void zarvel_calculation_token() {
+    const auto& calculation = Current().calculation;
+    SetText(calculation && calculation->Done() ? std::string(OutcomeToken(calculation->outcome())) : std::string());
+}
+
+void zarvel_recording_begin() {
+    Session& session = Current();
+    session.study.reset();
+    session.finished.reset();
+    session.index.reset();
+    session.csv.reset();
+    session.convergence.reset();
+    session.recorder.emplace(session.input, session.target);
+}
+
+std::int32_t zarvel_recording_advance(double maxSteps) {
+    Session& session = Current();
+    if (session.study) {
+        return 1;
+    }
+    if (session.recorder) {
+        if (session.recorder->Advance(Count(maxSteps))) {
+            session.finished.emplace(session.recorder->Finish());
+            session.recorder.reset();
+        }
+        return 0;
+    }
+    if (!session.finished) {
+        return 0;
+    }
+    if (!session.index) {
+        session.index = BuildMassIndex(*session.finished);
+        return 0;
+    }
+    const RecordedRun& run = *session.finished;
+    const RocketComparison comparison = CompareWithRocketEquation(run.input(), run.targetSpeed(), run.outcome());
+    session.study = std::make_unique<Study>(Study{std::move(*session.finished), std::move(*session.index), comparison});
+    session.finished.reset();
+    session.index.reset();
+    return 1;
+}
+
+double zarvel_recording_count() {
+    const Session& session = Current();
+    if (session.study) {
+        return static_cast<double>(session.study->run.count());
+    }
+    if (session.finished) {
+        return static_cast<double>(session.finished->count());
+    }
+    return session.recorder ? static_cast<double>(session.recorder->count()) : 0.0;
+}
+
+void zarvel_recording_drop() {
+    Session& session = Current();
+    session.recorder.reset();
+    session.finished.reset();
+    session.index.reset();
+    session.study.reset();
+    session.csv.reset();
+    session.convergence.reset();
+}
+
+void zarvel_study_summary() {
+    const Session& session = Current();
+    if (!session.study) {
+        SetText(session.recorder || session.finished ? StudyRecordingSummary() : StudyEmptySummary());
+        return;
+    }
+    const RecordedRun& run = session.study->run;
+    SetText(StudySummary(run.input(), run.targetSpeed(), run.outcome()));
+}
+
+void zarvel_comparison() {
+    const Session& session = Current();
+    if (!session.study) {
+        SetText({});
+        return;
+    }
+    const RecordedRun& run = session.study->run;
+    const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), session.study->comparison);
+    std::vector<std::string> list;
+    for (std::size_t row = 0; row < ComparisonRowCount; ++row) {
+        list.emplace_back(ComparisonCaptions[row]);
+        list.push_back(values[row]);
+    }
+    SetList(list);
+}
+
+std::int32_t zarvel_chart_view_count() { return static_cast<std::int32_t>(ChartViews.size()); }
+
+std::int32_t zarvel_chart_view(std::int32_t view) {
+    const ChartViewSpec& spec = ViewAt(view);
+    const ChartViewWords& words = ChartViewWordsOf(spec.view);
+    const std::array<std::string, 5> list{std::string(words.choice), std::string(words.keyAxis),
+                                          std::string(words.valueAxis), std::string(words.program),
+                                          std::string(ContinuousCurveName)};
+    SetList(list);
+    return (spec.drawsContinuous ? 1 : 0) | (spec.drawsTarget ? 2 : 0) | (spec.steps ? 4 : 0);
+}
+
+std::int32_t zarvel_chart_range(std::int32_t view) {
+    const Session& session = Current();
+    Current().numbers.clear();
+    if (!session.study) {
+        return 0;
+    }
+    const auto range = FullKeyRange(session.study->run, session.study->index, ViewAt(view).view);
+    if (!range) {
+        return 0;
+    }
+    SetNumbers({range->first, range->second});
+    return 1;
+}
+
+std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::int32_t columns) {
+    Session& session = Current();
+    session.numbers.clear();
+    if (!session.study || !(lo <= hi) || columns < 1) {
+        return 0;
+    }
+    const ChartData data = BuildChartData(session.study->run, session.study->index, ViewAt(view).view, lo, hi, columns);
+    auto& numbers = session.numbers;
+    numbers.reserve(2 + 2 * (data.program.keys.size() + data.continuous.keys.size()));
+    for (const ChartCurve* curve : {&data.program, &data.continuous}) {
+        numbers.push_back(static_cast<double>(curve->keys.size()));
+        numbers.insert(numbers.end(), curve->keys.begin(), curve->keys.end());
+        numbers.insert(numbers.end(), curve->values.begin(), curve->values.end());
+    }
+    return static_cast<std::int32_t>(data.program.keys.size());
+}
+
+std::int32_t zarvel_chart_final(std::int32_t view) {
+    const Session& session = Current();
+    Current().numbers.clear();
+    SetText({});
+    if (!session.study) {
+        return 0;
+    }
+    const ChartViewSpec& spec = ViewAt(view);
+    const RecordedRun& run = session.study->run;
+    const EjectionState last = LastState(run);
+    const std::optional<double> key = spec.key(run.input(), last);
+    const std::optional<double> value = spec.finalValue(last, session.study->comparison);
+    if (!key || !value || !std::isfinite(*key) || !std::isfinite(*value)) {
+        return 0;
+    }
+    SetNumbers({*key, *value});
+    SetText(ChartViewWordsOf(spec.view).finalLabel(last, *value));
+    return 1;
+}
+
+void zarvel_table_rows(double first, double last, std::int32_t decimalPoint) {
+    const Session& session = Current();
+    if (!session.study) {
+        SetText({});
+        return;
+    }
+    const std::int64_t count = session.study->run.count();
+    StateRange range{Count(first), Count(last)};
+    range.last = range.last > count ? count : range.last;
+    range.first = range.first > range.last ? range.last : range.first;
+    const std::array ranges{range};
+    SetText(StateRowsAsTabText(session.study->run, ranges, static_cast<char>(decimalPoint)));
+}
+
+void zarvel_table_captions() {
+    std::vector<std::string> list(StateColumnCaptions.begin(), StateColumnCaptions.end());
+    SetList(list);
+}
+
+void zarvel_convergence_captions() {
+    std::vector<std::string> list(ConvergenceColumnCaptions.begin(), ConvergenceColumnCaptions.end());
+    SetList(list);
+}
+
+void zarvel_csv_begin(std::int32_t semicolon, double every) {
+    Session& session = Current();
+    session.csv = CsvExportState{semicolon != 0 ? CsvSemicolon : CsvComma, Count(every) < 1 ? 1 : Count(every), 0,
+                                 false};
+}
+
+std::int32_t zarvel_csv_next(double maxRows) {
+    Session& session = Current();
+    if (!session.study || !session.csv) {
+        SetText({});
+        return 1;
+    }
+    CsvExportState& state = *session.csv;
+    const RecordedRun& run = session.study->run;
+    std::ostringstream out;
+    if (!state.started) {
+        out << CsvByteOrderMark;
+    }
+    bool done = false;
+    {
+        CsvWriter writer(out, state.style);
+        if (!state.started) {
+            WriteStateHeader(writer);
+            state.started = true;
+        }
+        // The piece ends on the stride, so that the next piece goes on with the
+        // very rows one WriteStateRows over the whole run writes.
+        const std::int64_t rows = Count(maxRows) < 1 ? 1 : Count(maxRows);
+        const std::int64_t room = (run.count() - state.next) / state.every;
+        std::int64_t last = run.count();
+        if (room >= rows) {
+            last = state.next + (rows - 1) * state.every;
+        } else {
+            done = true;
+        }
+        WriteStateRows(run, state.next, last, state.every, writer);
+        writer.flush();
+        state.next = last + state.every;
+    }
+    SetText(std::move(out).str());
+    if (done) {
+        session.csv.reset();
+    }
+    return done ? 1 : 0;
+}
+
+void zarvel_convergence_begin(std::int32_t maxK) {
+    Session& session = Current();
+    if (!session.study) {
+        session.convergence.reset();
+        SetText({});
+        return;
+    }
+    const int k = maxK < 0 ? 0 : (maxK > MaxConvergenceK ? MaxConvergenceK : maxK);
+    session.convergence = ConvergenceState{session.study->run.input(), session.study->run.targetSpeed(), k, {}, {}};
+    SetText(ConvergenceReadyStatus());
+}
+
+std::int32_t zarvel_convergence_advance(double maxSteps) {
+    auto& series = Current().convergence;
+    if (!series) {
+        return 0;
+    }
+    std::int64_t budget = Count(maxSteps);
+    while (static_cast<int>(series->rows.size()) <= series->maxK) {
+        if (!series->current) {
+            series->current.emplace(series->input, series->target, static_cast<int>(series->rows.size()));
+        }
+        const std::int64_t before = series->current->count();
+        const bool done = series->current->Advance(budget);
+        budget -= series->current->count() - before;
+        if (!done) {
+            break;
+        }
+        series->rows.push_back(series->current->row());
+        series->current.reset();
+        if (budget <= 0) {
+            break;
+        }
+    }
+    return static_cast<std::int32_t>(series->rows.size());
+}
+
+void zarvel_convergence_row(std::int32_t k) {
+    const auto& series = Current().convergence;
+    if (!series || k < 0 || static_cast<std::size_t>(k) >= series->rows.size()) {
+        SetText({});
+        return;
+    }
+    SetList(ConvergenceRowWords(series->rows[static_cast<std::size_t>(k)]));
+}
+
+void zarvel_convergence_status(std::int32_t cancelled) {
+    const auto& series = Current().convergence;
+    if (!series) {
+        SetText({});
+        return;
+    }
+    const int rows = series->maxK + 1;
+    const int done = static_cast<int>(series->rows.size());
+    if (cancelled != 0) {
+        SetText(ConvergenceCancelledStatus(done, rows));
+    } else if (done == rows) {
+        SetText(ConvergenceDoneStatus(rows));
+    } else {
+        SetText(ConvergenceRunningStatus(series->maxK));
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The calculator's core for the web page: the form, the run in slices, its
+// recording and everything the study shows, as plain C functions over linear
+// memory, so that a WebAssembly module can export them and a script can call
+// them with numbers only. Texts go in through zarvel_input (UTF-8 written by
+// the caller) and come out in zarvel_text (UTF-8, its size from
+// zarvel_text_size); lists of texts are joined by ListSeparator. Numbers come
+// out in zarvel_numbers as doubles. Counts travel as doubles too: every count
+// of a run is far below 2^53, and a script reads a double without BigInt.
+//
+// The page is one thread: one form, one calculation, one recording at a time,
+// each call returning soon, so that the page answers between two slices.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__wasm__)
+#define ZARVEL_EXPORT(name) __attribute__((export_name(#name)))
+#else
+#define ZARVEL_EXPORT(name)
+#endif
+
+extern "C" {
+
+// Between the texts of a list: U+001E, which no text of ours contains
+// (messages hold line ends of their own).
+inline constexpr char ListSeparator = '\x1E';
+
+// Room for `size` bytes of input text; the same place until the next call.
+ZARVEL_EXPORT(zarvel_input) char* zarvel_input(std::int32_t size);
+// The last text made, and its size in bytes.
+ZARVEL_EXPORT(zarvel_text) const char* zarvel_text();
+ZARVEL_EXPORT(zarvel_text_size) std::int32_t zarvel_text_size();
+// The last numbers made, and how many.
+ZARVEL_EXPORT(zarvel_numbers) const double* zarvel_numbers();
+ZARVEL_EXPORT(zarvel_number_count) std::int32_t zarvel_number_count();
+
+// Which program this is: the speed the ship must exceed (EscapeSpeed or
+// OrbitalSpeed). Forgets any run.
+ZARVEL_EXPORT(zarvel_start) void zarvel_start(float targetSpeed);
+// Text: the program's version ("1.00").
+ZARVEL_EXPORT(zarvel_version) void zarvel_version();
+// Text: the form's words as a list: the title, the eight captions, the eight
+// units, the commands Command1 … Command3 and the picture's description.
+ZARVEL_EXPORT(zarvel_form_words) void zarvel_form_words();
+// Text: the target speed as the form writes numbers ("11200").
+ZARVEL_EXPORT(zarvel_target_text) void zarvel_target_text();
+
+// Reads box Text<box + 1> (0 … 3) from the `size` bytes of input: 1 when it
+// is a number, kept as a single for the next calculation; else 0, with the
+// form's message naming the box in the text.
+ZARVEL_EXPORT(zarvel_read_box) std::int32_t zarvel_read_box(std::int32_t box, std::int32_t size);
+
+// Starts the calculation of the four numbers read last.
+ZARVEL_EXPORT(zarvel_calculation_begin) void zarvel_calculation_begin();
+// Runs up to `maxSteps` more ejections: 1 once the run has ended.
+ZARVEL_EXPORT(zarvel_calculation_advance) std::int32_t zarvel_calculation_advance(double maxSteps);
+// The ejections done so far.
+ZARVEL_EXPORT(zarvel_calculation_count) double zarvel_calculation_count();
+// Once ended: 0 and the four results as a list (the texts of Text5 … Text8),
+// or 1 and the form's explanation of the fault. Numbers either way: speed,
+// mass, gas, count and the fault (−1: none, else CalcFault's value).
+ZARVEL_EXPORT(zarvel_calculation_result) std::int32_t zarvel_calculation_result();
+// Text: the CSV token of the outcome ("ok", "DivisionByZero", …).
+ZARVEL_EXPORT(zarvel_calculation_token) void zarvel_calculation_token();
+
+// The study: records the calculation that ended last, in slices.
+ZARVEL_EXPORT(zarvel_recording_begin) void zarvel_recording_begin();
+// Records up to `maxSteps` more ejections: 1 once the recording is ready.
+// The calls after the last ejection index the masses and compare the run with
+// the rocket equation, one call each, before the recording is ready.
+ZARVEL_EXPORT(zarvel_recording_advance) std::int32_t zarvel_recording_advance(double maxSteps);
+ZARVEL_EXPORT(zarvel_recording_count) double zarvel_recording_count();
+// Drops the recording, finished or not.
+ZARVEL_EXPORT(zarvel_recording_drop) void zarvel_recording_drop();
+// Text: the study's summary of the recorded run (its input and how it ended),
+// or, with no recording, what to do to get one.
+ZARVEL_EXPORT(zarvel_study_summary) void zarvel_study_summary();
+// Text: the comparison panel as a list, caption and value by turns.
+ZARVEL_EXPORT(zarvel_comparison) void zarvel_comparison();
+
+// The chart's views, in the order they are offered: how many.
+ZARVEL_EXPORT(zarvel_chart_view_count) std::int32_t zarvel_chart_view_count();
+// Text: view `view`'s words as a list: its choice, key axis, value axis, the
+// program's curve and the continuous curve. Returns its flags: 1 draws the
+// continuous curve, 2 the target, 4 steps.
+ZARVEL_EXPORT(zarvel_chart_view) std::int32_t zarvel_chart_view(std::int32_t view);
+// Numbers: the keys the whole recorded run spans in `view` (lo, hi); 0 when
+// the view has no point.
+ZARVEL_EXPORT(zarvel_chart_range) std::int32_t zarvel_chart_range(std::int32_t view);
+// Numbers: the points for keys lo … hi drawn `columns` pixels wide: the
+// program's count, its keys, its values, then the continuous curve's count,
+// keys and values. Returns the program's count.
+ZARVEL_EXPORT(zarvel_chart_points)
+std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::int32_t columns);
+// The final state's mark: numbers key and value, and its label as text; 0
+// when the view has no mark there.
+ZARVEL_EXPORT(zarvel_chart_final) std::int32_t zarvel_chart_final(std::int32_t view);
+
+// Text: the states first … last of the recording as the study's copy gives
+// them: tab-separated with a header line, `decimalPoint` in the numbers.
+ZARVEL_EXPORT(zarvel_table_rows) void zarvel_table_rows(double first, double last, std::int32_t decimalPoint);
+// Text: the table's column captions as a list.
+ZARVEL_EXPORT(zarvel_table_captions) void zarvel_table_captions();
+// Text: the convergence series' column captions as a list.
+ZARVEL_EXPORT(zarvel_convergence_captions) void zarvel_convergence_captions();
+
+// The study export of the recording, in pieces: the byte-order mark, the
+// header and every `every`-th state (and the last), fields by `semicolon`
+// (0: "," and a point; 1: ";" and a comma).
+ZARVEL_EXPORT(zarvel_csv_begin) void zarvel_csv_begin(std::int32_t semicolon, double every);
+// Text: the next piece of at most `maxRows` rows; 1 when it was the last.
+ZARVEL_EXPORT(zarvel_csv_next) std::int32_t zarvel_csv_next(double maxRows);
+
+// The convergence series K = 0 … maxK of the recorded run's input, in slices.
+// Text: the status before it starts.
+ZARVEL_EXPORT(zarvel_convergence_begin) void zarvel_convergence_begin(std::int32_t maxK);
+// Runs up to `maxSteps` more ejections of the series; returns how many rows
+// are done (maxK + 1 at the end).
+ZARVEL_EXPORT(zarvel_convergence_advance) std::int32_t zarvel_convergence_advance(double maxSteps);
+// Text: row `k` as a list, a text per column of the series' table.
+ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k);
+// Text: the series' status: running, done or (with `cancelled`) cancelled.
+ZARVEL_EXPORT(zarvel_convergence_status) void zarvel_convergence_status(std::int32_t cancelled);
+}

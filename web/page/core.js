@@ -1,0 +1,305 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page's hold on the calculator's core, the WebAssembly module built from
+// the same C++ as the desktop programs (web/core_api.h): texts in and out as
+// UTF-8 in the module's memory, and the few WASI calls the C++ library makes
+// (writing to stderr, exit) answered here. No text and no number is made in
+// this file: every word and every digit comes from the core. Loaded by the
+// page as a plain script, and by the node tests with require().
+'use strict';
+
+(function (root) {
+    const ListSeparator = '\u001e';
+    const ENOSYS = 52;
+    const EBADF = 8;
+
+    class ExitError extends Error {
+        constructor(code) {
+            super(`the core ended with status ${code}`);
+            this.code = code;
+        }
+    }
+
+    // The WASI functions the module imports; what it does not use answers ENOSYS.
+    function wasiImports(module, getMemory, onError) {
+        const decoder = new TextDecoder('utf-8');
+        const known = {
+            fd_write(fd, iovs, iovsLength, writtenAt) {
+                const view = new DataView(getMemory().buffer);
+                let written = 0;
+                let text = '';
+                for (let i = 0; i < iovsLength; ++i) {
+                    const base = view.getUint32(iovs + 8 * i, true);
+                    const length = view.getUint32(iovs + 8 * i + 4, true);
+                    text += decoder.decode(new Uint8Array(getMemory().buffer, base, length));
+                    written += length;
+                }
+                if (fd === 1 || fd === 2) onError(text);
+                view.setUint32(writtenAt, written, true);
+                return fd === 1 || fd === 2 ? 0 : EBADF;
+            },
+            proc_exit(code) {
+                throw new ExitError(code);
+            },
+            environ_sizes_get(countAt, sizeAt) {
+                const view = new DataView(getMemory().buffer);
+                view.setUint32(countAt, 0, true);
+                view.setUint32(sizeAt, 0, true);
+                return 0;
+            },
+            environ_get() {
+                return 0;
+            },
+            fd_close() {
+                return EBADF;
+            },
+            fd_seek() {
+                return EBADF;
+            },
+            fd_fdstat_get() {
+                return EBADF;
+            },
+        };
+        const wasi = {};
+        for (const entry of WebAssembly.Module.imports(module)) {
+            if (entry.module === 'wasi_snapshot_preview1' && entry.kind === 'function') {
+                wasi[entry.name] = known[entry.name] || (() => ENOSYS);
+            }
+        }
+        return { wasi_snapshot_preview1: wasi };
+    }
+
+    class ZarvelCore {
+        // `bytes`: the module's bytes. `onError`: what the core writes to stderr.
+        static async load(bytes, onError = (text) => console.error(text)) {
+            const module = await WebAssembly.compile(bytes);
+            let memory = null;
+            const instance = await WebAssembly.instantiate(
+                module,
+                wasiImports(module, () => memory, onError),
+            );
+            memory = instance.exports.memory;
+            instance.exports._initialize();
+            return new ZarvelCore(instance.exports);
+        }
+
+        constructor(exports) {
+            this.x = exports;
+            this.encoder = new TextEncoder();
+            this.decoder = new TextDecoder('utf-8');
+        }
+
+        // The last text the core made.
+        text() {
+            const size = this.x.zarvel_text_size();
+            if (size === 0) return '';
+            return this.decoder.decode(new Uint8Array(this.x.memory.buffer, this.x.zarvel_text(), size));
+        }
+
+        // The last text as a list.
+        list() {
+            const text = this.text();
+            return text === '' ? [] : text.split(ListSeparator);
+        }
+
+        // The last numbers the core made, copied out of its memory.
+        numbers() {
+            const count = this.x.zarvel_number_count();
+            if (count === 0) return new Float64Array(0);
+            return new Float64Array(this.x.memory.buffer, this.x.zarvel_numbers(), count).slice();
+        }
+
+        // Puts `text` into the core's input; gives its size in bytes.
+        input(text) {
+            const bytes = this.encoder.encode(text);
+            const at = this.x.zarvel_input(bytes.length);
+            new Uint8Array(this.x.memory.buffer, at, bytes.length).set(bytes);
+            return bytes.length;
+        }
+
+        start(targetSpeed) {
+            this.x.zarvel_start(targetSpeed);
+        }
+
+        version() {
+            this.x.zarvel_version();
+            return this.text();
+        }
+
+        targetText() {
+            this.x.zarvel_target_text();
+            return this.text();
+        }
+
+        formWords() {
+            this.x.zarvel_form_words();
+            const words = this.list();
+            return {
+                title: words[0],
+                captions: words.slice(1, 9),
+                units: words.slice(9, 17),
+                commands: words.slice(17, 20),
+                picture: words[20],
+            };
+        }
+
+        // Box Text<box + 1> (0 … 3): null when its text is a number, else the message.
+        readBox(box, text) {
+            const size = this.input(text);
+            return this.x.zarvel_read_box(box, size) === 1 ? null : this.text();
+        }
+
+        calculationBegin() {
+            this.x.zarvel_calculation_begin();
+        }
+
+        // True once the run has ended.
+        calculationAdvance(maxSteps) {
+            return this.x.zarvel_calculation_advance(maxSteps) === 1;
+        }
+
+        calculationCount() {
+            return this.x.zarvel_calculation_count();
+        }
+
+        // { fault, texts (the four results) or message, numbers, token }.
+        calculationResult() {
+            const code = this.x.zarvel_calculation_result();
+            const numbers = this.numbers();
+            const result = code === 1 ? { fault: true, message: this.text() } : { fault: false, texts: this.list() };
+            result.numbers = numbers;
+            this.x.zarvel_calculation_token();
+            result.token = this.text();
+            return result;
+        }
+
+        recordingBegin() {
+            this.x.zarvel_recording_begin();
+        }
+
+        recordingAdvance(maxSteps) {
+            return this.x.zarvel_recording_advance(maxSteps) === 1;
+        }
+
+        recordingCount() {
+            return this.x.zarvel_recording_count();
+        }
+
+        recordingDrop() {
+            this.x.zarvel_recording_drop();
+        }
+
+        studySummary() {
+            this.x.zarvel_study_summary();
+            return this.text();
+        }
+
+        // [[caption, value], …] of the comparison panel.
+        comparison() {
+            this.x.zarvel_comparison();
+            const list = this.list();
+            const rows = [];
+            for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1]]);
+            return rows;
+        }
+
+        chartViews() {
+            const views = [];
+            for (let view = 0; view < this.x.zarvel_chart_view_count(); ++view) {
+                const flags = this.x.zarvel_chart_view(view);
+                const [choice, keyAxis, valueAxis, program, continuous] = this.list();
+                views.push({
+                    view, choice, keyAxis, valueAxis, program, continuous,
+                    drawsContinuous: (flags & 1) !== 0,
+                    drawsTarget: (flags & 2) !== 0,
+                    steps: (flags & 4) !== 0,
+                });
+            }
+            return views;
+        }
+
+        // [lo, hi] or null.
+        chartRange(view) {
+            return this.x.zarvel_chart_range(view) === 1 ? Array.from(this.numbers()) : null;
+        }
+
+        // { program: {keys, values}, continuous: {keys, values} }.
+        chartPoints(view, lo, hi, columns) {
+            this.x.zarvel_chart_points(view, lo, hi, columns);
+            const numbers = this.numbers();
+            const curves = [];
+            let at = 0;
+            for (let c = 0; c < 2 && at < numbers.length; ++c) {
+                const n = numbers[at++];
+                curves.push({ keys: numbers.subarray(at, at + n), values: numbers.subarray(at + n, at + 2 * n) });
+                at += 2 * n;
+            }
+            const empty = { keys: new Float64Array(0), values: new Float64Array(0) };
+            return { program: curves[0] || empty, continuous: curves[1] || empty };
+        }
+
+        // { key, value, label } or null.
+        chartFinal(view) {
+            if (this.x.zarvel_chart_final(view) !== 1) return null;
+            const [key, value] = this.numbers();
+            return { key, value, label: this.text() };
+        }
+
+        // The states first … last as tab-separated lines with a header.
+        tableRows(first, last, decimalPoint = '.') {
+            this.x.zarvel_table_rows(first, last, decimalPoint.charCodeAt(0));
+            return this.text();
+        }
+
+        tableCaptions() {
+            this.x.zarvel_table_captions();
+            return this.list();
+        }
+
+        convergenceCaptions() {
+            this.x.zarvel_convergence_captions();
+            return this.list();
+        }
+
+        csvBegin(semicolon, every) {
+            this.x.zarvel_csv_begin(semicolon ? 1 : 0, every);
+        }
+
+        // { bytes: the next piece, done }.
+        csvNext(maxRows) {
+            const done = this.x.zarvel_csv_next(maxRows) === 1;
+            const size = this.x.zarvel_text_size();
+            const bytes = new Uint8Array(this.x.memory.buffer, this.x.zarvel_text(), size).slice();
+            return { bytes, done };
+        }
+
+        convergenceBegin(maxK) {
+            this.x.zarvel_convergence_begin(maxK);
+            return this.text();
+        }
+
+        // How many rows are done.
+        convergenceAdvance(maxSteps) {
+            return this.x.zarvel_convergence_advance(maxSteps);
+        }
+
+        convergenceRow(k) {
+            this.x.zarvel_convergence_row(k);
+            return this.list();
+        }
+
+        convergenceStatus(cancelled = false) {
+            this.x.zarvel_convergence_status(cancelled ? 1 : 0);
+            return this.text();
+        }
+    }
+
+    ZarvelCore.ListSeparator = ListSeparator;
+    ZarvelCore.ExitError = ExitError;
+    if (typeof module === 'object' && module.exports) {
+        module.exports = ZarvelCore;
+    } else {
+        root.ZarvelCore = ZarvelCore;
+    }
+})(typeof globalThis !== 'undefined' ? globalThis : this);
