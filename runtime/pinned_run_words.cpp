@@ -52,4 +52,16 @@ std::array<std::string, PinnedRunColumnCount> PinnedRunRow(std::string name, con
     return row;
 }
 
+std::string_view PinResultWords(PinResult result) {
+    switch (result) {
+    case PinResult::Added:
+        return {};
+    case PinResult::ReplacedOldest:
+        return "Закреплено не больше пяти расчётов: самый старый откреплён.";
+    case PinResult::AlreadyPinned:
+        return "Этот расчёт уже закреплён.";
+    }
+    return {};
+}
+
 }  // namespace zarvel

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/ejection.h"
+#include "calc/pinned_runs.h"
 #include "calc/rocket_comparison.h"
 
 namespace zarvel {
@@ -44,5 +45,9 @@ inline constexpr std::array<std::string_view, PinnedRunColumnCount> PinnedRunCap
 std::array<std::string, PinnedRunColumnCount> PinnedRunRow(std::string name, const EjectionInput& input,
                                                            const EjectionOutcome& outcome,
                                                            const RocketComparison& comparison);
+
+// What a press of «Закрепить расчёт» did, for the line under the table:
+// empty for a run pinned into a free place.
+std::string_view PinResultWords(PinResult result);
 
 }  // namespace zarvel

@@ -75,5 +75,12 @@ TEST(PinnedRunRow, StoppedRunSaysWhyThereIsNoGap) {
     EXPECT_EQ(row[PinnedGapColumn].rfind("нет: ", 0), 0u) << row[PinnedGapColumn];
 }
 
+// A pin that changes what is kept, or changes nothing, says so; a plain one is silent.
+TEST(PinResultWords, SayWhatChanged) {
+    EXPECT_EQ(PinResultWords(PinResult::Added), "");
+    EXPECT_EQ(PinResultWords(PinResult::ReplacedOldest), "Закреплено не больше пяти расчётов: самый старый откреплён.");
+    EXPECT_EQ(PinResultWords(PinResult::AlreadyPinned), "Этот расчёт уже закреплён.");
+}
+
 }  // namespace
 }  // namespace zarvel
