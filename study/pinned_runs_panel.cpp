@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,7 +30,10 @@ PinnedRunsPanel::PinnedRunsPanel(QWidget* parent) : QWidget(parent) {
 void PinnedRunsPanel::createControls() {
     pinButton_ = new QPushButton(QStringLiteral("Закрепить расчёт"), this);
     pinButton_->setObjectName(QStringLiteral("pinRun"));
-    pinButton_->setToolTip(QStringLiteral("Оставить этот расчёт на графике рядом со следующими (до пяти)"));
+    pinButton_->setToolTip(QStringLiteral("Оставить этот расчёт на графике рядом со следующими, до пяти (Ctrl+D)"));
+    // Ctrl+D keeps a run as a browser keeps a page, from anywhere on the chart's page.
+    pinShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    pinShortcut_->setContext(Qt::WindowShortcut);
 
     table_ = new QTableWidget(0, PinnedRunColumnCount, this);
     table_->setObjectName(QStringLiteral("pinnedTable"));
@@ -77,6 +81,7 @@ void PinnedRunsPanel::createLayout() {
 
 void PinnedRunsPanel::connectControls() {
     connect(pinButton_, &QPushButton::clicked, this, [this] { pinCurrent(); });
+    connect(pinShortcut_, &QShortcut::activated, this, [this] { pinCurrent(); });
     connect(unpinButton_, &QPushButton::clicked, this, [this] {
         const auto selected = table_->selectionModel()->selectedRows();
         if (!selected.isEmpty()) {

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace zarvel {
@@ -59,6 +60,7 @@ private:
     PinnedRuns<StudiedRun> pins_;
 
     QPushButton* pinButton_;
+    QShortcut* pinShortcut_;
     QTableWidget* table_;
     QPushButton* unpinButton_;
     QPushButton* unpinAllButton_;

@@ -125,7 +125,6 @@ QWidget* StudyWindow::createComparison() {
     pinnedCaption->setFont(bold);
     form->addWidget(pinnedCaption);
     form->addWidget(pinned_);
-    connect(pinned_, &PinnedRunsPanel::pinsChanged, this, [this] { chart_->setPinnedRuns(pinned_->chartRuns()); });
     form->addStretch(1);
     auto* comparisonScroll = new QScrollArea(this);
     comparisonScroll->setWidget(comparison_);
@@ -134,6 +133,11 @@ QWidget* StudyWindow::createComparison() {
     comparisonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     comparisonScroll->setMinimumWidth(300);
     comparisonScroll->setFocusPolicy(Qt::NoFocus);
+    // A pin shows on the chart and, scrolled into view, in the table.
+    connect(pinned_, &PinnedRunsPanel::pinsChanged, this, [this, comparisonScroll] {
+        chart_->setPinnedRuns(pinned_->chartRuns());
+        comparisonScroll->ensureWidgetVisible(pinned_, 0, 0);
+    });
     return comparisonScroll;
 }
 

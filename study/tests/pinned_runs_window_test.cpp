@@ -208,7 +208,11 @@ void PinnedRunsWindowTest::pinnedAgainOrSixthSaysSo() {
     QCOMPARE(window.chart()->pinnedGraphs().size(), 5);
     // The sixth takes the oldest's pen.
     QCOMPARE(window.chart()->pinnedGraphs()[4]->pen(), PinnedRunPen(0));
-    pin->click();
+    // Ctrl+D pins as the button does: the run on show is pinned already.
+    status->clear();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(status->text(), ToQString(PinResultWords(PinResult::AlreadyPinned)));
     QCOMPARE(panel->table()->rowCount(), 5);
     QCOMPARE(Cell(panel->table(), 0, PinnedInputsColumn), QStringLiteral("1000; 0; 2; 3000"));
