@@ -39,7 +39,7 @@ capture() {
     sleep 1
     xdotool key ctrl+g
     local study
-    study=$(timeout 20 xdotool search --sync --onlyvisible --name "исследование" | head -n 1)
+    study=$(timeout 20 xdotool search --sync --onlyvisible --name "Исследование" | head -n 1)
     sleep 2
     exec 2>&3 3>&-
     import -window "$study" "$chart"
