@@ -107,7 +107,7 @@ BENCHMARK(ChartRebuildOnZoom)
     ->DenseRange(0, static_cast<int>(ChartViews.size()) - 1)
     ->Unit(benchmark::kMillisecond);
 
-// Five runs pinned beside the 30 M run, each of millions of ejections, as the
+// Five runs pinned beside the 30 M run, of 2.4 to 21 million ejections, as the
 // chart builds them with it for one range in one background job.
 const std::vector<StudiedRunPointer>& FivePinned() {
     static const std::vector<StudiedRunPointer> runs = [] {
