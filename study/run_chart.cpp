@@ -37,11 +37,17 @@ void Widen(const PlotCurve& curve, double& low, double& high) {
     }
 }
 
-// The same for the points of `curve` whose keys lie in lo … hi: a pinned run
-// that ends before the range is built up to its last state, which is not in view.
+// The same for the points of `curve` that are drawn within the keys lo … hi:
+// those in the range and those whose line or step to a neighbour crosses it.
+// A run that ends before the range is built up to its last state, which is
+// not in view and must not stretch the value axis.
 void WidenWithin(const PlotCurve& curve, double lo, double hi, double& low, double& high) {
-    for (qsizetype i = 0; i < curve.keys.size(); ++i) {
-        if (curve.keys[i] >= lo && curve.keys[i] <= hi) {
+    const auto size = curve.keys.size();
+    const auto crosses = [&](qsizetype a, qsizetype b) {
+        return a >= 0 && b < size && curve.keys[a] <= hi && curve.keys[b] >= lo;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((curve.keys[i] >= lo && curve.keys[i] <= hi) || crosses(i - 1, i) || crosses(i, i + 1)) {
             low = std::min(low, curve.values[i]);
             high = std::max(high, curve.values[i]);
         }
@@ -379,8 +385,13 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
 
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    Widen(shown_.program, low, high);
     const auto range = plot_->xAxis->range();
+    // Pinned runs can stretch the axis past the current run's end.
+    if (pinned.empty()) {
+        Widen(shown_.program, low, high);
+    } else {
+        WidenWithin(shown_.program, range.lower, range.upper, low, high);
+    }
     for (std::size_t i = 0; i < pinned.size() && i < static_cast<std::size_t>(pinnedGraphs_.size()); ++i) {
         auto* graph = pinnedGraphs_[static_cast<qsizetype>(i)];
         graph->setLineStyle(pinned[i].columns.empty() && spec.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
@@ -390,7 +401,11 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     // The value axis follows what is in view: a run that passes the target
     // shows it anyway, and one that never comes near it keeps its shape.
     if (spec.drawsContinuous) {
-        Widen(shown_.continuous, low, high);
+        if (pinned.empty()) {
+            Widen(shown_.continuous, low, high);
+        } else {
+            WidenWithin(shown_.continuous, range.lower, range.upper, low, high);
+        }
     }
     if (std::isfinite(low) && std::isfinite(high)) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);

@@ -71,6 +71,7 @@ private slots:
     void newCalculationKeepsThePins();
     void pinnedAgainOrSixthSaysSo();
     void unpinOneOrAll();
+    void valueAxisFollowsWhatIsInView();
 };
 
 void PinnedRunsWindowTest::chartHoldsThePinnedRunsInEveryView_data() {
@@ -247,6 +248,27 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     QVERIFY(fixture.window.chart()->pinnedGraphs().isEmpty());
     QCOMPARE(plot->graphCount(), 3);
     QVERIFY(!unpinAll->isEnabled());
+}
+
+// Zoomed in past the end of a short current run, onto a longer pinned one:
+// the short run's last state, out of view, does not stretch the value axis.
+void PinnedRunsWindowTest::valueAxisFollowsWhatIsInView() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    window.pinnedRunsPanel()->pinCurrent();
+    QVERIFY(ShowAndWait(window, TenKilograms));
+    auto* chart = window.chart();
+    auto* plot = chart->plot();
+    QTRY_COMPARE(plot->xAxis->range().upper, 977.0);  // the pinned run's length
+    plot->xAxis->setRange(500.0, 600.0);
+    const auto& textbook = *window.pinnedRunsPanel()->pins().pins()[0].run;
+    const double highest = textbook.run.StateAt(600).Speed;
+    // The pinned run's speeds at 500 … 600 and the continuous curve's, with a margin; not 11 000 m/s and more.
+    QTRY_VERIFY(chart->pinnedGraphs()[0]->data()->size() > 0 &&
+                chart->pinnedGraphs()[0]->data()->at(0)->key == 500.0);
+    QTRY_VERIFY(plot->yAxis->range().upper >= highest && plot->yAxis->range().upper < 2.0 * highest);
+    QVERIFY(window.run()->run.StateAt(window.run()->run.count()).Speed > 2.0f * static_cast<float>(highest));
 }
 
 QTEST_MAIN(PinnedRunsWindowTest)
