@@ -5,7 +5,9 @@
 # 1000, 0, 1, 3000, Ctrl+G opens the study, and its chart and its table are
 # saved as docs/study-chart.png and docs/study-table.png, the convergence
 # series for K = 10 as docs/study-convergence.png, and the chart again
-# under the dark GTK theme Adwaita:dark as docs/study-chart-dark.png. Needs
+# under the dark GTK theme Adwaita:dark as docs/study-chart-dark.png. Then
+# two runs side by side: 1000, 0, 1, 3000 pinned (Ctrl+D), 1000, 0, 10, 3000
+# pinned, and 1000, 0, 1, 2000 on show, as docs/study-pinned.png. Needs
 # what scripts/screenshots.sh installs; builds nothing (set ZARVEL_BUILD_DIR).
 #
 #   scripts/study_screenshots.sh
@@ -59,6 +61,63 @@ capture() {
     wait "$pid" 2>/dev/null || true
 }
 
+# Types the portion and the gas speed anew into the main window, whose focus
+# is still in the gas speed's box from the last Return, and calculates.
+recalculate() {
+    local window=$1 portion=$2 gas=$3
+    xdotool windowfocus --sync "$window"
+    # Shift+Tab and Tab select the box's whole text, which the typing replaces.
+    xdotool key shift+Tab
+    xdotool type --delay 20 "$portion"
+    xdotool key Tab
+    xdotool type --delay 20 "$gas"
+    xdotool key Return
+    sleep 2
+}
+
+capture_pinned() {
+    local picture=$1
+    "$build_dir/zarvel2" &
+    local pid=$!
+    local window study
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
+    sleep 1
+    exec 3>&2 2>/dev/null
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 1000
+    xdotool key Tab
+    xdotool type --delay 20 0
+    xdotool key Tab
+    xdotool type --delay 20 1
+    xdotool key Tab
+    xdotool type --delay 20 3000
+    xdotool key Return
+    sleep 1
+    xdotool key ctrl+g
+    study=$(timeout 20 xdotool search --sync --onlyvisible --name "Исследование" | head -n 1)
+    sleep 2
+    xdotool windowfocus --sync "$study"
+    xdotool key ctrl+d
+    sleep 1
+    recalculate "$window" 10 3000
+    xdotool windowfocus --sync "$study"
+    xdotool key ctrl+d
+    sleep 1
+    recalculate "$window" 1 2000
+    xdotool windowfocus --sync "$study"
+    sleep 1
+    exec 2>&3 3>&-
+    import -window "$study" "$picture"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+if [[ ${1:-} == --capture-pinned ]]; then
+    shift
+    capture_pinned "$@"
+    exit 0
+fi
+
 if [[ ${1:-} == --capture ]]; then
     shift
     capture "$@"
@@ -69,4 +128,6 @@ xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart.png d
     docs/study-convergence.png
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
     xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart-dark.png ""
-echo "saved docs/study-chart.png, docs/study-table.png, docs/study-convergence.png and docs/study-chart-dark.png"
+xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture-pinned docs/study-pinned.png
+echo "saved docs/study-chart.png, docs/study-table.png, docs/study-convergence.png, docs/study-chart-dark.png" \
+    "and docs/study-pinned.png"

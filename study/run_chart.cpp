@@ -21,7 +21,9 @@
 
 #include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
+#include "runtime/pinned_run_words.h"
 #include "runtime/qt_text.h"
+#include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -34,6 +36,32 @@ void Widen(const PlotCurve& curve, double& low, double& high) {
         high = std::max(high, value);
     }
 }
+
+// The same for the points of `curve` that are drawn within the keys lo … hi:
+// those in the range and those whose line or step to a neighbour crosses it.
+// A run that ends before the range is built up to its last state, which is
+// not in view and must not stretch the value axis.
+void WidenWithin(const PlotCurve& curve, double lo, double hi, double& low, double& high) {
+    const auto size = curve.keys.size();
+    const auto crosses = [&](qsizetype a, qsizetype b) {
+        return a >= 0 && b < size && curve.keys[a] <= hi && curve.keys[b] >= lo;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((curve.keys[i] >= lo && curve.keys[i] <= hi) || crosses(i - 1, i) || crosses(i, i + 1)) {
+            low = std::min(low, curve.values[i]);
+            high = std::max(high, curve.values[i]);
+        }
+    }
+}
+
+// The layer of the pinned runs: above the grid, below the current run.
+const QString PinnedLayer = QStringLiteral("pinned");
+
+// What one build hands back: the current run's data and each pinned run's.
+struct ChartBuild {
+    ChartSeries current;
+    std::vector<ChartSeries> pinned;
+};
 
 }  // namespace
 
@@ -91,6 +119,7 @@ void RunChart::createPlot() {
     targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
     targetLabel_->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
     targetLabel_->setPadding(QMargins(4, 2, 4, 2));
+    plot_->addLayer(PinnedLayer, plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
 }
@@ -125,6 +154,65 @@ void RunChart::setRun(StudiedRunPointer run) {
     applyView();
 }
 
+void RunChart::setPinnedRuns(std::vector<PinnedChartRun> runs) {
+    for (auto* graph : pinnedGraphs_) {
+        plot_->removeGraph(graph);
+    }
+    pinnedGraphs_.clear();
+    pinned_ = std::move(runs);
+    for (const auto& pin : pinned_) {
+        auto* graph = plot_->addGraph();
+        graph->setLayer(PinnedLayer);
+        graph->setPen(PinnedRunPen(pin.slot));
+        pinnedGraphs_ << graph;
+    }
+    namePinned();
+
+    // The view stays where it is, unless it showed everything: then it shows
+    // everything again, the pinned runs' length included.
+    work_.cancel();
+    building_ = false;
+    buildAgain_ = false;
+    const auto before = fullRange_;
+    updateFullRange();
+    const auto range = plot_->xAxis->range();
+    if (!fullRange_ || !before || (range.lower <= before->first && range.upper >= before->second)) {
+        resetRange();
+    } else {
+        onRangeChanged(range);
+    }
+}
+
+void RunChart::namePinned() {
+    for (qsizetype i = 0; i < pinnedGraphs_.size(); ++i) {
+        const auto& pinned = pinned_[static_cast<std::size_t>(i)].run->run;
+        pinnedGraphs_[i]->setName(
+            run_ ? ToQString(RunDifferenceName(pinned.input(), pinned.targetSpeed(), run_->run.input(),
+                                               run_->run.targetSpeed()))
+                 : QString());
+        // In the legend after the current run's curves, whichever of them the view draws.
+        pinnedGraphs_[i]->removeFromLegend();
+        pinnedGraphs_[i]->addToLegend();
+    }
+}
+
+void RunChart::updateFullRange() {
+    fullRange_.reset();
+    if (!run_) {
+        return;
+    }
+    fullRange_ = FullKeyRange(run_->run, run_->massIndex, view_);
+    for (const auto& pin : pinned_) {
+        const auto range = FullKeyRange(pin.run->run, pin.run->massIndex, view_);
+        if (!range) {
+            continue;
+        }
+        fullRange_ = fullRange_ ? std::pair(std::min(fullRange_->first, range->first),
+                                            std::max(fullRange_->second, range->second))
+                                : *range;
+    }
+}
+
 void RunChart::setView(ChartView view) {
     view_ = view;
     const int index = viewChoice_->findData(static_cast<int>(view));
@@ -155,12 +243,12 @@ void RunChart::applyView() {
     work_.cancel();
     building_ = false;
     buildAgain_ = false;
-    fullRange_.reset();
+    updateFullRange();
+    namePinned();
     finalMark_->data()->clear();
     finalLabel_->setVisible(false);
     if (run_) {
         const auto& run = run_->run;
-        fullRange_ = FullKeyRange(run, run_->massIndex, view_);
         const auto target = static_cast<double>(run.targetSpeed());
         targetLine_->point1->setCoords(0.0, target);
         targetLine_->point2->setCoords(1.0, target);
@@ -187,6 +275,9 @@ void RunChart::resetRange() {
     if (!fullRange_) {
         program_->data()->clear();
         continuous_->data()->clear();
+        for (auto* graph : pinnedGraphs_) {
+            graph->data()->clear();
+        }
         shown_ = {};
         plot_->xAxis->setRange(0.0, 1.0);
         plot_->yAxis->setRange(0.0, 1.0);
@@ -254,13 +345,29 @@ void RunChart::rebuild() {
     const int columns = std::max(plot_->axisRect()->width(), 100);
     // Even the longest run's columns take a few milliseconds, but a GUI
     // thread shared with a running series can take ten times as long.
+    std::vector<StudiedRunPointer> pinned;
+    for (const auto& pin : pinned_) {
+        pinned.push_back(pin.run);
+    }
+    // The pinned runs are built beside the current one, from their own
+    // recordings for the same range: none is recorded again.
     work_.run(
-        [run = run_, view = view_, range, columns](const BackgroundTask&) {
-            return ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+        [run = run_, pinned = std::move(pinned), view = view_, range, columns](const BackgroundTask& task) {
+            ChartBuild built;
+            built.current =
+                ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+            for (const auto& pin : pinned) {
+                if (task.stopRequested()) {
+                    break;  // what it would hand back is dropped
+                }
+                built.pinned.push_back(
+                    ToChartSeries(BuildChartData(pin->run, pin->massIndex, view, range.lower, range.upper, columns)));
+            }
+            return built;
         },
-        [this](ChartSeries data) {
+        [this](ChartBuild built) {
             building_ = false;
-            showData(std::move(data));
+            showData(std::move(built.current), std::move(built.pinned));
             if (buildAgain_) {
                 buildAgain_ = false;
                 rebuild();
@@ -268,7 +375,7 @@ void RunChart::rebuild() {
         });
 }
 
-void RunChart::showData(ChartSeries data) {
+void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     shown_ = std::move(data);
     const auto& spec = ChartViewSpecOf(view_);
     const bool stateByState = shown_.columns.empty();
@@ -278,11 +385,27 @@ void RunChart::showData(ChartSeries data) {
 
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    Widen(shown_.program, low, high);
+    const auto range = plot_->xAxis->range();
+    // Pinned runs can stretch the axis past the current run's end.
+    if (pinned.empty()) {
+        Widen(shown_.program, low, high);
+    } else {
+        WidenWithin(shown_.program, range.lower, range.upper, low, high);
+    }
+    for (std::size_t i = 0; i < pinned.size() && i < static_cast<std::size_t>(pinnedGraphs_.size()); ++i) {
+        auto* graph = pinnedGraphs_[static_cast<qsizetype>(i)];
+        graph->setLineStyle(pinned[i].columns.empty() && spec.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
+        graph->setData(pinned[i].program.keys, pinned[i].program.values, true);
+        WidenWithin(pinned[i].program, range.lower, range.upper, low, high);
+    }
     // The value axis follows what is in view: a run that passes the target
     // shows it anyway, and one that never comes near it keeps its shape.
     if (spec.drawsContinuous) {
-        Widen(shown_.continuous, low, high);
+        if (pinned.empty()) {
+            Widen(shown_.continuous, low, high);
+        } else {
+            WidenWithin(shown_.continuous, range.lower, range.upper, low, high);
+        }
     }
     if (std::isfinite(low) && std::isfinite(high)) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);

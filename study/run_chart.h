@@ -9,8 +9,10 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "calc/chart_views.h"
 #include "study/background_work.h"
@@ -27,6 +29,13 @@ class QPushButton;
 
 namespace zarvel {
 
+// A run pinned beside the current one: its recording, shared with the list
+// that pins it, and its slot, which gives its pen (study/pinned_run_pens.h).
+struct PinnedChartRun {
+    StudiedRunPointer run;
+    std::size_t slot;
+};
+
 class RunChart : public QWidget {
     Q_OBJECT
 
@@ -37,6 +46,14 @@ public:
     void setRun(StudiedRunPointer run);
     void setView(ChartView view);
     ChartView view() const { return view_; }
+
+    // The runs pinned beside the current one, oldest first: each an ordinary
+    // graph of the plot (so that what saves or prints the plot takes them),
+    // drawn under the current run in its slot's pen and named in the legend
+    // by what differs from the current run. The axis spans them all.
+    void setPinnedRuns(std::vector<PinnedChartRun> runs);
+    // Their graphs, in the order given.
+    const QList<QCPGraph*>& pinnedGraphs() const { return pinnedGraphs_; }
 
     // Back to the whole run.
     void resetRange();
@@ -64,7 +81,10 @@ private:
     void onRangeChanged(const QCPRange& range);
     void scheduleRebuild();
     void rebuild();
-    void showData(ChartSeries data);
+    void showData(ChartSeries data, std::vector<ChartSeries> pinned);
+    // The keys the current run and every pinned one span in this view.
+    void updateFullRange();
+    void namePinned();
     void applyPalette();
     void applyView();
     void saveWithDialog(bool pdf);
@@ -73,6 +93,8 @@ private:
     ChartView view_ = ChartView::ByEjection;
     std::optional<std::pair<double, double>> fullRange_;
     ChartSeries shown_;
+    std::vector<PinnedChartRun> pinned_;
+    QList<QCPGraph*> pinnedGraphs_;
     bool rebuildPending_ = false;
     // The data are built on a thread of their own, one build at a time for
     // the run and view on show; a range that changes meanwhile is built next,

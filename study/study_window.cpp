@@ -18,6 +18,7 @@
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
 #include "study/convergence_panel.h"
+#include "study/pinned_runs_panel.h"
 #include "study/run_chart.h"
 #include "study/table_panel.h"
 
@@ -115,6 +116,15 @@ QWidget* StudyWindow::createComparison() {
     gapValue_ = addRow("gapValue", caption(GapRow));
     explanation_ = ValueLabel(comparison_, "gapExplanation", caption(ExplanationRow));
     form->addWidget(explanation_);
+    // The runs pinned beside this one, under the comparison they are set against.
+    form->addSpacing(12);
+    pinned_ = new PinnedRunsPanel(comparison_);
+    auto* pinnedCaption = new QLabel(QStringLiteral("Закреплённые расчёты:"), comparison_);
+    QFont bold = pinnedCaption->font();
+    bold.setBold(true);
+    pinnedCaption->setFont(bold);
+    form->addWidget(pinnedCaption);
+    form->addWidget(pinned_);
     form->addStretch(1);
     auto* comparisonScroll = new QScrollArea(this);
     comparisonScroll->setWidget(comparison_);
@@ -123,6 +133,11 @@ QWidget* StudyWindow::createComparison() {
     comparisonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     comparisonScroll->setMinimumWidth(300);
     comparisonScroll->setFocusPolicy(Qt::NoFocus);
+    // A pin shows on the chart and, scrolled into view, in the table.
+    connect(pinned_, &PinnedRunsPanel::pinsChanged, this, [this, comparisonScroll] {
+        chart_->setPinnedRuns(pinned_->chartRuns());
+        comparisonScroll->ensureWidgetVisible(pinned_, 0, 0);
+    });
     return comparisonScroll;
 }
 
@@ -194,6 +209,8 @@ void StudyWindow::startLoading() {
 
 void StudyWindow::onLoaded(StudiedRunPointer run) {
     run_ = std::move(run);
+    // The pins stay: only their names change, against the new run.
+    pinned_->setCurrentRun(run_);
     chart_->setRun(run_);
     table_->setRun(run_);
     convergence_->setRun(run_);

@@ -20,6 +20,7 @@ class QTabWidget;
 namespace zarvel {
 
 class ConvergencePanel;
+class PinnedRunsPanel;
 class RunChart;
 class TablePanel;
 
@@ -46,6 +47,7 @@ public:
     RunChart* chart() const { return chart_; }
     TablePanel* tablePanel() const { return table_; }
     ConvergencePanel* convergencePanel() const { return convergence_; }
+    PinnedRunsPanel* pinnedRunsPanel() const { return pinned_; }
 
 signals:
     // A calculation has been recorded and is on show.
@@ -87,6 +89,7 @@ private:
     QLabel* continuousTargetValue_;
     QLabel* gapValue_;
     QLabel* explanation_;
+    PinnedRunsPanel* pinned_;
     TablePanel* table_;
     ConvergencePanel* convergence_;
     RunLoader* loader_;

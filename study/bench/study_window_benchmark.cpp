@@ -19,11 +19,13 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "calc/chart_data.h"
 #include "calc/chart_views.h"
@@ -103,6 +105,53 @@ void ChartRebuildOnZoom(benchmark::State& state) {
 }
 // One run per row of ChartViews, in their order.
 BENCHMARK(ChartRebuildOnZoom)
+    ->ArgName("view")
+    ->DenseRange(0, static_cast<int>(ChartViews.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// Five runs pinned beside the 30 M run, of 2.4 to 21 million ejections, as the
+// chart builds them with it for one range in one background job.
+const std::vector<StudiedRunPointer>& FivePinned() {
+    static const std::vector<StudiedRunPointer> runs = [] {
+        std::vector<StudiedRunPointer> pinned;
+        for (const float portion : {3.0f, 4.0f, 5.0f, 6.0f, 7.0f}) {
+            const EjectionInput input{LongestRun.ShipMass, LongestRun.StartSpeed, portion, LongestRun.GasSpeed};
+            auto recorded = RecordedRun::Record(input, EscapeSpeed);
+            auto index = BuildMassIndex(*recorded);
+            auto comparison = CompareWithRocketEquation(input, EscapeSpeed, recorded->outcome());
+            pinned.push_back(
+                std::make_shared<const StudiedRun>(StudiedRun{std::move(*recorded), std::move(*index), comparison}));
+        }
+        return pinned;
+    }();
+    return runs;
+}
+
+void ChartRebuildWithFivePinned(benchmark::State& state) {
+    const auto view = ChartViews[static_cast<std::size_t>(state.range(0))].view;
+    const auto& studied = Longest();
+    const auto& pinned = FivePinned();
+    const auto full = *FullKeyRange(studied->run, studied->massIndex, view);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    for (auto _ : state) {
+        const double width = (full.second - full.first) * std::pow(10.0, -4.0 * share(random));
+        const double lo = full.first + (full.second - full.first - width) * share(random);
+        auto data = BuildChartData(studied->run, studied->massIndex, view, lo, lo + width, 1000);
+        benchmark::DoNotOptimize(data);
+        for (const auto& pin : pinned) {
+            auto pinData = BuildChartData(pin->run, pin->massIndex, view, lo, lo + width, 1000);
+            benchmark::DoNotOptimize(pinData);
+        }
+    }
+    std::size_t bytes = 0;
+    for (const auto& pin : pinned) {
+        bytes = std::max(bytes, pin->run.RecordedBytes());
+    }
+    state.counters["largest_pin_recording_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.SetLabel("the 30 M run and five pinned runs of millions into 1000 columns");
+}
+BENCHMARK(ChartRebuildWithFivePinned)
     ->ArgName("view")
     ->DenseRange(0, static_cast<int>(ChartViews.size()) - 1)
     ->Unit(benchmark::kMillisecond);
