@@ -21,6 +21,7 @@ namespace zarvel {
 
 class ConvergencePanel;
 class RunChart;
+class StudyZoom;
 class TablePanel;
 
 class StudyWindow : public QWidget {
@@ -46,10 +47,14 @@ public:
     RunChart* chart() const { return chart_; }
     TablePanel* tablePanel() const { return table_; }
     ConvergencePanel* convergencePanel() const { return convergence_; }
+    // Ctrl++, Ctrl+− and Ctrl+0: the size of the window's text.
+    StudyZoom* zoom() const { return zoom_; }
 
 signals:
     // A calculation has been recorded and is on show.
     void runShown();
+    // F1: the help, at its part on this window.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +69,7 @@ private:
     void createTabs(QWidget* chartPage);
     QWidget* createCloseControls();  // the Close button, and Escape
     void createLayout(QWidget* closeButton);
+    void createHelpKey();
 
     void startLoading();
     void onLoaded(StudiedRunPointer run);
@@ -90,6 +96,7 @@ private:
     TablePanel* table_;
     ConvergencePanel* convergence_;
     RunLoader* loader_;
+    StudyZoom* zoom_;
 };
 
 }  // namespace zarvel
