@@ -16,10 +16,18 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <qcustomplot.h>
 
+#include "calc/chart_views.h"
+#include "runtime/chart_view_words.h"
+#include "runtime/comparison_words.h"
+#include "runtime/messages.h"
+#include "runtime/qt_text.h"
 #include "study/convergence_panel.h"
 #include "study/folding_splitter.h"
 #include "study/run_chart.h"
@@ -63,6 +71,38 @@ QStringList CutTexts(QWidget& page) {
     return cut;
 }
 
+// The formulas as a reader sees them; in the texts a word joiner or a
+// no-break space may stand between their characters.
+const QStringList Formulas{QStringLiteral("V0 + u·ln(M0/M)"), QStringLiteral("u·ln(M/(M − m))"),
+                           QStringLiteral("u·m/M"), QStringLiteral("ln(M0/M)")};
+
+QRegularExpression Joined(const QString& formula) {
+    const QString joiner = QRegularExpression::escape(ToQString(WordJoiner)) + QLatin1Char('?');
+    QString pattern;
+    for (const QChar c : formula) {
+        pattern += (c == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]") : QRegularExpression::escape(QString(c))) + joiner;
+    }
+    return QRegularExpression(pattern);
+}
+
+// Each formula's place in `text`, as [start, end).
+QList<std::pair<int, int>> FormulaSpans(const QString& text) {
+    QList<std::pair<int, int>> spans;
+    for (const auto& formula : Formulas) {
+        auto matches = Joined(formula).globalMatch(text);
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            spans.append({static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd())});
+        }
+    }
+    return spans;
+}
+
+bool Inside(int position, const QList<std::pair<int, int>>& spans) {
+    return std::any_of(spans.begin(), spans.end(),
+                       [position](const auto& span) { return position > span.first && position < span.second; });
+}
+
 class FitTest : public QObject {
     Q_OBJECT
 
@@ -79,6 +119,8 @@ private slots:
     void chartFontsFollowTheStep();
     void columnsShareAWideScreen();
     void f1AsksForTheHelp();
+    void formulasNeverBreakInside_data();
+    void formulasNeverBreakInside();
 };
 
 void FitTest::goesDownTo800By600() {
@@ -233,6 +275,49 @@ void FitTest::f1AsksForTheHelp() {
     QSignalSpy asked(&window, &StudyWindow::helpRequested);
     QTest::keyClick(&window, Qt::Key_F1);
     QCOMPARE(asked.count(), 1);
+}
+
+void FitTest::formulasNeverBreakInside_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("continuous caption") << ToQString(ComparisonCaptions[ContinuousSpeedRow]);
+    QTest::newRow("continuous curve") << ToQString(ContinuousCurveName);
+    for (const auto& spec : ChartViews) {
+        const auto& words = ChartViewWordsOf(spec.view);
+        const auto text = ToQString(words.choice) + QLatin1Char(' ') + ToQString(words.keyAxis);
+        if (!FormulaSpans(text).isEmpty()) {
+            QTest::newRow(words.choice.data()) << text;
+        }
+    }
+    QTest::newRow("no mass ratio") << ToQString(DescribeAbsence(Absence::MassRatioNotPositive));
+    const auto run = Study(Textbook);
+    QTest::newRow("gap explanation") << ToQString(
+        ExplainGap(run->run.input(), run->run.targetSpeed(), run->run.outcome(), run->comparison));
+    const EjectionInput infinitePortion{1000.0f, 0.0f, INFINITY, 0.0f};
+    QTest::newRow("infinite portion, no gas speed")
+        << ToQString(DescribeFault(infinitePortion, RunEjections(infinitePortion, EscapeSpeed), EscapeSpeed));
+}
+
+void FitTest::formulasNeverBreakInside() {
+    QFETCH(QString, text);
+    const auto spans = FormulaSpans(text);
+    QVERIFY2(!spans.isEmpty(), qPrintable(text));
+    // No place a line may break, by the Unicode rules Qt wraps with…
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    while (finder.toNextBoundary() != -1) {
+        QVERIFY2(!Inside(finder.position(), spans), qPrintable(text.left(finder.position()) + QStringLiteral("|")));
+    }
+    // …and no line that begins inside one, however narrow the label.
+    QLabel label;
+    for (int width = 30; width <= 400; width += 5) {
+        QTextLayout layout(text, label.font());
+        layout.beginLayout();
+        for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QVERIFY2(!Inside(line.textStart(), spans),
+                     qPrintable(QStringLiteral("%1 px: …%2|").arg(width).arg(text.left(line.textStart()).right(20))));
+        }
+        layout.endLayout();
+    }
 }
 
 }  // namespace
