@@ -18,6 +18,9 @@ QAction* WireStudyWindow(Form1& window, StudyWindow& study) {
     QObject::connect(openStudy, &QAction::triggered, &study, &StudyWindow::open);
     window.addStudyAction(openStudy);
     QObject::connect(&window, &Form1::calculated, &study, &StudyWindow::showCalculation);
+    // One help for both windows, opened at the part on the window it is asked from.
+    QObject::connect(&study, &StudyWindow::helpRequested, &window,
+                     [&window] { window.showHelpAt(QStringLiteral("study")); });
     return openStudy;
 }
 

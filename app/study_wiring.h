@@ -13,8 +13,9 @@ class Form1;
 class StudyWindow;
 
 // Gives the main window the action that opens the study window (Ctrl+G) and
-// lets the study window follow every calculation. The action belongs to the
-// main window; it is returned for those who trigger it without a menu.
+// lets the study window follow every calculation; F1 there opens the help at
+// its part on the study window. The action belongs to the main window; it is
+// returned for those who trigger it without a menu.
 QAction* WireStudyWindow(Form1& window, StudyWindow& study);
 
 }  // namespace zarvel
