@@ -3,6 +3,7 @@
 
 #include "study/study_zoom.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -111,10 +112,22 @@ void StudyZoom::apply(int percent) {
     percent_ = percent;
     // The empty font at 100 %: the window inherits the desktop's again.
     window_->setFont(percent == Normal ? QFont() : Scaled(baseFont_, percent / 100.0));
+    // A widget with a font of its kind (a table's header on many desktops)
+    // does not inherit the window's: it is scaled from its own.
+    for (auto* widget : window_->findChildren<QWidget*>()) {
+        const QFont own = QApplication::font(widget);
+        if (own != QApplication::font()) {
+            widget->setFont(percent == Normal ? QFont() : Scaled(own, percent / 100.0));
+        }
+    }
     for (auto* plot : window_->findChildren<QCustomPlot*>()) {
         ScalePlotFonts(plot, factor);
     }
     for (auto* view : window_->findChildren<QTableView*>()) {
+        // A table's headers keep the font they were made with: they take the table's.
+        for (auto* header : {view->horizontalHeader(), view->verticalHeader()}) {
+            header->setFont(percent == Normal ? QFont() : view->font());
+        }
         FitRowHeights(view);
     }
 }

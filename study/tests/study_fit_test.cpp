@@ -168,9 +168,10 @@ void FitTest::noTextIsCutAtAnyStep() {
     window.show();
     QVERIFY(ShowAndWait(window, Textbook));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("programValue"))->font().pointSizeF(), usual * percent / 100.0);
-    // The table's rows grow with the text.
+    // The table's rows and its header grow with the text.
     auto* table = window.tablePanel()->view();
     QVERIFY(table->verticalHeader()->defaultSectionSize() >= table->fontMetrics().height());
+    QCOMPARE(table->horizontalHeader()->font().pointSizeF(), table->font().pointSizeF());
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
