@@ -57,7 +57,8 @@ QStringList CutTexts(QWidget& page) {
         const QFontMetrics metrics = widget->fontMetrics();
         bool fits = true;
         if (label != nullptr && label->wordWrap()) {
-            fits = label->heightForWidth(label->width()) <= label->height() || label->height() >= label->sizeHint().height();
+            // A wrapped text needs its lines' height at the label's width.
+            fits = label->heightForWidth(label->width()) <= label->height();
         } else if (label != nullptr) {
             fits = metrics.horizontalAdvance(text) <= label->contentsRect().width();
         } else {
@@ -65,7 +66,10 @@ QStringList CutTexts(QWidget& page) {
             fits = button->sizeHint().width() <= button->width() && button->sizeHint().height() <= button->height();
         }
         if (!fits) {
-            cut << QStringLiteral("%1 «%2» %3×%4").arg(widget->objectName(), text).arg(widget->width()).arg(widget->height());
+            cut << QStringLiteral("%1 «%2» %3×%4")
+                       .arg(widget->objectName(), text)
+                       .arg(widget->width())
+                       .arg(widget->height());
         }
     }
     return cut;
@@ -80,7 +84,8 @@ QRegularExpression Joined(const QString& formula) {
     const QString joiner = QRegularExpression::escape(ToQString(WordJoiner)) + QLatin1Char('?');
     QString pattern;
     for (const QChar c : formula) {
-        pattern += (c == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]") : QRegularExpression::escape(QString(c))) + joiner;
+        const QString one = c == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]") : QRegularExpression::escape(QString(c));
+        pattern += one + joiner;
     }
     return QRegularExpression(pattern);
 }
