@@ -33,6 +33,9 @@ void StudyWiring::openStudy() {
             last_.reset();
         }
         connect(&window_, &Form1::calculated, study_, &StudyWindow::showCalculation);
+        // One help for both windows, opened at the part on the window it is asked from.
+        connect(study_, &StudyWindow::helpRequested, &window_,
+                [this] { window_.showHelpAt(QStringLiteral("study")); });
     }
     study_->open();
 }

@@ -34,8 +34,8 @@ constexpr std::array Words{
     },
     ChartViewWords{
         .view = ChartView::ByLogMass,
-        .choice = "Скорость по ln(M0/M)",
-        .keyAxis = "ln(M0/M)",
+        .choice = "Скорость по ln(M0/\u2060M)",
+        .keyAxis = "ln(M0/\u2060M)",
         .valueAxis = "Скорость, м/с",
         .program = "Программа (одинарная точность)",
         .finalLabel = SpeedLabel,

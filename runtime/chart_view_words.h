@@ -27,7 +27,8 @@ struct ChartViewWords {
 // The words of `view`.
 const ChartViewWords& ChartViewWordsOf(ChartView view);
 
-// The continuous curve in the legend of the views that draw it.
-inline constexpr std::string_view ContinuousCurveName = "Непрерывная формула V0 + u·ln(M0/M)";
+// The continuous curve in the legend of the views that draw it. Its formula,
+// like every formula in these words, is joined so that it never wraps inside.
+inline constexpr std::string_view ContinuousCurveName = "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M)";
 
 }  // namespace zarvel

@@ -32,11 +32,13 @@ enum ComparisonRow {
 };
 
 // The panel's captions, UTF-8; the explanation's is its accessible name only.
+// The formula is joined (no-break spaces, a word joiner after the slash) so
+// that a narrow panel wraps around it, never inside it.
 inline constexpr std::array<std::string_view, ComparisonRowCount> ComparisonCaptions{
     "Программа (одинарная точность)",
     "Те же выбросы в точной арифметике",
     "Выбросов до цели в точной арифметике",
-    "Непрерывная формула V0 + u·ln(M0/M) при той же массе",
+    "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе",
     "Непрерывный корабль проходит цель",
     "Разность: непрерывная − программа",
     "Что значит разность",

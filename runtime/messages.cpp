@@ -81,7 +81,7 @@ std::string DescribeInvalidOperation(const EjectionInput& input, const EjectionR
     }
     if (std::isnan(product)) {
         return Fill("Масса выбросов газа m (%1~кг) больше, чем %2, и считается бесконечной, а скорость выбросов "
-                    "газов u равна нулю. Прибавка скорости u·m/M начинается с произведения 0~×~∞, у которого нет "
+                    "газов u равна нулю. Прибавка скорости u·m/\u2060M начинается с произведения 0~×~∞, у которого нет "
                     "значения.",
                     {Number(input.PortionMass), Range});
     }
@@ -101,11 +101,11 @@ std::string DescribeInvalidOperation(const EjectionInput& input, const EjectionR
     }
     if (std::isinf(product) && std::isinf(at.ShipMass)) {
         return Fill("Масса корабля и масса выбросов газа m обе больше, чем %1, и считаются бесконечными: "
-                    "прибавка скорости u·m/M даёт деление ∞~÷~∞, у которого нет значения.",
+                    "прибавка скорости u·m/\u2060M даёт деление ∞~÷~∞, у которого нет значения.",
                     {Range});
     }
     if (std::isinf(at.Speed) && std::isinf(product)) {
-        return Fill("Скорость корабля (%1~м/с) и её прибавка u·m/M бесконечны и противоположны по знаку: их "
+        return Fill("Скорость корабля (%1~м/с) и её прибавка u·m/\u2060M бесконечны и противоположны по знаку: их "
                     "сумма ∞~−~∞ не имеет значения. Числа больше, чем %2, считаются бесконечными.",
                     {Number(at.Speed), Range});
     }
@@ -147,7 +147,7 @@ std::string DescribeOverflow(const EjectionInput& input, const EjectionResult& a
     const double nextSpeed = product / at.ShipMass + at.Speed;
     if (std::isfinite(nextSpeed) && std::isinf(static_cast<float>(nextSpeed))) {
         return Fill("На выбросе №~%1 скорость корабля стала бы больше, чем %2~м/с: масса корабля (%3~кг) "
-                    "слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/M выходит за пределы "
+                    "слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/\u2060M выходит за пределы "
                     "чисел, с которыми ведётся расчёт.",
                     {EjectionNumber(at.EjectionCount), Range, Number(at.ShipMass)});
     }
@@ -164,7 +164,7 @@ std::string UnreachableReason(const EjectionInput& input, const EjectionResult& 
         return Fill("Скорость корабля бесконечна (%1~м/с): конечные прибавки её не меняют.", {Number(at.Speed)});
     }
     if (std::isinf(at.ShipMass)) {
-        return Fill("Масса корабля больше, чем %1~кг, и считается бесконечной, поэтому прибавка скорости u·m/M "
+        return Fill("Масса корабля больше, чем %1~кг, и считается бесконечной, поэтому прибавка скорости u·m/\u2060M "
                     "равна нулю.",
                     {Range});
     }
@@ -314,7 +314,7 @@ std::string DescribeAbsence(Absence why) {
         case Absence::ZeroGasSpeed:
             return "скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
         case Absence::MassRatioNotPositive:
-            return "отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не "
+            return "отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не "
                    "существует";
         case Absence::NotFinite:
             return Fill("среди значений есть бесконечность (число больше, чем %1)", {Range});
@@ -341,7 +341,7 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                    "с формулой ракеты нечего.";
         case ComparisonScope::NoContinuous:
             return Fill("Масса корабля в конце расчёта — %1~кг, а к кораблю нулевой или отрицательной массы "
-                        "непрерывная формула V0~+~u·ln(M0/M) не применима, поэтому её значений здесь нет.",
+                        "непрерывная формула V0~+~u·ln(M0/\u2060M) не применима, поэтому её значений здесь нет.",
                         {Number(at.ShipMass)});
         case ComparisonScope::Whole:
             break;
@@ -377,8 +377,8 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     // rounding adds. Halving the portion halves the first alone: the
     // sentence claims it for the program only where the second is small.
     const std::string lag = Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
-                                 "получает прибавку u·m/M от массы корабля до выброса, а при непрерывном истечении "
-                                 "масса убывает по ходу и прибавка больше, u·ln(M/(M~−~m)); ",
+                                 "получает прибавку u·m/\u2060M от массы корабля до выброса, а при непрерывном истечении "
+                                 "масса убывает по ходу и прибавка больше, u·ln(M/\u2060(M~−~m)); ",
                                  {MessageNumber(gap, 6)});
     const double exactMass = static_cast<double>(input.ShipMass) - static_cast<double>(at.EjectionCount) *
                                                                        static_cast<double>(input.PortionMass);

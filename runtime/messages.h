@@ -24,6 +24,9 @@ namespace zarvel {
 // The no-break spaces the messages are typeset with, in UTF-8.
 inline constexpr std::string_view NoBreakSpace = "\xC2\xA0";          // U+00A0
 inline constexpr std::string_view NoBreakThinSpace = "\xE2\x80\xAF";  // U+202F
+// After the slash of a formula ("u·m/\u2060M"): a line may break after a slash,
+// and a formula must be read whole.
+inline constexpr std::string_view WordJoiner = "\xE2\x81\xA0";  // U+2060
 
 // Why the run with this input stopped, for an outcome that carries a fault:
 // what happened, after how many ejections, and what the user can change.

@@ -12,14 +12,19 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "runtime/comparison_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
 #include "study/convergence_panel.h"
+#include "study/folding_splitter.h"
 #include "study/pinned_runs_panel.h"
 #include "study/run_chart.h"
+#include "study/shared_columns.h"
+#include "study/study_zoom.h"
 #include "study/table_panel.h"
 
 namespace zarvel {
@@ -33,6 +38,18 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QString& caption) {
     label->setFocusPolicy(Qt::TabFocus);
     label->setAccessibleName(caption);
     return label;
+}
+
+// A page in a scroll area of its own: a small screen or large text scrolls
+// it instead of making the window wider than the screen.
+QScrollArea* Scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
 }
 
 }  // namespace
@@ -53,6 +70,8 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     createTabs(chartPage);
     auto* closeButton = createCloseControls();
     createLayout(closeButton);
+    zoom_ = new StudyZoom(this);
+    createHelpKey();
 
     resize(1180, 760);
     showSummary();
@@ -80,7 +99,10 @@ void StudyWindow::createSummary() {
 QWidget* StudyWindow::createChartPage() {
     chart_ = new RunChart(this);
     auto* comparisonScroll = createComparison();
-    auto* chartPage = new QSplitter(Qt::Horizontal, this);
+    // Side by side where the chart and the panel fit; on a narrower screen,
+    // or in large text, the comparison goes under the chart.
+    auto* chartPage = new FoldingSplitter(this);
+    chartPage->setObjectName(QStringLiteral("chartPage"));
     chartPage->addWidget(chart_);
     chartPage->addWidget(comparisonScroll);
     chartPage->setStretchFactor(0, 3);
@@ -148,9 +170,12 @@ void StudyWindow::createTabs(QWidget* chartPage) {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("studyTabs"));
     tabs_->setAccessibleName(QStringLiteral("Разделы исследования"));
-    tabs_->addTab(chartPage, QStringLiteral("&График и формула"));
-    tabs_->addTab(table_, QStringLiteral("&Таблица выбросов"));
-    tabs_->addTab(convergence_, QStringLiteral("&Сходимость"));
+    tabs_->addTab(Scrolled(chartPage), QStringLiteral("&График и формула"));
+    tabs_->addTab(Scrolled(table_), QStringLiteral("&Таблица выбросов"));
+    tabs_->addTab(Scrolled(convergence_), QStringLiteral("&Сходимость"));
+    // On a wide screen every column gets a share of the room.
+    new SharedColumns(table_->view());
+    new SharedColumns(convergence_->table());
 }
 
 QWidget* StudyWindow::createCloseControls() {
@@ -160,6 +185,11 @@ QWidget* StudyWindow::createCloseControls() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     return closeButton;
+}
+
+void StudyWindow::createHelpKey() {
+    auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
+    connect(help, &QShortcut::activated, this, &StudyWindow::helpRequested);
 }
 
 void StudyWindow::createLayout(QWidget* closeButton) {

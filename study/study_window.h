@@ -22,6 +22,7 @@ namespace zarvel {
 class ConvergencePanel;
 class PinnedRunsPanel;
 class RunChart;
+class StudyZoom;
 class TablePanel;
 
 class StudyWindow : public QWidget {
@@ -48,10 +49,14 @@ public:
     TablePanel* tablePanel() const { return table_; }
     ConvergencePanel* convergencePanel() const { return convergence_; }
     PinnedRunsPanel* pinnedRunsPanel() const { return pinned_; }
+    // Ctrl++, Ctrl+− and Ctrl+0: the size of the window's text.
+    StudyZoom* zoom() const { return zoom_; }
 
 signals:
     // A calculation has been recorded and is on show.
     void runShown();
+    // F1: the help, at its part on this window.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +71,7 @@ private:
     void createTabs(QWidget* chartPage);
     QWidget* createCloseControls();  // the Close button, and Escape
     void createLayout(QWidget* closeButton);
+    void createHelpKey();
 
     void startLoading();
     void onLoaded(StudiedRunPointer run);
@@ -93,6 +99,7 @@ private:
     TablePanel* table_;
     ConvergencePanel* convergence_;
     RunLoader* loader_;
+    StudyZoom* zoom_;
 };
 
 }  // namespace zarvel

@@ -445,10 +445,17 @@ void Form1::exitProgram() {
     QCoreApplication::quit();
 }
 
-void Form1::showHelp() {
+HelpWindow* Form1::helpWindow() {
     if (helpWindow_ == nullptr) {
         helpWindow_ = new HelpWindow(ToQString(SingleToText(targetSpeed_)), TargetSpeedMeaning(targetSpeed_), this);
     }
+    return helpWindow_;
+}
+
+void Form1::showHelpAt(const QString& section) { helpWindow()->showSection(section); }
+
+void Form1::showHelp() {
+    helpWindow();
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();

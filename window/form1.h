@@ -42,6 +42,10 @@ public:
     // menu and «Справка»; the window does not take ownership.
     void addStudyAction(QAction* action);
 
+    // The help, opened at its part `section` (an anchor of the page, such as
+    // "study" for the study window's part).
+    void showHelpAt(const QString& section);
+
     // Shrinks the window to the screen's free area when that is smaller than
     // the layout, so that the title bar stays on screen and the rest scrolls.
     void fitToScreen();
@@ -68,6 +72,7 @@ private:
     void clear();        // Command2
     void exitProgram();  // Command3
     void showHelp();
+    HelpWindow* helpWindow();  // made at the first use
     void showAbout();
 
     // The set-up, step by step.

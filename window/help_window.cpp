@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace zarvel {
@@ -36,6 +37,24 @@ HelpWindow::HelpWindow(const QString& targetSpeed, const QString& meaning, QWidg
     layout->addWidget(browser_);
     layout->addWidget(buttons);
     resize(680, 640);
+}
+
+void HelpWindow::showSection(const QString& anchor) {
+    show();
+    raise();
+    activateWindow();
+    // Laid out at the window's size first, or the anchor is sought in a page
+    // of the wrong height.
+    ensurePolished();
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    if (anchor.isEmpty()) {
+        browser_->moveCursor(QTextCursor::Start);
+        browser_->ensureCursorVisible();
+    } else {
+        browser_->scrollToAnchor(anchor);
+    }
 }
 
 }  // namespace zarvel

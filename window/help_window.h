@@ -21,6 +21,10 @@ public:
 
     QTextBrowser* browser() const { return browser_; }
 
+    // Shows the page with the part named `anchor` (an <a name> of the page)
+    // at its top; the whole page from its top for an empty name.
+    void showSection(const QString& anchor);
+
 private:
     QTextBrowser* browser_;
 };

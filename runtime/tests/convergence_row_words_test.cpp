@@ -16,7 +16,7 @@ namespace {
 
 // The continuous speed and the gap of a ship whose mass is gone.
 constexpr std::string_view Absent =
-    "нет: отношение масс M0/M не больше нуля (масса равна нулю или другого знака), и ln(M0/M) не существует";
+    "нет: отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не существует";
 
 struct RowCase {
     std::string_view name;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <bit>
@@ -64,5 +65,12 @@ inline bool ShowAndWait(StudyWindow& window, const EjectionInput& input) {
 }
 
 inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The study window keeps its settings (the text size): a test that makes one
+// must neither read nor write the user's. Set before main, in every test.
+inline const bool SettingsOfTheTestsOnly = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}();
 
 }  // namespace zarvel::testing
