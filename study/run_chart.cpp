@@ -141,13 +141,16 @@ void RunChart::connectControls() {
     connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
     connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
     connect(previewButton_, &QPushButton::clicked, output_, &ChartOutput::previewAndPrint);
+    // The buttons are enabled with their actions, that is while there is a run.
+    const auto followActions = [this] {
+        saveButton_->setEnabled(output_->saveAction()->isEnabled());
+        printButton_->setEnabled(output_->printAction()->isEnabled());
+        previewButton_->setEnabled(output_->previewAction()->isEnabled());
+    };
     for (auto* action : {output_->saveAction(), output_->printAction(), output_->previewAction()}) {
-        connect(action, &QAction::changed, this, [this] {
-            saveButton_->setEnabled(output_->saveAction()->isEnabled());
-            printButton_->setEnabled(output_->printAction()->isEnabled());
-            previewButton_->setEnabled(output_->previewAction()->isEnabled());
-        });
+        connect(action, &QAction::changed, this, followActions);
     }
+    followActions();
 }
 
 void RunChart::setRun(StudiedRunPointer run) {

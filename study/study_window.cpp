@@ -17,6 +17,7 @@
 #include "runtime/comparison_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
+#include "study/chart_output.h"
 #include "study/convergence_panel.h"
 #include "study/run_chart.h"
 #include "study/table_panel.h"
@@ -51,6 +52,7 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     auto* chartPage = createChartPage();
     createTabs(chartPage);
     auto* closeButton = createCloseControls();
+    createChartKeys();
     createLayout(closeButton);
 
     resize(1180, 760);
@@ -145,6 +147,29 @@ QWidget* StudyWindow::createCloseControls() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     return closeButton;
+}
+
+void StudyWindow::createChartKeys() {
+    const auto key = [this](QKeySequence::StandardKey sequence, void (ChartOutput::*act)()) {
+        auto* shortcut = new QShortcut(QKeySequence(sequence), this);
+        connect(shortcut, &QShortcut::activated, this, [this, act] {
+            if (auto* output = shownChartOutput(); output && output->saveAction()->isEnabled()) {
+                (output->*act)();
+            }
+        });
+    };
+    key(QKeySequence::Save, &ChartOutput::saveWithDialog);
+    key(QKeySequence::Print, &ChartOutput::printWithDialog);
+}
+
+ChartOutput* StudyWindow::shownChartOutput() const {
+    if (tabs_->currentWidget() == convergence_) {
+        return convergence_->output();
+    }
+    if (tabs_->currentWidget() == table_) {
+        return nullptr;
+    }
+    return chart_->output();
 }
 
 void StudyWindow::createLayout(QWidget* closeButton) {
