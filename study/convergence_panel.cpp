@@ -140,7 +140,9 @@ void ConvergencePanel::createOutput() {
         saveButton_->setEnabled(output_->saveAction()->isEnabled());
         printButton_->setEnabled(output_->printAction()->isEnabled());
     };
-    connect(output_->saveAction(), &QAction::changed, this, followActions);
+    for (auto* action : {output_->saveAction(), output_->printAction()}) {
+        connect(action, &QAction::changed, this, followActions);
+    }
     followActions();
 }
 

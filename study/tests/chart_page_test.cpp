@@ -303,6 +303,8 @@ void ChartPageTest::keysGoToTheChartOnShow() {
     QVERIFY(ShowAndWait(window, Textbook));
     QVERIFY(window.chart()->output()->printAction()->isEnabled());
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartSave"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartPrint"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartPreview"))->isEnabled());
     tabs->setCurrentIndex(0);
     QCOMPARE(window.shownChartOutput(), window.chart()->output());
     tabs->setCurrentWidget(window.tablePanel());
@@ -324,6 +326,7 @@ void ChartPageTest::convergenceChartSavesWithItsTitle() {
     auto* output = series->output();
     QVERIFY(output->saveAction()->isEnabled());
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("convergenceSave"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("convergencePrint"))->isEnabled());
     QTemporaryDir folder;
     QVERIFY(output->save(folder.filePath(QStringLiteral("series.pdf"))));
     QVERIFY(output->save(folder.filePath(QStringLiteral("series.png"))));
