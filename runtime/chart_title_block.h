@@ -30,7 +30,7 @@ ChartTitleBlock ChartTitleBlockOf(const EjectionInput& input, float targetSpeed,
                                   std::string_view caption);
 
 // What the convergence series' chart shows.
-inline constexpr std::string_view ConvergenceChartCaption =
-    "Разность непрерывной скорости и скорости программы по размеру порции m/2^K";
+inline constexpr std::string_view
+    ConvergenceChartCaption = "Разность непрерывной скорости и скорости программы по размеру порции m/2^K";
 
 }  // namespace zarvel

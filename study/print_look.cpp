@@ -33,24 +33,23 @@ QFont InPixels(QFont font) {
 
 // `hue` and `saturation` at the lightness whose grey is `grey`. The grey
 // rises with the lightness, so halving the interval finds it.
-QColor AtGrey(double hue, double saturation, double grey) {
-    double low = 0.0;
-    double high = 1.0;
+QColor AtGrey(float hue, float saturation, double grey) {
+    float low = 0.0f;
+    float high = 1.0f;
     for (int step = 0; step < 30; ++step) {
-        const double middle = (low + high) / 2.0;
-        (GreyOf(QColor::fromHslF(static_cast<float>(hue), static_cast<float>(saturation), static_cast<float>(middle))) <
-                 grey
-             ? low
-             : high) = middle;
+        const float middle = (low + high) / 2.0f;
+        if (GreyOf(QColor::fromHslF(hue, saturation, middle)) < grey) {
+            low = middle;
+        } else {
+            high = middle;
+        }
     }
-    return QColor::fromHslF(static_cast<float>(hue), static_cast<float>(saturation), static_cast<float>(low));
+    return QColor::fromHslF(hue, saturation, low);
 }
 
 }  // namespace
 
-double GreyOf(const QColor& colour) {
-    return 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
-}
+double GreyOf(const QColor& colour) { return 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF(); }
 
 QColor PrintLook::printColour(const QColor& screen) {
     if (!screen.isValid() || screen.alpha() == 0) {

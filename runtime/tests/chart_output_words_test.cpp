@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownEnding", ChartUnknownEndingMessage("/tmp/график.jpg"),
                     "График не сохранён: имя файла «/tmp/график.jpg» должно оканчиваться на .pdf (документ PDF) или "
                     ".png (рисунок PNG)."},
-        RefusalCase{"NotWritten", ChartNotWrittenMessage("/нет/chart.pdf"), "Не удалось записать файл «/нет/chart.pdf»."},
+        RefusalCase{"NotWritten", ChartNotWrittenMessage("/нет/chart.pdf"),
+                    "Не удалось записать файл «/нет/chart.pdf»."},
         RefusalCase{"NotPrinted", ChartNotPrintedMessage("Кабинет 12"),
                     "Не удалось напечатать график на принтере «Кабинет 12»."},
         RefusalCase{"NotPrintedNoName", ChartNotPrintedMessage(""),

@@ -32,8 +32,8 @@ TEST_P(ChartTitleBlockTest, SaysProgramInputsOutcomeAndView) {
     const auto block = ChartTitleBlockOf(c.input, c.target, outcome, c.caption);
     EXPECT_EQ(block.heading, c.expected.heading);
     EXPECT_EQ(block.inputs, c.expected.inputs);
-    EXPECT_EQ(block.outcome, c.expected.outcome.empty() ? DescribeFault(c.input, outcome, c.target)
-                                                        : c.expected.outcome);
+    EXPECT_EQ(block.outcome,
+              c.expected.outcome.empty() ? DescribeFault(c.input, outcome, c.target) : c.expected.outcome);
     EXPECT_EQ(block.shows, c.expected.shows);
 }
 
