@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -74,12 +75,18 @@ void ChartOutput::saveWithDialog() {
         return;
     }
     const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+    const QString png = QStringLiteral("Рисунок PNG (*.png)");
     QString filter = pdf;
-    const auto fileName = QFileDialog::getSaveFileName(parentWidget(), QStringLiteral("Сохранить график"),
-                                                       fileStem_ + QStringLiteral(".pdf"),
-                                                       pdf + QStringLiteral(";;Рисунок PNG (*.png)"), &filter);
+    auto fileName = QFileDialog::getSaveFileName(parentWidget(), QStringLiteral("Сохранить график"),
+                                                 fileStem_ + QStringLiteral(".pdf"), pdf + QStringLiteral(";;") + png,
+                                                 &filter);
     if (fileName.isEmpty()) {
         return;
+    }
+    // A name typed without an ending takes the chosen type's; any other
+    // ending decides the type, and one of neither type is refused.
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        fileName += filter == png ? QStringLiteral(".png") : QStringLiteral(".pdf");
     }
     switch (SaveChart(*plot_, *title, fileName)) {
     case ChartSaveResult::Saved:

@@ -13,7 +13,10 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPalette>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -122,6 +125,7 @@ private slots:
     void printColoursKeepSeriesApartInGrey();
     void pdfIsOneVectorA4LandscapePage();
     void printsWithoutADialog();
+    void previewShowsTheLandscapePage();
     void drawsEveryGraphThePlotHolds();
     void finalMarkIsWholeAtTheEdge();
     void keysGoToTheChartOnShow();
@@ -236,6 +240,32 @@ void ChartPageTest::printsWithoutADialog() {
     QVERIFY2(std::abs(size.width() - 612.0) < 1.0 && std::abs(size.height() - 792.0) < 1.0,
              qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
     QVERIFY(!pdf.contains("/Subtype /Image"));
+}
+
+void ChartPageTest::previewShowsTheLandscapePage() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+    int pages = -1;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool seen = false;
+    // The preview is modal: looked at and closed from the event loop it runs.
+    QTimer::singleShot(0, this, [&] {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget)) {
+                auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+                pages = preview->pageCount();
+                orientation = preview->orientation();
+                seen = true;
+                dialog->reject();
+            }
+        }
+    });
+    window.chart()->output()->previewAndPrint();
+    QVERIFY(seen);
+    QCOMPARE(pages, 1);
+    QCOMPARE(orientation, QPageLayout::Landscape);
 }
 
 // A graph the chart's owner adds, as a pinned run is, is on the page in its
