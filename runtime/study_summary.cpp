@@ -24,16 +24,23 @@ std::string StudyEmptySummary() {
            "уменьшении порции.";
 }
 
-std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
-    std::string text = "M0 = " + MessageNumber(input.ShipMass) + " кг, V0 = " + MessageNumber(input.StartSpeed) +
-                       " м/с, m = " + MessageNumber(input.PortionMass) + " кг, u = " + MessageNumber(input.GasSpeed) +
-                       " м/с, цель " + MessageNumber(targetSpeed) + " м/с.\n";
+std::string RunInputWords(const EjectionInput& input) {
+    return "M0 = " + MessageNumber(input.ShipMass) + " кг, V0 = " + MessageNumber(input.StartSpeed) +
+           " м/с, m = " + MessageNumber(input.PortionMass) + " кг, u = " + MessageNumber(input.GasSpeed) + " м/с";
+}
+
+std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
     if (outcome.fault) {
-        return text + DescribeFault(input, outcome, targetSpeed);
+        return DescribeFault(input, outcome, targetSpeed);
     }
     const EjectionResult& state = outcome.state;
-    return text + "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) +
-           ": скорость " + MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+    return "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) + ": скорость " +
+           MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+}
+
+std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
+    return RunInputWords(input) + ", цель " + MessageNumber(targetSpeed) + " м/с.\n" +
+           RunOutcomeWords(input, targetSpeed, outcome);
 }
 
 std::string ConvergenceReadyStatus() { return "Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах."; }

@@ -17,6 +17,13 @@ std::string StudyRecordingSummary();
 // Before there is any calculation to study: what to do to get one.
 std::string StudyEmptySummary();
 
+// The four inputs: "M0 = 1000 кг, V0 = 0 м/с, m = 1 кг, u = 3000 м/с".
+std::string RunInputWords(const EjectionInput& input);
+
+// How the run ended: the count, speed and mass where it passed the target,
+// or the main window's explanation of the fault.
+std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome);
+
 // The input on one line, then how the run ended: where it passed the target,
 // or the main window's explanation of the fault.
 std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome);

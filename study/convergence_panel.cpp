@@ -3,7 +3,10 @@
 
 #include "study/convergence_panel.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +18,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <qcustomplot.h>
 
 #include "calc/cpu_count.h"
+#include "runtime/chart_title_block.h"
 #include "runtime/comparison_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
@@ -26,6 +32,8 @@
 #include "runtime/qt_text.h"
 #include "runtime/table_number.h"
 #include "runtime/study_summary.h"
+#include "runtime/tab_table.h"
+#include "study/chart_output.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -40,6 +48,7 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
     auto* controls = createControls();
     createTable();
     createPlot();
+    createOutput();
     createLayout(controls);
     connectControls();
     applyPalette();
@@ -89,6 +98,12 @@ void ConvergencePanel::createTable() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* copy = new QAction(QStringLiteral("Копировать строки"), table_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(copy);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &ConvergencePanel::copySelectedRows);
 }
 
 void ConvergencePanel::createPlot() {
@@ -104,19 +119,53 @@ void ConvergencePanel::createPlot() {
     gapGraph_ = plot_->addGraph();
 }
 
+void ConvergencePanel::createOutput() {
+    output_ = new ChartOutput(
+        plot_,
+        [this]() -> std::optional<ChartTitleBlock> {
+            if (!run_ || gapGraph_->data()->isEmpty()) {
+                return std::nullopt;
+            }
+            const auto& run = run_->run;
+            return ChartTitleBlockOf(run.input(), run.targetSpeed(), run.outcome(), ConvergenceChartCaption);
+        },
+        QStringLiteral("zarvel-сходимость"), this);
+    saveButton_ = new QPushButton(output_->saveAction()->text(), this);
+    saveButton_->setObjectName(QStringLiteral("convergenceSave"));
+    printButton_ = new QPushButton(output_->printAction()->text(), this);
+    printButton_->setObjectName(QStringLiteral("convergencePrint"));
+    connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
+    connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
+    // Enabled with their actions, that is once the series has a row.
+    const auto followActions = [this] {
+        saveButton_->setEnabled(output_->saveAction()->isEnabled());
+        printButton_->setEnabled(output_->printAction()->isEnabled());
+    };
+    for (auto* action : {output_->saveAction(), output_->printAction()}) {
+        connect(action, &QAction::changed, this, followActions);
+    }
+    followActions();
+}
+
 void ConvergencePanel::createLayout(QLayout* controls) {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(table_);
     splitter->addWidget(plot_);
     splitter->setChildrenCollapsible(false);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(saveButton_);
+    statusRow->addWidget(printButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(status_);
+    layout->addLayout(statusRow);
     layout->addWidget(splitter, 1);
     setTabOrder(halvings_, startButton_);
     setTabOrder(startButton_, cancelButton_);
     setTabOrder(cancelButton_, table_);
-    setTabOrder(table_, plot_);
+    setTabOrder(table_, saveButton_);
+    setTabOrder(saveButton_, printButton_);
+    setTabOrder(printButton_, plot_);
 }
 
 void ConvergencePanel::connectControls() {
@@ -136,6 +185,7 @@ void ConvergencePanel::setRun(StudiedRunPointer run) {
     progress_->setValue(0);
     status_->setText(run_ ? ToQString(ConvergenceReadyStatus()) : QString());
     updateButtons();
+    output_->update();
 }
 
 void ConvergencePanel::start(int maxK) {
@@ -159,6 +209,7 @@ void ConvergencePanel::start(int maxK) {
     progress_->setValue(0);
     status_->setText(ToQString(ConvergenceRunningStatus(maxK_)));
     updateButtons();
+    output_->update();
 
     const auto input = run_->run.input();
     const auto target = run_->run.targetSpeed();
@@ -216,6 +267,7 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
     }
     ++rowsDone_;
     progress_->setValue(rowsDone_);
+    output_->update();
     emit rowShown(row.K);
 }
 
@@ -247,6 +299,29 @@ void ConvergencePanel::endSeries(bool complete) {
                                         : ConvergenceStoppedStatus(rowsDone_, maxK_ + 1)));
     updateButtons();
     emit finished(complete);
+}
+
+bool ConvergencePanel::copySelectedRows() {
+    auto rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return false;
+    }
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<std::vector<std::string>> texts;
+    texts.reserve(static_cast<std::size_t>(rows.size()) + 1);
+    auto& header = texts.emplace_back();
+    for (int column = 0; column < table_->columnCount(); ++column) {
+        header.push_back(table_->horizontalHeaderItem(column)->text().toStdString());
+    }
+    for (const auto& index : rows) {
+        auto& row = texts.emplace_back();
+        for (int column = 0; column < table_->columnCount(); ++column) {
+            const auto* item = table_->item(index.row(), column);
+            row.push_back(item ? item->text().toStdString() : std::string());
+        }
+    }
+    QGuiApplication::clipboard()->setText(ToQString(TabSeparatedTable(texts)));
+    return true;
 }
 
 void ConvergencePanel::updateButtons() {

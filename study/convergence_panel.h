@@ -24,6 +24,8 @@ class QTableWidget;
 
 namespace zarvel {
 
+class ChartOutput;
+
 class ConvergencePanel : public QWidget {
     Q_OBJECT
 
@@ -45,6 +47,12 @@ public:
 
     QTableWidget* table() const { return table_; }
     QCustomPlot* plot() const { return plot_; }
+    // Save, print and preview of the chart, with the run's title block.
+    ChartOutput* output() const { return output_; }
+
+    // The selected rows under the header, tab-separated, to the clipboard
+    // (Ctrl+C in the table); false when no row is selected.
+    bool copySelectedRows();
 
 signals:
     // On the GUI thread, after a row has been put in the table.
@@ -59,6 +67,7 @@ private:
     QLayout* createControls();
     void createTable();
     void createPlot();
+    void createOutput();
     void createLayout(QLayout* controls);
     void connectControls();
 
@@ -81,6 +90,9 @@ private:
     QTableWidget* table_;
     QCustomPlot* plot_;
     QCPGraph* gapGraph_;
+    ChartOutput* output_;
+    QPushButton* saveButton_;
+    QPushButton* printButton_;
     BackgroundWork work_{this};  // last: its threads stop before the rest goes
 };
 

@@ -3,12 +3,11 @@
 
 #include "study/run_chart.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,11 +18,14 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
 #include "runtime/pinned_run_words.h"
 #include "runtime/qt_text.h"
 #include "study/pinned_run_pens.h"
+#include "study/chart_output.h"
+#include "study/chart_page.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -63,6 +65,16 @@ struct ChartBuild {
     std::vector<ChartSeries> pinned;
 };
 
+// A graph drawn over the whole plot rather than within its axis rect: the
+// final state's mark at the last key would be cut in half at the edge.
+class UnclippedGraph : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    QRect clipRect() const override { return mParentPlot->viewport(); }
+};
+
 }  // namespace
 
 RunChart::RunChart(QWidget* parent) : QWidget(parent) {
@@ -85,10 +97,14 @@ void RunChart::createControls() {
     resetButton_ = new QPushButton(QStringLiteral("Весь расчёт"), this);
     resetButton_->setObjectName(QStringLiteral("chartReset"));
     resetButton_->setToolTip(QStringLiteral("Показать все выбросы (колесо мыши увеличивает, перетаскивание сдвигает)"));
-    pngButton_ = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
-    pngButton_->setObjectName(QStringLiteral("chartSavePng"));
-    pdfButton_ = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
-    pdfButton_->setObjectName(QStringLiteral("chartSavePdf"));
+    saveButton_ = new QPushButton(QStringLiteral("Сохранить график…"), this);
+    saveButton_->setObjectName(QStringLiteral("chartSave"));
+    saveButton_->setToolTip(QStringLiteral("PDF или PNG по окончанию имени файла, с заголовком расчёта (Ctrl+S)"));
+    printButton_ = new QPushButton(QStringLiteral("Печать…"), this);
+    printButton_->setObjectName(QStringLiteral("chartPrint"));
+    printButton_->setToolTip(QStringLiteral("Напечатать график с заголовком расчёта (Ctrl+P)"));
+    previewButton_ = new QPushButton(QStringLiteral("Просмотр печати…"), this);
+    previewButton_->setObjectName(QStringLiteral("chartPreview"));
 }
 
 void RunChart::createPlot() {
@@ -108,7 +124,7 @@ void RunChart::createPlot() {
 
     program_ = plot_->addGraph();
     continuous_ = plot_->addGraph();
-    finalMark_ = plot_->addGraph();
+    finalMark_ = new UnclippedGraph(plot_->xAxis, plot_->yAxis);
     finalMark_->setLineStyle(QCPGraph::lsNone);
     finalMark_->removeFromLegend();
     finalLabel_ = new QCPItemText(plot_);
@@ -122,22 +138,28 @@ void RunChart::createPlot() {
     plot_->addLayer(PinnedLayer, plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+    // Room at the right for the half of the final mark beyond the last key.
+    plot_->axisRect()->setMinimumMargins(QMargins(15, 15, 15, 15));
+
+    output_ = new ChartOutput(plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
 }
 
 void RunChart::createLayout() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(viewChoice_, 1);
     buttons->addWidget(resetButton_);
-    buttons->addWidget(pngButton_);
-    buttons->addWidget(pdfButton_);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(previewButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);
     layout->addWidget(plot_, 1);
     setTabOrder(viewChoice_, resetButton_);
-    setTabOrder(resetButton_, pngButton_);
-    setTabOrder(pngButton_, pdfButton_);
-    setTabOrder(pdfButton_, plot_);
+    setTabOrder(resetButton_, saveButton_);
+    setTabOrder(saveButton_, printButton_);
+    setTabOrder(printButton_, previewButton_);
+    setTabOrder(previewButton_, plot_);
 }
 
 void RunChart::connectControls() {
@@ -145,8 +167,19 @@ void RunChart::connectControls() {
     connect(viewChoice_, &QComboBox::currentIndexChanged, this,
             [this](int index) { setView(static_cast<ChartView>(viewChoice_->itemData(index).toInt())); });
     connect(resetButton_, &QPushButton::clicked, this, &RunChart::resetRange);
-    connect(pngButton_, &QPushButton::clicked, this, [this] { saveWithDialog(false); });
-    connect(pdfButton_, &QPushButton::clicked, this, [this] { saveWithDialog(true); });
+    connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
+    connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
+    connect(previewButton_, &QPushButton::clicked, output_, &ChartOutput::previewAndPrint);
+    // The buttons are enabled with their actions, that is while there is a run.
+    const auto followActions = [this] {
+        saveButton_->setEnabled(output_->saveAction()->isEnabled());
+        printButton_->setEnabled(output_->printAction()->isEnabled());
+        previewButton_->setEnabled(output_->previewAction()->isEnabled());
+    };
+    for (auto* action : {output_->saveAction(), output_->printAction(), output_->previewAction()}) {
+        connect(action, &QAction::changed, this, followActions);
+    }
+    followActions();
 }
 
 void RunChart::setRun(StudiedRunPointer run) {
@@ -213,6 +246,14 @@ void RunChart::updateFullRange() {
     }
 }
 
+std::optional<ChartTitleBlock> RunChart::titleBlock() const {
+    if (!run_) {
+        return std::nullopt;
+    }
+    const auto& run = run_->run;
+    return ChartTitleBlockOf(run.input(), run.targetSpeed(), run.outcome(), ChartViewWordsOf(view_).choice);
+}
+
 void RunChart::setView(ChartView view) {
     view_ = view;
     const int index = viewChoice_->findData(static_cast<int>(view));
@@ -268,6 +309,7 @@ void RunChart::applyView() {
             plot_->setAccessibleDescription(QStringLiteral("Последнее состояние: %1").arg(text));
         }
     }
+    output_->update();
     resetRange();
 }
 
@@ -318,6 +360,7 @@ void RunChart::onRangeChanged(const QCPRange& range) {
             return;
         }
     }
+    showFinalMark();
     scheduleRebuild();
 }
 
@@ -415,7 +458,15 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     const bool markLow = !finalMark_->data()->isEmpty() &&
                          finalMark_->data()->at(0)->value < plot_->yAxis->range().center();
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | (markLow ? Qt::AlignTop : Qt::AlignBottom));
+    showFinalMark();
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void RunChart::showFinalMark() {
+    const bool inView = !finalMark_->data()->isEmpty() &&
+                        plot_->xAxis->range().contains(finalMark_->data()->at(0)->key) &&
+                        plot_->yAxis->range().contains(finalMark_->data()->at(0)->value);
+    finalMark_->setVisible(inView);
 }
 
 void RunChart::applyPalette() {
@@ -486,25 +537,14 @@ void RunChart::resizeEvent(QResizeEvent* event) {
     scheduleRebuild();  // as many columns as the chart is pixels wide
 }
 
-bool RunChart::savePng(const QString& fileName) { return plot_->savePng(fileName, 0, 0, 2.0); }
-
-bool RunChart::savePdf(const QString& fileName) {
-    return plot_->savePdf(fileName, 0, 0, QCP::epAllowCosmetic, QStringLiteral("Zarvel"),
-                          QStringLiteral("Zarvel: скорость корабля"));
+bool RunChart::savePng(const QString& fileName) {
+    const auto title = titleBlock();
+    return title && SaveChartPng(*plot_, *title, fileName);
 }
 
-void RunChart::saveWithDialog(bool pdf) {
-    const auto fileName = QFileDialog::getSaveFileName(
-        this, pdf ? QStringLiteral("Сохранить график в PDF") : QStringLiteral("Сохранить график в PNG"),
-        pdf ? QStringLiteral("zarvel.pdf") : QStringLiteral("zarvel.png"),
-        pdf ? QStringLiteral("Документ PDF (*.pdf)") : QStringLiteral("Рисунок PNG (*.png)"));
-    if (fileName.isEmpty()) {
-        return;
-    }
-    if (!(pdf ? savePdf(fileName) : savePng(fileName))) {
-        QMessageBox::warning(this, QStringLiteral("Zarvel"),
-                             QStringLiteral("Не удалось записать файл «%1».").arg(fileName));
-    }
+bool RunChart::savePdf(const QString& fileName) {
+    const auto title = titleBlock();
+    return title && SaveChartPdf(*plot_, *title, fileName);
 }
 
 }  // namespace zarvel

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/chart_views.h"
+#include "runtime/chart_title_block.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
 #include "study/studied_run.h"
@@ -28,6 +29,8 @@ class QCustomPlot;
 class QPushButton;
 
 namespace zarvel {
+
+class ChartOutput;
 
 // A run pinned beside the current one: its recording, shared with the list
 // that pins it, and its slot, which gives its pen (study/pinned_run_pens.h).
@@ -58,8 +61,13 @@ public:
     // Back to the whole run.
     void resetRange();
 
+    // The chart as a page with its title block (study/chart_page.h).
     bool savePng(const QString& fileName);
     bool savePdf(const QString& fileName);
+    // Save, print and preview, for the buttons, the context menu and the window's keys.
+    ChartOutput* output() const { return output_; }
+    // The title block of the page; nothing while there is no run.
+    std::optional<ChartTitleBlock> titleBlock() const;
 
     QCustomPlot* plot() const { return plot_; }
     // What the chart shows now, as it was handed to the plot.
@@ -87,7 +95,9 @@ private:
     void namePinned();
     void applyPalette();
     void applyView();
-    void saveWithDialog(bool pdf);
+    // The final state's mark is drawn beyond the plot's edge, so that it is
+    // whole at the end of the run, and only while its key is in view.
+    void showFinalMark();
 
     StudiedRunPointer run_;
     ChartView view_ = ChartView::ByEjection;
@@ -104,8 +114,10 @@ private:
 
     QComboBox* viewChoice_;
     QPushButton* resetButton_;
-    QPushButton* pngButton_;
-    QPushButton* pdfButton_;
+    QPushButton* saveButton_;
+    QPushButton* printButton_;
+    QPushButton* previewButton_;
+    ChartOutput* output_;
     QCustomPlot* plot_;
     QCPGraph* program_;
     QCPGraph* continuous_;

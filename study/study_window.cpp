@@ -19,6 +19,7 @@
 #include "runtime/comparison_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
+#include "study/chart_output.h"
 #include "study/convergence_panel.h"
 #include "study/folding_splitter.h"
 #include "study/pinned_runs_panel.h"
@@ -69,6 +70,7 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     auto* chartPage = createChartPage();
     createTabs(chartPage);
     auto* closeButton = createCloseControls();
+    createChartKeys();
     createLayout(closeButton);
     zoom_ = new StudyZoom(this);
     createHelpKey();
@@ -190,6 +192,34 @@ QWidget* StudyWindow::createCloseControls() {
 void StudyWindow::createHelpKey() {
     auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
     connect(help, &QShortcut::activated, this, &StudyWindow::helpRequested);
+}
+
+void StudyWindow::createChartKeys() {
+    const auto key = [this](QKeySequence::StandardKey sequence, void (ChartOutput::*act)()) {
+        auto* shortcut = new QShortcut(QKeySequence(sequence), this);
+        connect(shortcut, &QShortcut::activated, this, [this, act] {
+            if (auto* output = shownChartOutput(); output && output->saveAction()->isEnabled()) {
+                (output->*act)();
+            }
+        });
+    };
+    key(QKeySequence::Save, &ChartOutput::saveWithDialog);
+    key(QKeySequence::Print, &ChartOutput::printWithDialog);
+}
+
+ChartOutput* StudyWindow::shownChartOutput() const {
+    // Each tab's page sits in a scroll area of its own.
+    QWidget* shown = tabs_->currentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(shown)) {
+        shown = scroll->widget();
+    }
+    if (shown == convergence_) {
+        return convergence_->output();
+    }
+    if (shown == table_) {
+        return nullptr;
+    }
+    return chart_->output();
 }
 
 void StudyWindow::createLayout(QWidget* closeButton) {

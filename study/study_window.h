@@ -19,6 +19,7 @@ class QTabWidget;
 
 namespace zarvel {
 
+class ChartOutput;
 class ConvergencePanel;
 class PinnedRunsPanel;
 class RunChart;
@@ -46,6 +47,9 @@ public:
     bool loading() const;
 
     RunChart* chart() const { return chart_; }
+    // Save, print and preview of the chart on the open tab (Ctrl+S, Ctrl+P);
+    // none on the table's tab.
+    ChartOutput* shownChartOutput() const;
     TablePanel* tablePanel() const { return table_; }
     ConvergencePanel* convergencePanel() const { return convergence_; }
     PinnedRunsPanel* pinnedRunsPanel() const { return pinned_; }
@@ -70,6 +74,7 @@ private:
     QWidget* createComparison();
     void createTabs(QWidget* chartPage);
     QWidget* createCloseControls();  // the Close button, and Escape
+    void createChartKeys();          // Ctrl+S and Ctrl+P for the chart on show
     void createLayout(QWidget* closeButton);
     void createHelpKey();
 

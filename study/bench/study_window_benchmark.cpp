@@ -4,7 +4,8 @@
 // What the study window costs the user: the chart's rebuild on a zoom, a
 // screenful of table rows at a random place, the longest the event loop
 // stands still while a 30 million ejection run opens, is zoomed and exported
-// and while a K = 20 series runs, and how soon work stops after a cancel.
+// and while a K = 20 series runs, how soon work stops after a cancel, and
+// how long the chart of that run takes to become a page.
 // Built with the programs; not part of the test run.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
 #include "runtime/csv_export_plan.h"
+#include "study/chart_output.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
 #include "study/csv_export.h"
@@ -358,6 +361,33 @@ void ExportCancelToStop(benchmark::State& state) {
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(ExportCancelToStop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The 30 M run's chart as a page: to a PDF, to a PNG, to a printer in PDF
+// format. Drawn on the GUI thread from the points the chart holds.
+void ChartPageOfTheLongRun(benchmark::State& state) {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    const auto outcome = RunEjections(LongestRun, EscapeSpeed);
+    LongestStallMs([&]() -> std::function<bool()> {
+        window.showCalculation(LongestRun, outcome);
+        return [&] { return window.run() != nullptr && !window.chart()->shownData().program.keys.isEmpty(); };
+    });
+    QTemporaryDir folder;
+    const auto kind = state.range(0);
+    const QString fileName = folder.filePath(kind == 1 ? QStringLiteral("chart.png") : QStringLiteral("chart.pdf"));
+    for (auto _ : state) {
+        if (kind == 2) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(fileName);
+            benchmark::DoNotOptimize(window.chart()->output()->print(printer));
+        } else {
+            benchmark::DoNotOptimize(window.chart()->output()->save(fileName));
+        }
+    }
+    state.SetLabel(kind == 0 ? "PDF" : kind == 1 ? "PNG, A4 at 192 dpi" : "printer, PDF format");
+}
+BENCHMARK(ChartPageOfTheLongRun)->ArgName("pdf_png_printer")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,428 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The chart as a page to hand out: its title block and print colours under a
+// light and a dark screen theme, the PDF's one vector A4 landscape page, a
+// print without a dialog, every graph the plot holds on the page, the final
+// mark drawn whole at the edge, Ctrl+S and Ctrl+P for the tab on show, and the
+// convergence table's copy of its rows.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPalette>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include "runtime/chart_title_block.h"
+#include "runtime/chart_view_words.h"
+#include "study/chart_output.h"
+#include "study/chart_page.h"
+#include "study/convergence_panel.h"
+#include "study/print_look.h"
+#include "study/run_chart.h"
+#include "study/table_panel.h"
+#include "study_test_helpers.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::LinkVisited, QColor(0xc0, 0x80, 0xff));
+    return dark;
+}
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 96; }
+
+// Brings the tab that holds `page` to the front; each page sits in a scroll area of its own.
+void ShowTabOf(StudyWindow& window, QWidget* page) {
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(page)) {
+            tabs->setCurrentIndex(i);
+            return;
+        }
+    }
+    QFAIL("no tab holds the page");
+}
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            dark += IsDark(image.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+int PixelsOf(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The page as the PNG export draws it, at the layout's own scale.
+QImage PageImage(QCustomPlot& plot, const ChartTitleBlock& title) {
+    QImage image(1123, 794, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::black);  // the page must paint its own paper
+    QCPPainter painter(&image);
+    PaintChartPage(plot, painter, QRectF(image.rect()), title);
+    painter.end();
+    return image;
+}
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pages of a PDF as Qt writes them: "/Type /Page" without the "s" of "/Pages".
+int PdfPages(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+        pages += pdf.mid(at + 11, 1) != "s" ? 1 : 0;
+    }
+    return pages;
+}
+
+// The page's width and height in points from its /MediaBox.
+QSizeF PdfPageSize(const QByteArray& pdf) {
+    const auto at = pdf.indexOf("/MediaBox [");
+    if (at < 0) {
+        return {};
+    }
+    const auto end = pdf.indexOf(']', at);
+    const auto numbers = pdf.mid(at + 11, end - at - 11).simplified().split(' ');
+    if (numbers.size() != 4) {
+        return {};
+    }
+    return {numbers[2].toDouble() - numbers[0].toDouble(), numbers[3].toDouble() - numbers[1].toDouble()};
+}
+
+}  // namespace
+
+class ChartPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleBlockInInkOnWhite_data();
+    void titleBlockInInkOnWhite();
+    void printColoursKeepSeriesApartInGrey();
+    void pdfIsOneVectorA4LandscapePage();
+    void printsWithoutADialog();
+    void previewShowsTheLandscapePage();
+    void drawsEveryGraphThePlotHolds();
+    void finalMarkIsWholeAtTheEdge();
+    void keysGoToTheChartOnShow();
+    void convergenceChartSavesWithItsTitle();
+    void convergenceCopiesSelectedRowsWithHeader();
+};
+
+void ChartPageTest::titleBlockInInkOnWhite_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light theme") << false;
+    QTest::newRow("dark theme") << true;
+}
+
+void ChartPageTest::titleBlockInInkOnWhite() {
+    QFETCH(bool, dark);
+    StudyWindow window(EscapeSpeed);
+    if (dark) {
+        window.setPalette(DarkPalette());
+    }
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* chart = window.chart();
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    auto* plot = chart->plot();
+    const QImage screenBefore = plot->grab().toImage();
+
+    const auto title = chart->titleBlock();
+    QVERIFY(title);
+    QCOMPARE(title->heading, ProgramHeading(EscapeSpeed));
+    QCOMPARE(title->shows, "На графике: " + std::string(ChartViewWordsOf(chart->view()).choice) + ".");
+    const QImage page = PageImage(*plot, *title);
+    // White paper at the corners and between the title block and the chart.
+    for (const QPoint corner : {QPoint(2, 2), QPoint(page.width() - 3, 2), QPoint(2, page.height() - 3),
+                                QPoint(page.width() - 3, page.height() - 3)}) {
+        QCOMPARE(page.pixel(corner) & 0xffffff, 0xffffffu);
+    }
+    // Dark ink in the title block's lines at the top, none in its margin.
+    QVERIFY(DarkPixels(page, QRect(24, 24, 700, 90)) > 500);
+    QCOMPARE(DarkPixels(page, QRect(0, 0, page.width(), 20)), 0);
+    // The plot's background is the paper, under a dark theme too.
+    QCOMPARE(page.pixel(page.width() / 2, page.height() - 30) & 0xffffff, 0xffffffu);
+
+    // The screen keeps its theme.
+    QTRY_COMPARE(plot->grab().toImage(), screenBefore);
+    QCOMPARE(plot->grab().toImage().pixel(3, 3), screenBefore.pixel(3, 3));
+}
+
+void ChartPageTest::printColoursKeepSeriesApartInGrey() {
+    QCustomPlot plot;
+    PrintLook look(plot);
+    const QList<QColor> screen{QColor(0x30, 0x8c, 0xc6), QColor(0xff, 0xd7, 0x00), QColor(0xe0, 0x30, 0x30),
+                               QColor(0x30, 0xc0, 0x50), QColor(0x90, 0x50, 0xd0)};
+    QList<QColor> printed;
+    for (const auto& colour : screen) {
+        printed << look.printColour(colour);
+    }
+    for (int i = 0; i < printed.size(); ++i) {
+        // The hue stays, the grey is dark enough for white paper.
+        QVERIFY(std::abs(printed[i].toHsl().hslHueF() - screen[i].toHsl().hslHueF()) < 0.02);
+        QVERIFY2(GreyOf(printed[i]) < 0.75, qPrintable(printed[i].name()));
+        for (int j = 0; j < i; ++j) {
+            QVERIFY2(std::abs(GreyOf(printed[i]) - GreyOf(printed[j])) > 0.05,
+                     qPrintable(printed[i].name() + QLatin1Char(' ') + printed[j].name()));
+        }
+    }
+    // The same colour again is printed alike; a grey of any theme is ink.
+    QCOMPARE(look.printColour(screen[0]), printed[0]);
+    QCOMPARE(look.printColour(QColor(0xee, 0xee, 0xee)).rgb(), PrintInk);
+    QCOMPARE(look.printColour(QColor(0x20, 0x20, 0x20)).rgb(), PrintInk);
+}
+
+void ChartPageTest::pdfIsOneVectorA4LandscapePage() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("Chart.PDF"));
+    QVERIFY(window.chart()->output()->save(fileName));
+    const QByteArray pdf = ReadAll(fileName);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(PdfPages(pdf), 1);
+    // A4 landscape: 297 × 210 mm in points.
+    const QSizeF size = PdfPageSize(pdf);
+    QVERIFY2(std::abs(size.width() - 841.89) < 1.0 && std::abs(size.height() - 595.28) < 1.0,
+             qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
+    // Paths and text: no picture of the page, and fonts for the words.
+    QVERIFY(!pdf.contains("/Subtype /Image"));
+    QVERIFY(pdf.contains("/Font"));
+    // Far smaller than a picture of an A4 page would be.
+    QVERIFY(pdf.size() < 400 * 1024);
+}
+
+void ChartPageTest::printsWithoutADialog() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+    QTemporaryDir folder;
+    const auto fileName = folder.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    // The printer's page size, not A4: a letter page in portrait.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QVERIFY(window.chart()->output()->print(printer));
+    const QByteArray pdf = ReadAll(fileName);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(PdfPages(pdf), 1);
+    const QSizeF size = PdfPageSize(pdf);
+    QVERIFY2(std::abs(size.width() - 612.0) < 1.0 && std::abs(size.height() - 792.0) < 1.0,
+             qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
+    QVERIFY(!pdf.contains("/Subtype /Image"));
+}
+
+void ChartPageTest::previewShowsTheLandscapePage() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+    int pages = -1;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool seen = false;
+    // The preview is modal: looked at and closed from the event loop it runs.
+    QTimer::singleShot(0, this, [&] {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget)) {
+                auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+                pages = preview->pageCount();
+                orientation = preview->orientation();
+                seen = true;
+                dialog->reject();
+            }
+        }
+    });
+    window.chart()->output()->previewAndPrint();
+    QVERIFY(seen);
+    QCOMPARE(pages, 1);
+    QCOMPARE(orientation, QPageLayout::Landscape);
+}
+
+// A graph the chart's owner adds, as a pinned run is, is on the page in its
+// print colour, and keeps its screen colour afterwards.
+void ChartPageTest::drawsEveryGraphThePlotHolds() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_VERIFY(!window.chart()->shownData().program.keys.isEmpty());
+    auto* plot = window.chart()->plot();
+    auto* pinned = plot->addGraph();
+    const QColor red(0xe0, 0x20, 0x20);
+    pinned->setPen(QPen(red, 6));
+    pinned->setName(QStringLiteral("m = 2 кг"));
+    pinned->setData({0.0, 977.0}, {6000.0, 6000.0});
+    QColor printed;
+    {
+        const PrintLook look(*plot);
+        printed = pinned->pen().color();
+    }
+    QCOMPARE(pinned->pen().color(), red);
+    QVERIFY(printed != red);
+    const QImage page = PageImage(*plot, *window.chart()->titleBlock());
+    QVERIFY(PixelsOf(page, printed.rgb()) > 500);
+    QCOMPARE(PixelsOf(page, red.rgb()), 0);
+    QCOMPARE(pinned->pen().color(), red);
+}
+
+void ChartPageTest::finalMarkIsWholeAtTheEdge() {
+    StudyWindow window(EscapeSpeed);
+    window.resize(1180, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* chart = window.chart();
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    auto* plot = chart->plot();
+    QTRY_VERIFY(plot->graph(2)->visible());
+    plot->replot();
+    const QImage image = plot->grab().toImage();
+    const auto mark = plot->graph(2)->data()->at(0);
+    const int x = static_cast<int>(std::lround(plot->xAxis->coordToPixel(mark->key)));
+    const int y = static_cast<int>(std::lround(plot->yAxis->coordToPixel(mark->value)));
+    QVERIFY(std::abs(x - plot->axisRect()->right()) <= 1);
+    const QColor colour = plot->graph(2)->scatterStyle().brush().color();
+    const qreal ratio = image.devicePixelRatio();
+    // Three pixels beyond the axis rect's right edge the disc is still drawn.
+    const QColor beyond = image.pixelColor(static_cast<int>((x + 3) * ratio), static_cast<int>(y * ratio));
+    QVERIFY2(std::abs(beyond.red() - colour.red()) + std::abs(beyond.green() - colour.green()) +
+                     std::abs(beyond.blue() - colour.blue()) <
+                 40,
+             qPrintable(beyond.name() + QLatin1Char(' ') + colour.name()));
+    // Zoomed away from the end, the mark is not drawn over the margin.
+    plot->xAxis->setRange(100.0, 200.0);
+    QVERIFY(!plot->graph(2)->visible());
+}
+
+void ChartPageTest::keysGoToTheChartOnShow() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
+    // Before a run there is nothing to put on a page.
+    QVERIFY(!window.chart()->output()->saveAction()->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("chartPrint"))->isEnabled());
+    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(window.chart()->output()->printAction()->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartSave"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartPrint"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("chartPreview"))->isEnabled());
+    tabs->setCurrentIndex(0);
+    QCOMPARE(window.shownChartOutput(), window.chart()->output());
+    ShowTabOf(window, window.tablePanel());
+    QCOMPARE(window.shownChartOutput(), nullptr);
+    ShowTabOf(window, window.convergencePanel());
+    QCOMPARE(window.shownChartOutput(), window.convergencePanel()->output());
+    // The series' chart has a page once it has a row.
+    QVERIFY(!window.convergencePanel()->output()->saveAction()->isEnabled());
+}
+
+void ChartPageTest::convergenceChartSavesWithItsTitle() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(3);
+    QVERIFY(finished.wait(30000));
+    auto* output = series->output();
+    QVERIFY(output->saveAction()->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("convergenceSave"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("convergencePrint"))->isEnabled());
+    QTemporaryDir folder;
+    QVERIFY(output->save(folder.filePath(QStringLiteral("series.pdf"))));
+    QVERIFY(output->save(folder.filePath(QStringLiteral("series.png"))));
+    QVERIFY(!output->save(folder.filePath(QStringLiteral("series.jpg"))));
+    QCOMPARE(SaveChart(*series->plot(), ChartTitleBlock{}, folder.filePath(QStringLiteral("series.jpg"))),
+             ChartSaveResult::UnknownEnding);
+    QCOMPARE(SaveChart(*series->plot(), ChartTitleBlock{}, folder.filePath(QStringLiteral("none/series.png"))),
+             ChartSaveResult::NotWritten);
+    const QImage png(folder.filePath(QStringLiteral("series.png")));
+    // An A4 landscape page at 192 pixels an inch, its title in ink on white.
+    QCOMPARE(png.size(), QSize(2245, 1587));
+    QCOMPARE(png.pixel(4, 4) & 0xffffff, 0xffffffu);
+    QVERIFY(DarkPixels(png, QRect(48, 48, 1400, 180)) > 2000);
+}
+
+void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    ShowTabOf(window, window.convergencePanel());
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(3);
+    QVERIFY(finished.wait(30000));
+    auto* table = series->table();
+    // Rows 3 and 1, chosen in that order, come out in the table's order.
+    table->clearSelection();
+    table->selectionModel()->select(table->model()->index(3, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);  // the header, two rows and the empty piece after the last "\n"
+    QCOMPARE(lines[0], QStringLiteral("K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\t"
+                                      "Непрерывная скорость, м/с\tРазность, м/с"));
+    for (const int row : {1, 3}) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            cells << table->item(row, column)->text();
+        }
+        QCOMPARE(lines[row == 1 ? 1 : 2], cells.join(QLatin1Char('\t')));
+    }
+    QVERIFY(lines[1].startsWith(QStringLiteral("1\t0.5\t")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("3\t0.125\t")));
+    QCOMPARE(lines[3], QString());
+    // Nothing selected: the clipboard is left alone.
+    table->clearSelection();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(!series->copySelectedRows());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+QTEST_MAIN(ChartPageTest)
+#include "chart_page_test.moc"
