@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <sstream>
 
 #include "runtime/messages.h"
@@ -69,7 +70,7 @@ std::int64_t EstimateCsvBytes(const RecordedRun& run, std::int64_t every, CsvSty
     }
     writer.flush();
     const double mean = static_cast<double>(text.tellp()) / static_cast<double>(SampleRows);
-    return headerBytes + static_cast<std::int64_t>(mean * static_cast<double>(rows) + 0.5);
+    return headerBytes + std::llround(mean * static_cast<double>(rows));
 }
 
 std::string FileSizeWords(std::int64_t bytes) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <qcustomplot.h>
@@ -31,7 +32,7 @@ QFont Scaled(QFont font, double factor) {
     if (font.pointSizeF() > 0) {
         font.setPointSizeF(font.pointSizeF() * factor);
     } else if (font.pixelSize() > 0) {
-        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * factor + 0.5)));
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
     }
     return font;
 }
