@@ -113,12 +113,14 @@ void ConvergencePanel::createTable() {
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("convergenceTable"));
     table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция, кг"), QStringLiteral("Итог"),
-                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость, м/с"),
-                                       QStringLiteral("Масса, кг"), QStringLiteral("Непрерывная скорость, м/с"),
-                                       QStringLiteral("Разность, м/с"), QStringLiteral("Точно: выбросов"),
-                                       QStringLiteral("Точная скорость, м/с"), QStringLiteral("Точная разность, м/с"),
-                                       QStringLiteral("Решает точность")});
+    // Captions on two lines: with the exact columns the table must still fit
+    // a window's width, down to the marks.
+    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция,\nкг"), QStringLiteral("Итог"),
+                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость,\nм/с"),
+                                       QStringLiteral("Масса,\nкг"), QStringLiteral("Непрерывная\nскорость, м/с"),
+                                       QStringLiteral("Разность,\nм/с"), QStringLiteral("Точно:\nвыбросов"),
+                                       QStringLiteral("Точная\nскорость, м/с"), QStringLiteral("Точная\nразность, м/с"),
+                                       QStringLiteral("Решает\nточность")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
