@@ -151,7 +151,9 @@ void ConvergencePanel::createPlot() {
     markedGraph_->setName(QStringLiteral("решает одинарная точность"));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
     plot_->legend->setVisible(true);
-    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignLeft | Qt::AlignTop);
+    // Bottom right stays clear: large portions have large gaps, and the
+    // program's strays and the marks at the axis' edge lie at small ones.
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("convergenceNote"));
     note_->setWordWrap(true);
