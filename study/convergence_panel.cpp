@@ -290,7 +290,7 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
     setCell(ExactSpeedColumn, ConvergenceValueCell(row.Exact.Speed, 9));
     setCell(ExactGapColumn, ConvergenceValueCell(row.Exact.Gap, 6));
     setCell(MarkColumn, mark);
-    set(KColumn, QString::number(row.K));
+    table_->item(row.K, KColumn)->setToolTip(ToQString(mark.toolTip));
     if (!mark.text.empty()) {
         auto font = table_->item(row.K, KColumn)->font();
         font.setBold(true);

@@ -60,6 +60,7 @@ private slots:
     void tableShowsExactArithmeticAndTheMarks();
     void aMissingValueKeepsItsCellShort();
     void aNewRunLeavesNothingOfTheSeriesBefore();
+    void homeShowsTheWholeSeriesAgain();
 };
 
 void ConvergencePanelTest::eachSeriesDrawsItsOwnRows_data() {
@@ -204,6 +205,21 @@ void ConvergencePanelTest::aNewRunLeavesNothingOfTheSeriesBefore() {
     QVERIFY(panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"))->text().isEmpty());
     QCOMPARE(panel.plot()->yAxis->scaleType(), QCPAxis::stLinear);
     QVERIFY(panel.plot()->xAxis->range().contains(16.0));
+}
+
+void ConvergencePanelTest::homeShowsTheWholeSeriesAgain() {
+    ConvergencePanel panel;
+    panel.setRun(Study(Textbook));
+    QVERIFY(RunSeries(panel, 6));
+    auto* plot = panel.plot();
+    const auto keys = plot->xAxis->range();
+    const auto values = plot->yAxis->range();
+    // Dragged and zoomed far off the rows, as the wheel and the mouse do.
+    plot->xAxis->setRange(1000.0, 2000.0);
+    plot->yAxis->setRange(-1e-200, -1.0);
+    QTest::keyClick(plot, Qt::Key_Home);
+    QCOMPARE(plot->xAxis->range(), keys);
+    QCOMPARE(plot->yAxis->range(), values);
 }
 
 QTEST_MAIN(ConvergencePanelTest)
