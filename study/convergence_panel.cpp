@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <qcustomplot.h>
 

@@ -33,7 +33,7 @@ TEST(ConvergenceCells, AMissingValueIsShortWithItsReasonInTheTooltip) {
 
 TEST(ConvergenceCells, AValueIsItsNumberAlone) {
     const ConvergenceCell gap = ConvergenceValueCell({-0.127887583005245}, 6);
-    EXPECT_EQ(gap.text, "\u2212" "0.127888");
+    EXPECT_EQ(gap.text, "\u22120.127888");
     EXPECT_EQ(gap.toolTip, "");
     const ConvergenceCell count = ConvergenceCountCell({999513});
     EXPECT_EQ(count.text, GroupedCount(999513));

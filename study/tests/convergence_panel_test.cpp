@@ -139,8 +139,9 @@ void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
             QCOMPARE(values, QCPRange(0.0, 1.0));  // nothing to draw: no range left from before either
             continue;
         }
-        QVERIFY2(values.lower < low && values.upper > high,
-                 qPrintable(QStringLiteral("%1 … %2 for %3 … %4").arg(values.lower).arg(values.upper).arg(low).arg(high)));
+        QVERIFY2(
+            values.lower < low && values.upper > high,
+            qPrintable(QStringLiteral("%1 … %2 for %3 … %4").arg(values.lower).arg(values.upper).arg(low).arg(high)));
         if (logarithmic) {
             QVERIFY(values.lower >= low / 10.0 && values.upper <= high * 10.0);
             for (const auto& point : *plot->graph(ConvergencePanel::BelowAxisGraph)->data()) {
@@ -169,7 +170,9 @@ void ConvergencePanelTest::tableShowsExactArithmeticAndTheMarks() {
         QCOMPARE(table->item(k, MarkColumn)->text().isEmpty(), !marked);
         QCOMPARE(table->item(k, GapColumn)->toolTip().isEmpty(), !marked);
     }
-    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"))->text().contains(QStringLiteral("K\u00A0=\u00A08")));
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"))
+                ->text()
+                .contains(QStringLiteral("K\u00A0=\u00A08")));
 }
 
 void ConvergencePanelTest::aMissingValueKeepsItsCellShort() {
