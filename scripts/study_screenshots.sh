@@ -57,6 +57,9 @@ capture() {
         xdotool type --delay 20 20
         xdotool mousemove --window "$study" 428 90 click 1
         sleep 8
+        # The table turned down to K = 8, where single precision starts to decide.
+        xdotool mousemove --window "$study" 600 250 click --repeat 2 5
+        sleep 1
         import -window "$study" "$convergence"
     fi
     kill "$pid"
