@@ -4,7 +4,8 @@
 # Pictures of the study window on a virtual X server: zarvel2 calculates
 # 1000, 0, 1, 3000, Ctrl+G opens the study, and its chart and its table are
 # saved as docs/study-chart.png and docs/study-table.png, the convergence
-# series for K = 10 as docs/study-convergence.png, and the chart again
+# series for K = 20 (both gaps, and where single precision decides) as
+# docs/study-convergence.png, and the chart again
 # under the dark GTK theme Adwaita:dark as docs/study-chart-dark.png; then the
 # chart is printed with Ctrl+P to Qt's «Печать в файл (PDF)» and the page,
 # rendered by pdftoppm, saved as docs/study-print.png. Then two runs side by
@@ -42,7 +43,7 @@ capture() {
     sleep 1
     xdotool key ctrl+g
     local study
-    study=$(timeout 20 xdotool search --sync --onlyvisible --name "[Ии]сследование" | head -n 1)
+    study=$(timeout 20 xdotool search --sync --onlyvisible --name "сследование расчёта" | head -n 1)
     sleep 2
     exec 2>&3 3>&-
     import -window "$study" "$chart"
@@ -69,11 +70,17 @@ capture() {
         sleep 1
         exec 2>&3 3>&-
         import -window "$study" "$table"
-        # The third tab, «Сходимость», and its «Рассчитать ряд» for K = 10.
+        # The third tab, «Сходимость», K = 20 typed into its box, and «Рассчитать ряд».
         xdotool mousemove --window "$study" 345 58 click 1
         sleep 1
+        xdotool mousemove --window "$study" 340 90 click 1
+        xdotool key ctrl+a
+        xdotool type --delay 20 20
         xdotool mousemove --window "$study" 428 90 click 1
-        sleep 4
+        sleep 8
+        # The table turned down to K = 8, where single precision starts to decide.
+        xdotool mousemove --window "$study" 600 250 click --repeat 2 5
+        sleep 1
         import -window "$study" "$convergence"
     fi
     kill "$pid"

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,12 +21,17 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include <qcustomplot.h>
 
 #include "calc/cpu_count.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/comparison_words.h"
+#include "runtime/convergence_cells.h"
+#include "runtime/convergence_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
@@ -40,7 +46,34 @@ namespace zarvel {
 namespace {
 
 enum ConvergenceColumn { KColumn, PortionColumn, OutcomeColumn, CountColumn, SpeedColumn, MassColumn,
-                         ContinuousColumn, GapColumn, ColumnCount };
+                         ContinuousColumn, GapColumn, ExactCountColumn, ExactSpeedColumn, ExactGapColumn,
+                         MarkColumn, ColumnCount };
+
+// The smallest and largest of some values.
+struct Span {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    void Add(double value) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    bool Empty() const { return !(low <= high); }
+};
+
+// A logarithmic axis around the span, a factor `below` under it and `above` over it.
+QCPRange LogRange(const Span& span, double below, double above) {
+    return span.Empty() ? QCPRange(0.1, 10.0) : QCPRange(span.low / below, span.high * above);
+}
+
+// A linear axis around the span with a twelfth of it (or of its size) to spare.
+QCPRange LinearRange(const Span& span) {
+    if (span.Empty()) {
+        return QCPRange(0.0, 1.0);
+    }
+    const double margin = span.high > span.low ? (span.high - span.low) / 12.0
+                                               : std::max(std::abs(span.high) / 12.0, 0.5);
+    return QCPRange(span.low - margin, span.high + margin);
+}
 
 }  // namespace
 
@@ -90,10 +123,14 @@ void ConvergencePanel::createTable() {
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("convergenceTable"));
     table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция, кг"), QStringLiteral("Итог"),
-                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость, м/с"),
-                                       QStringLiteral("Масса, кг"), QStringLiteral("Непрерывная скорость, м/с"),
-                                       QStringLiteral("Разность, м/с")});
+    // Captions on two lines: with the exact columns the table must still fit
+    // a window's width, down to the marks.
+    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция,\nкг"), QStringLiteral("Итог"),
+                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость,\nм/с"),
+                                       QStringLiteral("Масса,\nкг"), QStringLiteral("Непрерывная\nскорость, м/с"),
+                                       QStringLiteral("Разность,\nм/с"), QStringLiteral("Точно:\nвыбросов"),
+                                       QStringLiteral("Точная\nскорость, м/с"), QStringLiteral("Точная\nразность, м/с"),
+                                       QStringLiteral("Решает\nточность")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -116,7 +153,30 @@ void ConvergencePanel::createPlot() {
     plot_->xAxis->setLabel(QStringLiteral("Порция m/2^K, кг"));
     plot_->yAxis->setLabel(QStringLiteral("Разность, м/с"));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot_->setToolTip(QStringLiteral("Колесо мыши увеличивает, перетаскивание сдвигает, Home показывает весь ряд"));
+    plot_->setFocusPolicy(Qt::StrongFocus);
+    plot_->installEventFilter(this);
     gapGraph_ = plot_->addGraph();
+    gapGraph_->setName(QStringLiteral("разность программы"));
+    exactGraph_ = plot_->addGraph();
+    exactGraph_->setName(QStringLiteral("разность точного счёта"));
+    belowAxisGraph_ = plot_->addGraph();
+    belowAxisGraph_->setName(QStringLiteral("разность программы ≤ 0, у края оси"));
+    belowAxisGraph_->setLineStyle(QCPGraph::lsNone);
+    markedGraph_ = plot_->addGraph();
+    markedGraph_->setName(QStringLiteral("решает одинарная точность"));
+    markedGraph_->setLineStyle(QCPGraph::lsNone);
+    plot_->legend->setVisible(true);
+    // Bottom right stays clear: large portions have large gaps, and the
+    // program's strays and the marks at the axis' edge lie at small ones.
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("convergenceNote"));
+    note_->setWordWrap(true);
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("convergenceVerdict"));
+    verdict_->setWordWrap(true);
+    verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void ConvergencePanel::createOutput() {
@@ -150,7 +210,13 @@ void ConvergencePanel::createOutput() {
 void ConvergencePanel::createLayout(QLayout* controls) {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(table_);
-    splitter->addWidget(plot_);
+    auto* chart = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(plot_, 1);
+    chartLayout->addWidget(note_);
+    chartLayout->addWidget(verdict_);
+    splitter->addWidget(chart);
     splitter->setChildrenCollapsible(false);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(status_, 1);
@@ -178,11 +244,14 @@ ConvergencePanel::~ConvergencePanel() { work_.stopAll(); }
 void ConvergencePanel::setRun(StudiedRunPointer run) {
     cancel();
     run_ = std::move(run);
+    rows_.clear();
     table_->setRowCount(0);
-    gapGraph_->data()->clear();
-    plot_->replot(QCustomPlot::rpQueuedReplot);
+    showSeries();
+    verdict_->clear();
+    // No count before a series starts: «0 из 1» would stand for nothing.
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    progress_->setTextVisible(false);
     status_->setText(run_ ? ToQString(ConvergenceReadyStatus()) : QString());
     updateButtons();
     output_->update();
@@ -204,15 +273,20 @@ void ConvergencePanel::start(int maxK) {
             table_->setItem(k, column, new QTableWidgetItem());
         }
     }
-    gapGraph_->data()->clear();
+    rows_.clear();
+    showSeries();
+    verdict_->clear();
     progress_->setRange(0, maxK_ + 1);
     progress_->setValue(0);
+    progress_->setTextVisible(true);
     status_->setText(ToQString(ConvergenceRunningStatus(maxK_)));
     updateButtons();
     output_->update();
 
-    const auto input = run_->run.input();
-    const auto target = run_->run.targetSpeed();
+    input_ = run_->run.input();
+    target_ = run_->run.targetSpeed();
+    const auto input = input_;
+    const auto target = target_;
     work_.run(
         [this, input, target, maxK = maxK_](const BackgroundTask& task) {
             // Every CPU the process may use but one, which stays with the GUI
@@ -244,52 +318,132 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
         return;
     }
     const auto& state = row.Outcome.state;
-    const auto set = [&](int column, const QString& text) {
+    const auto mark = ConvergenceMarkCell(row);
+    const auto set = [&](int column, const QString& text, const std::string& toolTip = {}) {
         auto* item = table_->item(row.K, column);
         item->setText(text);
-        item->setTextAlignment(column == OutcomeColumn ? Qt::AlignLeft | Qt::AlignVCenter
-                                                       : Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(column == OutcomeColumn || column == MarkColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                               : Qt::AlignRight | Qt::AlignVCenter);
+        // A cell's own reason first; a marked row says why in every cell.
+        const auto tip = !toolTip.empty() ? toolTip : mark.toolTip;
+        item->setToolTip(ToQString(tip));
+    };
+    const auto setCell = [&](int column, const ConvergenceCell& cell) {
+        set(column, ToQString(cell.text), cell.toolTip);
     };
     set(PortionColumn, ToQString(TableNumber(row.Portion)));
-    set(OutcomeColumn, ToQString(OutcomeName(row.Outcome)));
+    setCell(OutcomeColumn, ConvergenceOutcomeCell(input_, target_, row));
     set(CountColumn, ToQString(TableNumber(state.EjectionCount)));
     set(SpeedColumn, ToQString(TableNumber(state.Speed)));
     set(MassColumn, ToQString(TableNumber(state.ShipMass)));
-    // A value in the column's one notation, or why there is none.
-    const auto quantity = [](const Quantity<double>& value) {
-        return ToQString(value.Value ? TableNumber(*value.Value) : AbsentValue(value.Why));
-    };
-    set(ContinuousColumn, quantity(row.ContinuousSpeed));
-    set(GapColumn, quantity(row.Gap));
-    if (row.Gap.Value && row.Portion > 0.0f) {
-        gapGraph_->addData(static_cast<double>(row.Portion), *row.Gap.Value);
-        showGapScale();
+    setCell(ContinuousColumn, ConvergenceValueCell(row.ContinuousSpeed));
+    setCell(GapColumn, ConvergenceValueCell(row.Gap));
+    setCell(ExactCountColumn, ConvergenceCountCell(row.Exact.Count));
+    setCell(ExactSpeedColumn, ConvergenceValueCell(row.Exact.Speed));
+    setCell(ExactGapColumn, ConvergenceValueCell(row.Exact.Gap));
+    setCell(MarkColumn, mark);
+    table_->item(row.K, KColumn)->setToolTip(ToQString(mark.toolTip));
+    if (!mark.text.empty()) {
+        auto font = table_->item(row.K, KColumn)->font();
+        font.setBold(true);
+        table_->item(row.K, KColumn)->setFont(font);
+        table_->item(row.K, MarkColumn)->setFont(font);
     }
+    rows_.push_back(row);
+    showSeries();
     ++rowsDone_;
     progress_->setValue(rowsDone_);
     output_->update();
     emit rowShown(row.K);
 }
 
-void ConvergencePanel::showGapScale() {
-    // While every gap is positive they halve with the portion: on a
-    // logarithmic value axis too that is a straight line of slope 1. A gap
-    // of the other sign needs the linear axis.
-    bool allPositive = true;
-    for (const auto& point : *gapGraph_->data()) {
-        allPositive = allPositive && point.value > 0.0;
+void ConvergencePanel::showSeries() {
+    // Only this series' rows count: a range or scale left from the one before
+    // would hide them (a log axis kept for negative gaps shows nothing).
+    // While every exact gap is positive it halves with the portion: on a
+    // logarithmic value axis that is a straight line of slope 1.
+    bool logarithmic = !rows_.empty();
+    for (const auto& row : rows_) {
+        logarithmic = logarithmic && row.Exact.Gap.Value && *row.Exact.Gap.Value > 0.0;
     }
+    Span portions;
+    Span values;
+    for (const auto& row : rows_) {
+        if (!(row.Portion > 0.0f)) {
+            continue;  // no place on the logarithmic portion axis
+        }
+        portions.Add(row.Portion);
+        for (const auto& gap : {row.Gap, row.Exact.Gap}) {
+            if (gap.Value && std::isfinite(*gap.Value) && (!logarithmic || *gap.Value > 0.0)) {
+                values.Add(*gap.Value);
+            }
+        }
+    }
+    const QCPRange valueRange = logarithmic ? LogRange(values, 6.0, 3.0) : LinearRange(values);
+    // Below every drawn gap and above the axis' edge, where a gap the
+    // logarithmic axis cannot hold is marked.
+    const double edge = logarithmic ? valueRange.lower * 2.0 : 0.0;
+
+    QVector<double> programKeys, programValues, exactKeys, exactValues, belowKeys, belowValues, markKeys, markValues;
+    std::vector<const ConvergenceRow*> sorted;
+    for (const auto& row : rows_) {
+        sorted.push_back(&row);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->K < b->K; });
+    for (const auto* row : sorted) {
+        if (!(row->Portion > 0.0f)) {
+            continue;
+        }
+        const double key = row->Portion;
+        std::optional<double> shownAt;
+        if (row->Gap.Value && std::isfinite(*row->Gap.Value)) {
+            if (!logarithmic || *row->Gap.Value > 0.0) {
+                programKeys << key;
+                programValues << *row->Gap.Value;
+                shownAt = *row->Gap.Value;
+            } else {
+                belowKeys << key;
+                belowValues << edge;
+                shownAt = edge;
+            }
+        }
+        if (row->Exact.Gap.Value && std::isfinite(*row->Exact.Gap.Value)) {
+            exactKeys << key;
+            exactValues << *row->Exact.Gap.Value;
+            shownAt = shownAt ? shownAt : row->Exact.Gap.Value;
+        }
+        if (row->Marks.Any() && shownAt) {
+            markKeys << key;
+            markValues << *shownAt;
+        }
+    }
+    gapGraph_->setData(programKeys, programValues, true);
+    exactGraph_->setData(exactKeys, exactValues, true);
+    belowAxisGraph_->setData(belowKeys, belowValues, true);
+    markedGraph_->setData(markKeys, markValues, true);
+    for (auto* graph : {belowAxisGraph_, markedGraph_}) {
+        if (graph->data()->isEmpty()) {
+            graph->removeFromLegend();
+        } else {
+            graph->addToLegend();
+        }
+    }
+
     auto* axis = plot_->yAxis;
-    if (allPositive && axis->scaleType() != QCPAxis::stLogarithmic) {
+    if (logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
         axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
-    } else if (!allPositive && axis->scaleType() != QCPAxis::stLinear) {
+    } else {
         axis->setScaleType(QCPAxis::stLinear);
         axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     }
-    gapGraph_->rescaleAxes();
-    plot_->xAxis->scaleRange(1.3, plot_->xAxis->range().center());
-    plot_->yAxis->scaleRange(allPositive ? 1.5 : 1.1, plot_->yAxis->range().center());
+    if (portions.Empty() && run_ && run_->run.input().PortionMass > 0.0f) {
+        portions.Add(run_->run.input().PortionMass);
+    }
+    plot_->xAxis->setRange(LogRange(portions, 1.5, 1.5));
+    axis->setRange(valueRange);
+    note_->setText(ToQString(ConvergenceChartNote(rows_, logarithmic)));
+    note_->setVisible(!note_->text().isEmpty());
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -297,6 +451,11 @@ void ConvergencePanel::endSeries(bool complete) {
     running_ = false;
     status_->setText(ToQString(complete ? ConvergenceDoneStatus(maxK_ + 1)
                                         : ConvergenceStoppedStatus(rowsDone_, maxK_ + 1)));
+    // The sentence weighs the whole series: a part of it could name a later
+    // portion than the one from which single precision decides.
+    if (complete) {
+        verdict_->setText(ToQString(ConvergenceVerdict(rows_)));
+    }
     updateButtons();
     emit finished(complete);
 }
@@ -311,7 +470,8 @@ bool ConvergencePanel::copySelectedRows() {
     texts.reserve(static_cast<std::size_t>(rows.size()) + 1);
     auto& header = texts.emplace_back();
     for (int column = 0; column < table_->columnCount(); ++column) {
-        header.push_back(table_->horizontalHeaderItem(column)->text().toStdString());
+        // A caption broken over two lines for the screen is one line for a spreadsheet.
+        header.push_back(table_->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
     }
     for (const auto& index : rows) {
         auto& row = texts.emplace_back();
@@ -333,10 +493,31 @@ void ConvergencePanel::updateButtons() {
 void ConvergencePanel::applyPalette() {
     const auto colours = palette();
     const QColor point = colours.color(QPalette::Highlight);
+    const QColor text = colours.color(QPalette::Text);
+    const QColor mark = colours.color(QPalette::LinkVisited);
     ApplyAxisPalette(*plot_, colours);
-    gapGraph_->setPen(QPen(point, 1.5));
-    gapGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, point, point, 7));
+    plot_->legend->setBrush(colours.color(QPalette::Base));
+    plot_->legend->setBorderPen(QPen(colours.color(QPalette::Mid)));
+    plot_->legend->setTextColor(text);
+    // The exact gap the clean line in the text colour, which every theme
+    // keeps readable; the program's dashed in the selection colour, with
+    // squares, so that the two part in grey print too.
+    exactGraph_->setPen(QPen(text, 2));
+    exactGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, text, text, 5));
+    gapGraph_->setPen(QPen(point, 1.5, Qt::DashLine));
+    gapGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, point, point, 7));
+    belowAxisGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, point, point, 10));
+    markedGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(mark, 2), Qt::NoBrush, 15));
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool ConvergencePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Home) {
+        showSeries();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConvergencePanel::changeEvent(QEvent* event) {

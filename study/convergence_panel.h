@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "calc/convergence.h"
 #include "study/background_work.h"
 #include "study/studied_run.h"
@@ -54,6 +56,14 @@ public:
     // (Ctrl+C in the table); false when no row is selected.
     bool copySelectedRows();
 
+    // The rows shown so far, in the order they came.
+    const std::vector<ConvergenceRow>& rows() const { return rows_; }
+
+    // The chart's graphs, in this order: the program's gaps, the exact gaps,
+    // the program's gaps a logarithmic axis cannot hold (marked at its lower
+    // edge), and the rings around the rows where single precision decides.
+    enum PlotGraph { ProgramGapGraph, ExactGapGraph, BelowAxisGraph, MarkedGraph };
+
 signals:
     // On the GUI thread, after a row has been put in the table.
     void rowShown(int k);
@@ -61,6 +71,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Home on the chart shows the whole series again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The set-up, step by step; the controls' row is laid out with the rest.
@@ -73,11 +85,15 @@ private:
 
     void showRow(const ConvergenceRow& row);
     void endSeries(bool complete);
-    void showGapScale();
+    // Draws the rows of this series alone, axes and scale worked out anew.
+    void showSeries();
     void applyPalette();
     void updateButtons();
 
     StudiedRunPointer run_;
+    std::vector<ConvergenceRow> rows_;
+    EjectionInput input_{};  // the series' own, before its portions are halved
+    float target_ = 0.0f;
     bool running_ = false;
     int maxK_ = 0;
     int rowsDone_ = 0;
@@ -93,6 +109,11 @@ private:
     ChartOutput* output_;
     QPushButton* saveButton_;
     QPushButton* printButton_;
+    QCPGraph* exactGraph_;
+    QCPGraph* belowAxisGraph_;
+    QCPGraph* markedGraph_;
+    QLabel* note_;     // the gaps the chart cannot draw where they belong
+    QLabel* verdict_;  // the one sentence on the series, once it is complete
     BackgroundWork work_{this};  // last: its threads stop before the rest goes
 };
 

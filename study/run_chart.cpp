@@ -75,6 +75,18 @@ protected:
     QRect clipRect() const override { return mParentPlot->viewport(); }
 };
 
+// The key range to show for a run's: a run of one state (or none) has no
+// length, and gets at least 0 … 1 rather than a range around its one key
+// that reads negative ejection numbers.
+std::pair<double, double> ShownKeyRange(std::pair<double, double> keys) {
+    auto [low, high] = keys;
+    if (!(high > low)) {
+        low = std::min(low, 0.0);
+        high = std::max(low + 1.0, high);
+    }
+    return {low, high};
+}
+
 }  // namespace
 
 RunChart::RunChart(QWidget* parent) : QWidget(parent) {
@@ -326,11 +338,7 @@ void RunChart::resetRange() {
         plot_->replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    auto [low, high] = *fullRange_;
-    if (!(high > low)) {
-        low -= 0.5;
-        high += 0.5;
-    }
+    const auto [low, high] = ShownKeyRange(*fullRange_);
     const QCPRange range(low, high);
     if (plot_->xAxis->range() == range) {
         scheduleRebuild();
@@ -342,11 +350,7 @@ void RunChart::resetRange() {
 void RunChart::onRangeChanged(const QCPRange& range) {
     if (fullRange_) {
         // Keep the view on the run: a pan stops at its ends, a zoom out at its length.
-        auto [low, high] = *fullRange_;
-        if (!(high > low)) {
-            low -= 0.5;
-            high += 0.5;
-        }
+        const auto [low, high] = ShownKeyRange(*fullRange_);
         QCPRange bounded = range;
         if (bounded.size() > high - low) {
             bounded = QCPRange(low, high);

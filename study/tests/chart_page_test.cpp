@@ -406,7 +406,8 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);  // the header, two rows and the empty piece after the last "\n"
     QCOMPARE(lines[0], QStringLiteral("K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\t"
-                                      "Непрерывная скорость, м/с\tРазность, м/с"));
+                                      "Непрерывная скорость, м/с\tРазность, м/с\tТочно: выбросов\t"
+                                      "Точная скорость, м/с\tТочная разность, м/с\tРешает точность"));
     for (const int row : {1, 3}) {
         QStringList cells;
         for (int column = 0; column < table->columnCount(); ++column) {

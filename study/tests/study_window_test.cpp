@@ -75,6 +75,8 @@ private slots:
     void recordsWhatCameWhileClosed();
     void seriesRowsArriveThroughQueuedSignals();
     void zoomRedrawsFromTheVisibleRange();
+    void aRunOfOneStateSpansOneEjection_data();
+    void aRunOfOneStateSpansOneEjection();
     void eachChoiceShowsItsView_data();
     void eachChoiceShowsItsView();
     void savesTheChart();
@@ -298,6 +300,23 @@ void StudyWindowTest::seriesRowsArriveThroughQueuedSignals() {
     for (int k = 1; k <= 4; ++k) {
         QVERIFY2(gap(k) > gap(k - 1) * 0.3 && gap(k) < gap(k - 1) * 0.7, qPrintable(QString::number(k)));
     }
+}
+
+void StudyWindowTest::aRunOfOneStateSpansOneEjection_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::newRow("fault at once") << EjectionInput{0.0f, 0.0f, 1.0f, 3000.0f};
+    QTest::newRow("start above the target") << EjectionInput{1000.0f, 12000.0f, 1.0f, 3000.0f};
+}
+
+// A run with no length still gets an ejection axis from 0, not one around
+// its only state that reads negative ejection numbers.
+void StudyWindowTest::aRunOfOneStateSpansOneEjection() {
+    QFETCH(EjectionInput, input);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, input));
+    QCOMPARE(window.run()->run.count(), 0);
+    QCOMPARE(window.chart()->plot()->xAxis->range(), QCPRange(0.0, 1.0));
 }
 
 void StudyWindowTest::zoomRedrawsFromTheVisibleRange() {

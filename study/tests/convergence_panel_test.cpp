@@ -1,0 +1,229 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The convergence tab on its own: every series drawn from its own rows
+// whatever ran before, both gaps on the chart with the ones a logarithmic
+// axis cannot hold kept in view, the exact columns and the marks in the
+// table, and a new run that leaves nothing of the series before.
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <qcustomplot.h>
+
+#include "runtime/convergence_words.h"
+#include "runtime/qt_text.h"
+#include "study/convergence_panel.h"
+#include "study_test_helpers.h"
+
+using namespace zarvel;
+using namespace zarvel::testing;
+
+Q_DECLARE_METATYPE(zarvel::EjectionInput)
+
+namespace {
+
+enum Column { ContinuousColumn = 6, GapColumn, ExactCountColumn, ExactSpeedColumn, ExactGapColumn, MarkColumn };
+
+bool RunSeries(ConvergencePanel& panel, int maxK) {
+    QSignalSpy finished(&panel, &ConvergencePanel::finished);
+    panel.start(maxK);
+    return finished.wait(60000) && finished.at(0).at(0).toBool();
+}
+
+// The points of a graph by key (the portion).
+std::map<double, double> Points(const QCPGraph* graph) {
+    std::map<double, double> points;
+    for (const auto& point : *graph->data()) {
+        points[point.key] = point.value;
+    }
+    return points;
+}
+
+}  // namespace
+
+class ConvergencePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void eachSeriesDrawsItsOwnRows_data();
+    void eachSeriesDrawsItsOwnRows();
+    void tableShowsExactArithmeticAndTheMarks();
+    void aMissingValueKeepsItsCellShort();
+    void aNewRunLeavesNothingOfTheSeriesBefore();
+    void homeShowsTheWholeSeriesAgain();
+};
+
+void ConvergencePanelTest::eachSeriesDrawsItsOwnRows_data() {
+    QTest::addColumn<EjectionInput>("input");
+    // Every exact gap positive: a logarithmic value axis, on which the
+    // program's negative gaps of K = 14 and 18 must be marked at its edge.
+    QTest::newRow("logarithmic") << EjectionInput{1000.0f, 0.0f, 16.0f, 3000.0f};
+    // The first two portions leave the mass at zero or below, without an
+    // exact gap: a linear axis.
+    QTest::newRow("linear") << EjectionInput{1000.0f, 0.0f, 64.0f, 3000.0f};
+}
+
+void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
+    QFETCH(EjectionInput, input);
+    ConvergencePanel panel;
+    panel.resize(900, 700);
+    panel.show();
+    panel.setRun(Study(input));
+    auto* plot = panel.plot();
+    // A long series first, then shorter ones: each must show its own rows
+    // within its own ranges, never those left from the one before.
+    for (const int maxK : {20, 8, 1}) {
+        QVERIFY(RunSeries(panel, maxK));
+        const auto& rows = panel.rows();
+        QCOMPARE(static_cast<int>(rows.size()), maxK + 1);
+        const bool logarithmic = std::all_of(rows.begin(), rows.end(), [](const ConvergenceRow& row) {
+            return row.Exact.Gap.Value && *row.Exact.Gap.Value > 0.0;
+        });
+        QCOMPARE(plot->yAxis->scaleType() == QCPAxis::stLogarithmic, logarithmic);
+
+        std::map<double, double> program, exact;
+        int belowAxis = 0;
+        int marked = 0;
+        for (const auto& row : rows) {
+            const double key = row.Portion;
+            if (row.Gap.Value && (!logarithmic || *row.Gap.Value > 0.0)) {
+                program[key] = *row.Gap.Value;
+            } else if (row.Gap.Value) {
+                ++belowAxis;
+            }
+            if (row.Exact.Gap.Value) {
+                exact[key] = *row.Exact.Gap.Value;
+            }
+            marked += row.Marks.Any() && (row.Gap.Value || row.Exact.Gap.Value);
+        }
+        QCOMPARE(Points(plot->graph(ConvergencePanel::ProgramGapGraph)), program);
+        QCOMPARE(Points(plot->graph(ConvergencePanel::ExactGapGraph)), exact);
+        QCOMPARE(plot->graph(ConvergencePanel::BelowAxisGraph)->data()->size(), belowAxis);
+        QCOMPARE(plot->graph(ConvergencePanel::MarkedGraph)->data()->size(), marked);
+        if (maxK == 20 && logarithmic) {
+            QVERIFY(belowAxis >= 2);
+        }
+
+        // The portions fill the key axis, with no room for a longer series'.
+        const auto keys = plot->xAxis->range();
+        const double smallest = input.PortionMass / std::ldexp(1.0, maxK);
+        QVERIFY2(keys.lower <= smallest && keys.lower >= smallest / 2.0, qPrintable(QString::number(keys.lower)));
+        QVERIFY(keys.upper >= input.PortionMass && keys.upper <= input.PortionMass * 2.0);
+
+        // What the chart cannot draw where it belongs is said under it.
+        const auto* note = panel.findChild<QLabel*>(QStringLiteral("convergenceNote"));
+        QCOMPARE(note->isVisible(), belowAxis > 0 || program.size() + belowAxis < rows.size());
+        const auto* verdict = panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"));
+        QCOMPARE(verdict->text(), ToQString(ConvergenceVerdict(rows)));
+
+        // Every gap drawn is in view, and the view is about as tall as they need.
+        double low = INFINITY, high = -INFINITY;
+        for (const auto* points : {&program, &exact}) {
+            for (const auto& [key, value] : *points) {
+                low = std::min(low, value);
+                high = std::max(high, value);
+            }
+        }
+        const auto values = plot->yAxis->range();
+        if (program.empty() && exact.empty()) {
+            QCOMPARE(values, QCPRange(0.0, 1.0));  // nothing to draw: no range left from before either
+            continue;
+        }
+        QVERIFY2(
+            values.lower < low && values.upper > high,
+            qPrintable(QStringLiteral("%1 … %2 for %3 … %4").arg(values.lower).arg(values.upper).arg(low).arg(high)));
+        if (logarithmic) {
+            QVERIFY(values.lower >= low / 10.0 && values.upper <= high * 10.0);
+            for (const auto& point : *plot->graph(ConvergencePanel::BelowAxisGraph)->data()) {
+                QVERIFY(point.value > values.lower && point.value < low);
+            }
+        } else {
+            QVERIFY(values.upper - values.lower <= (high - low) * 1.5);
+        }
+    }
+}
+
+void ConvergencePanelTest::tableShowsExactArithmeticAndTheMarks() {
+    ConvergencePanel panel;
+    panel.setRun(Study(Textbook));
+    QVERIFY(RunSeries(panel, 10));
+    auto* table = panel.table();
+    // The exact pass of m = 1 kg: 977 ejections and a gap of 63.245 m/s,
+    // which halves where the program's does not.
+    QCOMPARE(table->item(0, ExactCountColumn)->text(), QStringLiteral("977"));
+    QVERIFY(table->item(0, ExactGapColumn)->text().startsWith(QStringLiteral("63.245")));
+    QVERIFY(table->item(10, ExactGapColumn)->text().startsWith(QStringLiteral("0.059794")));
+    QVERIFY(!table->item(0, ExactSpeedColumn)->text().isEmpty());
+    // From m/2^8 the program's gap strays from the exact one by more than a tenth.
+    for (int k = 0; k <= 10; ++k) {
+        const bool marked = k >= 8;
+        QCOMPARE(table->item(k, MarkColumn)->text().isEmpty(), !marked);
+        QCOMPARE(table->item(k, GapColumn)->toolTip().isEmpty(), !marked);
+    }
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"))
+                ->text()
+                .contains(QStringLiteral("K\u00A0=\u00A08")));
+}
+
+void ConvergencePanelTest::aMissingValueKeepsItsCellShort() {
+    ConvergencePanel panel;
+    // m = 64 kg and 32 kg leave the mass at zero or below: no continuous speed, no gap.
+    panel.setRun(Study({1000.0f, 0.0f, 64.0f, 3000.0f}));
+    QVERIFY(RunSeries(panel, 1));
+    for (int k = 0; k <= 1; ++k) {
+        for (const int column : {ContinuousColumn, GapColumn, ExactGapColumn}) {
+            const auto* item = panel.table()->item(k, column);
+            QCOMPARE(item->text(), QStringLiteral("нет"));
+            QVERIFY(item->toolTip().contains(QStringLiteral("не больше нуля")));
+        }
+    }
+}
+
+void ConvergencePanelTest::aNewRunLeavesNothingOfTheSeriesBefore() {
+    ConvergencePanel panel;
+    auto* progress = panel.findChild<QProgressBar*>();
+    panel.setRun(Study(Textbook));
+    QVERIFY(!progress->isTextVisible());  // no «0 из 1» before a series starts
+    QVERIFY(RunSeries(panel, 4));
+    QVERIFY(progress->isTextVisible());
+    QCOMPARE(progress->text(), QStringLiteral("5 из 5"));
+
+    panel.setRun(Study({1000.0f, 0.0f, 16.0f, 3000.0f}));
+    QVERIFY(!progress->isTextVisible());
+    QCOMPARE(panel.table()->rowCount(), 0);
+    QVERIFY(panel.rows().empty());
+    for (int graph = 0; graph < panel.plot()->graphCount(); ++graph) {
+        QVERIFY(panel.plot()->graph(graph)->data()->isEmpty());
+    }
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("convergenceVerdict"))->text().isEmpty());
+    QCOMPARE(panel.plot()->yAxis->scaleType(), QCPAxis::stLinear);
+    QVERIFY(panel.plot()->xAxis->range().contains(16.0));
+}
+
+void ConvergencePanelTest::homeShowsTheWholeSeriesAgain() {
+    ConvergencePanel panel;
+    panel.setRun(Study(Textbook));
+    QVERIFY(RunSeries(panel, 6));
+    auto* plot = panel.plot();
+    const auto keys = plot->xAxis->range();
+    const auto values = plot->yAxis->range();
+    // Dragged and zoomed far off the rows, as the wheel and the mouse do.
+    plot->xAxis->setRange(1000.0, 2000.0);
+    plot->yAxis->setRange(-1e-200, -1.0);
+    QTest::keyClick(plot, Qt::Key_Home);
+    QCOMPARE(plot->xAxis->range(), keys);
+    QCOMPARE(plot->yAxis->range(), values);
+}
+
+QTEST_MAIN(ConvergencePanelTest)
+#include "convergence_panel_test.moc"
