@@ -228,7 +228,7 @@ void ChartPageTest::pdfIsOneVectorA4LandscapePage() {
     QVERIFY(!pdf.contains("/Subtype /Image"));
     QVERIFY(pdf.contains("/Font"));
     // Far smaller than a picture of an A4 page would be.
-    QVERIFY(pdf.size() < 400 * 1024);
+    QVERIFY(pdf.size() < qsizetype{400} * 1024);
 }
 
 void ChartPageTest::printsWithoutADialog() {

@@ -188,9 +188,12 @@ void FitTest::noTextIsCutAtAnyStep() {
         // What does not fit the screen scrolls into view: the page is no
         // smaller than it needs, inside a scroll area.
         auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
-        QVERIFY(area != nullptr);
-        QVERIFY(area->widget()->width() >= area->widget()->minimumSizeHint().width());
-        QVERIFY(area->widget()->height() >= area->widget()->minimumSizeHint().height());
+        const QWidget* page = area != nullptr ? area->widget() : nullptr;
+        if (page == nullptr) {
+            QFAIL("the tab's page is not inside a scroll area");
+        }
+        QVERIFY(page->width() >= page->minimumSizeHint().width());
+        QVERIFY(page->height() >= page->minimumSizeHint().height());
     }
 }
 
