@@ -106,6 +106,9 @@ void SetList(std::span<const std::string> items) {
 
 void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
 
+// About how many ejections' time one state of the mass index takes.
+constexpr std::int64_t IndexStateCost = 8;
+
 std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
 
 // The view at position `view` of ChartViews, clamped into the table.
@@ -247,7 +250,10 @@ std::int32_t zarvel_recording_advance(double maxSteps) {
         if (!session.indexer) {
             session.indexer.emplace(run);
         }
-        if (session.indexer->Advance(Count(maxSteps))) {
+        // A state of the index costs its replay and a logarithm, several
+        // ejections' worth: the slice takes fewer of them, so that the first
+        // slice after the recording is not several times as long as the last.
+        if (session.indexer->Advance(Count(maxSteps) / IndexStateCost + 1)) {
             session.index = session.indexer->Finish();
             session.indexer.reset();
             session.exactSpeed.emplace(run.input(), run.outcome().state.EjectionCount);

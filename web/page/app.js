@@ -28,7 +28,8 @@
             if (advance(steps)) return true;
             const took = performance.now() - start;
             if (took < SliceMilliseconds / 2 && steps < 1 << 26) steps *= 2;
-            else if (took > SliceMilliseconds && steps > 1024) steps = Math.floor(steps / 2);
+            // A long slice (a new kind of work behind the same call) is cut at once to its share.
+            else if (took > SliceMilliseconds && steps > 1024) steps = Math.max(1024, Math.floor((steps * SliceMilliseconds) / took / 2));
             progress();
             await nextTurn();
             if (cancelled()) return false;
