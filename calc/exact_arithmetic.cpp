@@ -186,15 +186,31 @@ Quantity<double> FiniteOrMissing(double value) {
 }  // namespace
 
 Quantity<double> ExactSpeedAfter(const EjectionInput& input, std::int64_t count) {
-    if (!AllFinite(input)) return Missing<double>(Absence::NotFinite);
-    const ExactGains gains(input);
-    CompensatedSum sum(input.StartSpeed);
-    for (std::int64_t k = 0; k < count; ++k) {
-        const std::optional<double> gain = gains.At(k);
-        if (!gain) return Missing<double>(Absence::MassRatioNotPositive);
-        sum.Add(*gain);
+    ExactSpeedRun run(input, count);
+    run.Advance(count);
+    return run.speed();
+}
+
+ExactSpeedRun::ExactSpeedRun(const EjectionInput& input, std::int64_t count)
+    : input_(input), count_(count), sum_(input.StartSpeed) {
+    if (!AllFinite(input)) speed_ = Missing<double>(Absence::NotFinite);
+}
+
+bool ExactSpeedRun::Advance(std::int64_t maxSteps) {
+    if (speed_) return true;
+    const ExactGains gains(input_);
+    const std::int64_t end = count_ - next_ > maxSteps ? next_ + maxSteps : count_;
+    for (; next_ < end; ++next_) {
+        const std::optional<double> gain = gains.At(next_);
+        if (!gain) {
+            speed_ = Missing<double>(Absence::MassRatioNotPositive);
+            return true;
+        }
+        sum_.Add(*gain);
     }
-    return FiniteOrMissing(sum.Value());
+    if (next_ < count_) return false;
+    speed_ = FiniteOrMissing(sum_.Value());
+    return true;
 }
 
 Quantity<double> ExactSpeedByClosedForm(const EjectionInput& input, std::int64_t count) {

@@ -43,6 +43,27 @@ private:
 // comparison puts beside the program's own ejections.
 Quantity<double> ExactSpeedAfter(const EjectionInput& input, std::int64_t count);
 
+// The same sum in slices, for a caller with no thread to spare: 30 million
+// gains take a tenth of a second. However it is cut, the sum is bit for bit
+// ExactSpeedAfter's.
+class ExactSpeedRun {
+public:
+    ExactSpeedRun(const EjectionInput& input, std::int64_t count);
+
+    // Adds up to `maxSteps` (>= 0) more gains; true once the sum is known.
+    bool Advance(std::int64_t maxSteps);
+    bool Done() const { return speed_.has_value(); }
+    // The sum, once Done().
+    Quantity<double> speed() const { return *speed_; }
+
+private:
+    EjectionInput input_;
+    std::int64_t count_;
+    std::int64_t next_ = 0;  // the next gain to add
+    CompensatedSum sum_;
+    std::optional<Quantity<double>> speed_;
+};
+
 // The same sum from the closed form u·(ψ(a + 1) − ψ(a + 1 − count)) with
 // a = M0/m, at the cost of a few logarithms whatever the count; where a mass
 // before an ejection is zero the sum does not exist. For counts a loop cannot

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "calc/for_each_state.h"
 
@@ -25,33 +26,52 @@ std::optional<double> LogMassRatio(const EjectionInput& input, float mass) {
 }
 
 std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, Cancellation stop) {
-    MassIndex index;
-    const auto count = run.count();
-    const auto stride = std::max<std::int64_t>(1, (count + IndexEntries) / IndexEntries);
-    std::int64_t lastCount = -1;
-    double lastKey = 0.0;
-    const bool ran = ForEachState(run, 0, count, stop, [&](const EjectionState& state) {
+    MassIndexBuilder builder(run);
+    do {
+        if (stop.StopRequested()) {
+            return std::nullopt;
+        }
+    } while (!builder.Advance(StateReadRun));
+    return builder.Finish();
+}
+
+MassIndexBuilder::MassIndexBuilder(const RecordedRun& run)
+    : run_(&run), stride_(std::max<std::int64_t>(1, (run.count() + IndexEntries) / IndexEntries)) {}
+
+bool MassIndexBuilder::Advance(std::int64_t maxStates) {
+    if (done_) {
+        return true;
+    }
+    const RecordedRun& run = *run_;
+    const std::int64_t last = std::min(run.count(), next_ + std::max<std::int64_t>(1, maxStates) - 1);
+    bool ended = false;
+    ForEachState(run, next_, last, {}, [&](const EjectionState& state) {
         const auto key = LogMassRatio(run.input(), state.ShipMass);
         if (!key) {
-            return false;  // the mass has changed sign or become infinite: it stays so
+            ended = true;  // the mass has changed sign or become infinite: it stays so
+            return false;
         }
-        if (state.Count % stride == 0) {
-            index.counts.push_back(state.Count);
-            index.logMass.push_back(*key);
+        if (state.Count % stride_ == 0) {
+            index_.counts.push_back(state.Count);
+            index_.logMass.push_back(*key);
         }
-        lastCount = state.Count;
-        lastKey = *key;
+        lastCount_ = state.Count;
+        lastKey_ = *key;
         return true;
     });
-    if (!ran) {
-        return std::nullopt;
+    next_ = last + 1;
+    if (!ended && next_ <= run.count()) {
+        return false;
     }
-    if (lastCount >= 0 && index.counts.back() != lastCount) {
-        index.counts.push_back(lastCount);
-        index.logMass.push_back(lastKey);
+    if (lastCount_ >= 0 && index_.counts.back() != lastCount_) {
+        index_.counts.push_back(lastCount_);
+        index_.logMass.push_back(lastKey_);
     }
-    return index;
+    done_ = true;
+    return true;
 }
+
+MassIndex MassIndexBuilder::Finish() { return std::move(index_); }
 
 double LogMassDirection(const MassIndex& index) { return index.logMass.back() < 0.0 ? -1.0 : 1.0; }
 

@@ -28,6 +28,31 @@ struct MassIndex {
 // Reads the run once in long runs of states. Nothing when `stop` was requested.
 std::optional<MassIndex> BuildMassIndex(const RecordedRun& run, Cancellation stop = {});
 
+// The same index in slices, for a caller with no thread to spare (the page):
+// a 30-million-state run takes a tenth of a second and more to read. However
+// it is cut, the index is bit for bit BuildMassIndex's. The run must outlive
+// the builder.
+class MassIndexBuilder {
+public:
+    explicit MassIndexBuilder(const RecordedRun& run);
+
+    // Reads up to `maxStates` (at least one) more states; true once the index
+    // is complete.
+    bool Advance(std::int64_t maxStates);
+    bool Done() const { return done_; }
+    // The index, once Done(); leaves the builder empty.
+    MassIndex Finish();
+
+private:
+    const RecordedRun* run_;
+    std::int64_t stride_;
+    std::int64_t next_ = 0;  // the next state to read
+    std::int64_t lastCount_ = -1;
+    double lastKey_ = 0.0;
+    bool done_ = false;
+    MassIndex index_;
+};
+
 // ln(M0/M) at mass M, or nothing where M0/M is not positive and finite.
 std::optional<double> LogMassRatio(const EjectionInput& input, float mass);
 

@@ -53,6 +53,13 @@ ComparisonScope ComparisonScopeOf(const EjectionOutcome& outcome) {
 
 RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
                                            const EjectionOutcome& outcome) {
+    return CompareWithRocketEquation(input, targetSpeed, outcome, ExactSpeedAfter(input, outcome.state.EjectionCount),
+                                     PassInExactArithmetic(input, targetSpeed).Count);
+}
+
+RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
+                                           const EjectionOutcome& outcome, const Quantity<double>& exactSpeed,
+                                           const Quantity<std::int64_t>& exactCount) {
     RocketComparison c;
     const EjectionResult& state = outcome.state;
     const bool finite = AllFinite(input) && std::isfinite(targetSpeed);
@@ -64,8 +71,8 @@ RocketComparison CompareWithRocketEquation(const EjectionInput& input, float tar
     c.ContinuousSpeed = ContinuousSpeedAt(input, state.ShipMass);
 
     // The same ejections, exactly, and the ejections exact arithmetic needs.
-    c.ExactSpeed = ExactSpeedAfter(input, state.EjectionCount);
-    c.ExactCount = PassInExactArithmetic(input, targetSpeed).Count;
+    c.ExactSpeed = exactSpeed;
+    c.ExactCount = exactCount;
 
     // Where the continuous ship passes the target.
     if (!finite) {

@@ -65,6 +65,13 @@ ComparisonScope ComparisonScopeOf(const EjectionOutcome& outcome);
 RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
                                            const EjectionOutcome& outcome);
 
+// The same comparison with its two long sums already done: the exact speed
+// after the run's ejections (ExactSpeedAfter) and the exact count
+// (PassInExactArithmetic), for a caller that does them in slices.
+RocketComparison CompareWithRocketEquation(const EjectionInput& input, float targetSpeed,
+                                           const EjectionOutcome& outcome, const Quantity<double>& exactSpeed,
+                                           const Quantity<std::int64_t>& exactCount);
+
 // The continuous speed V0 + u·ln(M0/M) at mass M, where it exists.
 Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass);
 

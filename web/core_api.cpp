@@ -19,12 +19,14 @@
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
+#include "calc/exact_arithmetic.h"
 #include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_row_words.h"
+#include "runtime/convergence_words.h"
 #include "runtime/csv.h"
 #include "runtime/form_words.h"
 #include "runtime/messages.h"
@@ -68,9 +70,13 @@ struct Session {
     std::optional<EjectionRun> calculation;
     std::optional<Recorder> recorder;
     // A finished recording on its way to the study: the index of its masses
-    // and the comparison each take a run through it, each in a call of its own.
+    // and the comparison's two exact sums each take a pass of the run's
+    // length, so they go in slices too.
     std::optional<RecordedRun> finished;
+    std::optional<MassIndexBuilder> indexer;
     std::optional<MassIndex> index;
+    std::optional<ExactSpeedRun> exactSpeed;
+    std::optional<ExactPassRun> exactPass;
     std::unique_ptr<Study> study;
     std::optional<CsvExportState> csv;
     std::optional<ConvergenceState> convergence;
@@ -99,6 +105,9 @@ void SetList(std::span<const std::string> items) {
 }
 
 void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
+
+// About how many ejections' time one state of the mass index takes.
+constexpr std::int64_t IndexStateCost = 8;
 
 std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
 
@@ -212,7 +221,10 @@ void zarvel_recording_begin() {
     Session& session = Current();
     session.study.reset();
     session.finished.reset();
+    session.indexer.reset();
     session.index.reset();
+    session.exactSpeed.reset();
+    session.exactPass.reset();
     session.csv.reset();
     session.convergence.reset();
     session.recorder.emplace(session.input, session.target);
@@ -233,15 +245,32 @@ std::int32_t zarvel_recording_advance(double maxSteps) {
     if (!session.finished) {
         return 0;
     }
+    const RecordedRun& run = *session.finished;
     if (!session.index) {
-        session.index = BuildMassIndex(*session.finished);
+        if (!session.indexer) {
+            session.indexer.emplace(run);
+        }
+        // A state of the index costs its replay and a logarithm, several
+        // ejections' worth: the slice takes fewer of them, so that the first
+        // slice after the recording is not several times as long as the last.
+        if (session.indexer->Advance(Count(maxSteps) / IndexStateCost + 1)) {
+            session.index = session.indexer->Finish();
+            session.indexer.reset();
+            session.exactSpeed.emplace(run.input(), run.outcome().state.EjectionCount);
+            session.exactPass.emplace(run.input(), run.targetSpeed());
+        }
         return 0;
     }
-    const RecordedRun& run = *session.finished;
-    const RocketComparison comparison = CompareWithRocketEquation(run.input(), run.targetSpeed(), run.outcome());
+    if (!session.exactSpeed->Advance(Count(maxSteps)) || !session.exactPass->Advance(Count(maxSteps))) {
+        return 0;
+    }
+    const RocketComparison comparison = CompareWithRocketEquation(
+        run.input(), run.targetSpeed(), run.outcome(), session.exactSpeed->speed(), session.exactPass->pass().Count);
     session.study = std::make_unique<Study>(Study{std::move(*session.finished), std::move(*session.index), comparison});
     session.finished.reset();
     session.index.reset();
+    session.exactSpeed.reset();
+    session.exactPass.reset();
     return 1;
 }
 
@@ -260,7 +289,10 @@ void zarvel_recording_drop() {
     Session& session = Current();
     session.recorder.reset();
     session.finished.reset();
+    session.indexer.reset();
     session.index.reset();
+    session.exactSpeed.reset();
+    session.exactPass.reset();
     session.study.reset();
     session.csv.reset();
     session.convergence.reset();
@@ -276,20 +308,29 @@ void zarvel_study_summary() {
     SetText(StudySummary(run.input(), run.targetSpeed(), run.outcome()));
 }
 
-void zarvel_comparison() {
+std::int32_t zarvel_comparison() {
     const Session& session = Current();
+    Current().numbers.clear();
     if (!session.study) {
         SetText({});
-        return;
+        return ExplanationRow;
     }
     const RecordedRun& run = session.study->run;
     const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), session.study->comparison);
+    // Only the rows that apply to the run, as the window shows them.
     std::vector<std::string> list;
+    std::vector<double> rows;
     for (std::size_t row = 0; row < ComparisonRowCount; ++row) {
+        if (values[row].empty()) {
+            continue;
+        }
         list.emplace_back(ComparisonCaptions[row]);
         list.push_back(values[row]);
+        rows.push_back(static_cast<double>(row));
     }
     SetList(list);
+    Current().numbers = std::move(rows);
+    return ExplanationRow;
 }
 
 std::int32_t zarvel_chart_view_count() { return static_cast<std::int32_t>(ChartViews.size()); }
@@ -468,7 +509,14 @@ void zarvel_convergence_row(std::int32_t k) {
         SetText({});
         return;
     }
-    SetList(ConvergenceRowWords(series->rows[static_cast<std::size_t>(k)]));
+    const ConvergenceRow& row = series->rows[static_cast<std::size_t>(k)];
+    SetList(ConvergenceRowWords(row));
+    SetNumbers({row.Marks.GapStrays ? 1.0 : 0.0, row.Marks.PortionBelowSpacing ? 1.0 : 0.0});
+}
+
+void zarvel_convergence_verdict() {
+    const auto& series = Current().convergence;
+    SetText(series ? ConvergenceVerdict(series->rows) : std::string());
 }
 
 void zarvel_convergence_status(std::int32_t cancelled) {

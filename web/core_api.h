@@ -69,8 +69,9 @@ ZARVEL_EXPORT(zarvel_calculation_token) void zarvel_calculation_token();
 // The study: records the calculation that ended last, in slices.
 ZARVEL_EXPORT(zarvel_recording_begin) void zarvel_recording_begin();
 // Records up to `maxSteps` more ejections: 1 once the recording is ready.
-// The calls after the last ejection index the masses and compare the run with
-// the rocket equation, one call each, before the recording is ready.
+// The calls after the last ejection index the masses and then add up the
+// comparison's exact sums, up to `maxSteps` states or gains a call, before the
+// recording is ready.
 ZARVEL_EXPORT(zarvel_recording_advance) std::int32_t zarvel_recording_advance(double maxSteps);
 ZARVEL_EXPORT(zarvel_recording_count) double zarvel_recording_count();
 // Drops the recording, finished or not.
@@ -78,8 +79,10 @@ ZARVEL_EXPORT(zarvel_recording_drop) void zarvel_recording_drop();
 // Text: the study's summary of the recorded run (its input and how it ended),
 // or, with no recording, what to do to get one.
 ZARVEL_EXPORT(zarvel_study_summary) void zarvel_study_summary();
-// Text: the comparison panel as a list, caption and value by turns.
-ZARVEL_EXPORT(zarvel_comparison) void zarvel_comparison();
+// Text: the comparison panel as a list, caption and value by turns, only the
+// rows that apply to the run; numbers: each of those rows' ComparisonRow.
+// Returns ExplanationRow, whose caption names the explanation without showing.
+ZARVEL_EXPORT(zarvel_comparison) std::int32_t zarvel_comparison();
 
 // The chart's views, in the order they are offered: how many.
 ZARVEL_EXPORT(zarvel_chart_view_count) std::int32_t zarvel_chart_view_count();
@@ -120,8 +123,12 @@ ZARVEL_EXPORT(zarvel_convergence_begin) void zarvel_convergence_begin(std::int32
 // Runs up to `maxSteps` more ejections of the series; returns how many rows
 // are done (maxK + 1 at the end).
 ZARVEL_EXPORT(zarvel_convergence_advance) std::int32_t zarvel_convergence_advance(double maxSteps);
-// Text: row `k` as a list, a text per column of the series' table.
+// Text: row `k` as a list, a text per column of the series' table; numbers:
+// its marks, 1 or 0: the gap strays from exact arithmetic, the portion is
+// below the mass's spacing.
 ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k);
+// Text: the series' verdict over the rows done so far (empty for none).
+ZARVEL_EXPORT(zarvel_convergence_verdict) void zarvel_convergence_verdict();
 // Text: the series' status: running, done or (with `cancelled`) cancelled.
 ZARVEL_EXPORT(zarvel_convergence_status) void zarvel_convergence_status(std::int32_t cancelled);
 }

@@ -150,6 +150,40 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ExactPassSlices, ::testing::Values(
     SliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 100000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The exact speed after a run's ejections, in slices that cut the sum
+// anywhere, meets a zero mass inside a slice or runs to its end: always the
+// one call's sum, bit for bit, or the same reason for none.
+struct SpeedSliceCase {
+    const char* name;
+    EjectionInput input;
+    std::int64_t count;
+    std::int64_t slice;
+};
+
+void PrintTo(const SpeedSliceCase& c, std::ostream* out) { *out << c.name; }
+
+class ExactSpeedSlices : public ::testing::TestWithParam<SpeedSliceCase> {};
+
+TEST_P(ExactSpeedSlices, GiveTheWholeSum) {
+    const SpeedSliceCase& c = GetParam();
+    const Quantity<double> whole = ExactSpeedAfter(c.input, c.count);
+    ExactSpeedRun run(c.input, c.count);
+    std::int64_t calls = 1;
+    while (!run.Advance(c.slice)) ++calls;
+    ASSERT_TRUE(run.Done());
+    EXPECT_LE(calls, c.count / c.slice + 1);
+    EXPECT_TRUE(SameQuantity(run.speed(), whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactSpeedSlices, ::testing::Values(
+    SpeedSliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 977, 1},
+    SpeedSliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 977, 7},
+    SpeedSliceCase{"NoEjections", {1000, 0, 1, 3000}, 0, 5},
+    SpeedSliceCase{"ZeroMassInsideASlice", {8, 1, 4, 8}, 3, 2},
+    SpeedSliceCase{"NotFinite", {1000, 0, 1, INFINITY}, 10, 3},
+    SpeedSliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 1000000, 65521}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ExactPassSlices, DecidedAtOnceWithoutALoop) {
     // Beyond the loop's reach, and where exact arithmetic never passes, the
     // constructor alone settles the pass.

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
 
+#include "calc/for_each_state.h"
 #include "calc/recorded_run.h"
 
 namespace zarvel {
@@ -74,6 +76,54 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"NegativeMass", {-1000.0f, 0.0f, 1.0f, -3000.0f}, 40798, -1.0},
                       // 16 358 998 ejections: an entry every 250 states.
                       IndexCase{"VeryLong", {16777216.0f, 0.0f, 1.0f, 3000.0f}, 16358998, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The builder cut into slices that end anywhere in a read of StateReadRun
+// states, or at every state, must give the very index of one pass.
+struct SlicedCase {
+    const char* name;
+    EjectionInput input;
+    std::int64_t slice;
+};
+
+void PrintTo(const SlicedCase& row, std::ostream* out) { *out << row.name; }
+
+class MassIndexInSlices : public ::testing::TestWithParam<SlicedCase> {};
+
+TEST_P(MassIndexInSlices, IsBitForBitTheIndexOfOnePass) {
+    const auto& [name, input, slice] = GetParam();
+    const auto run = RecordedRun::Record(input, EscapeSpeed);
+    ASSERT_TRUE(run);
+    const auto whole = BuildMassIndex(*run);
+    ASSERT_TRUE(whole);
+    MassIndexBuilder builder(*run);
+    std::int64_t calls = 0;
+    while (!builder.Advance(slice)) {
+        ++calls;
+        ASSERT_LE(calls, run->count() / slice + 1) << "the builder does not get on";
+    }
+    EXPECT_TRUE(builder.Done());
+    EXPECT_TRUE(builder.Advance(slice));  // a finished builder stays finished
+    const MassIndex sliced = builder.Finish();
+    EXPECT_EQ(sliced.counts, whole->counts);
+    ASSERT_EQ(sliced.logMass.size(), whole->logMass.size());
+    for (std::size_t i = 0; i < sliced.logMass.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(sliced.logMass[i]), std::bit_cast<std::uint64_t>(whole->logMass[i]))
+            << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slices, MassIndexInSlices,
+    ::testing::Values(SlicedCase{"TextbookStateByState", {1000.0f, 0.0f, 1.0f, 3000.0f}, 1},
+                      SlicedCase{"TextbookInSevens", {1000.0f, 0.0f, 1.0f, 3000.0f}, 7},
+                      // The zero mass is met inside a slice, and at its first state.
+                      SlicedCase{"ZeroMassInASlice", {8.0f, 1.0f, 4.0f, 8.0f}, 5},
+                      SlicedCase{"ZeroMassStateByState", {8.0f, 1.0f, 4.0f, 8.0f}, 1},
+                      SlicedCase{"NegativeMass", {-1000.0f, 0.0f, 1.0f, -3000.0f}, 977},
+                      // Slices across the reads of StateReadRun, and not on the index's stride.
+                      SlicedCase{"VeryLongAcrossReads", {16777216.0f, 0.0f, 1.0f, 3000.0f}, StateReadRun + 1},
+                      SlicedCase{"VeryLongOffStride", {16777216.0f, 0.0f, 1.0f, 3000.0f}, 1000003}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MassIndex, NothingWhenStopped) {

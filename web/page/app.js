@@ -28,7 +28,8 @@
             if (advance(steps)) return true;
             const took = performance.now() - start;
             if (took < SliceMilliseconds / 2 && steps < 1 << 26) steps *= 2;
-            else if (took > SliceMilliseconds && steps > 1024) steps = Math.floor(steps / 2);
+            // A long slice (a new kind of work behind the same call) is cut at once to its share.
+            else if (took > SliceMilliseconds && steps > 1024) steps = Math.max(1024, Math.floor((steps * SliceMilliseconds) / took / 2));
             progress();
             await nextTurn();
             if (cancelled()) return false;
@@ -51,14 +52,22 @@
         $('message').textContent = text;
     }
 
+    // A press that gives no result empties the four outputs before its
+    // message, as the window does: no number is left standing beside it.
+    function showNoResult(message) {
+        for (const box of boxes.slice(4)) box.value = '';
+        $('announce').textContent = '';
+        showMessage(message);
+    }
+
     async function calculate() {
         if (busy || !core) return;
         showMessage('');
-        // Every box is read before anything is changed, so a bad text leaves the form as it was.
+        // Every box is read before the run starts; a bad text leaves the inputs as they are.
         for (let box = 0; box < 4; ++box) {
             const message = core.readBox(box, boxes[box].value);
             if (message !== null) {
-                showMessage(message);
+                showNoResult(message);
                 boxes[box].focus();
                 boxes[box].select();
                 return;
@@ -73,8 +82,7 @@
             await inSlices((steps) => core.calculationAdvance(steps), () => false);
             const result = core.calculationResult();
             if (result.fault) {
-                // The outputs keep what they showed: a half-done run has no result.
-                showMessage(result.message);
+                showNoResult(result.message);
             } else {
                 result.texts.forEach((text, i) => { boxes[4 + i].value = text; });
                 $('announce').textContent = result.texts
@@ -136,6 +144,7 @@
         showTable(0);
         $('convergenceStatus').textContent = core.convergenceBegin(Number($('convergenceHalvings').value) || 0);
         $('convergenceBody').textContent = '';
+        $('convergenceVerdict').textContent = '';
         showChart();
     }
 
@@ -144,9 +153,10 @@
     function showComparison() {
         const list = $('comparison');
         list.textContent = '';
-        for (const [caption, value] of core.comparison()) {
+        for (const [caption, value, explains] of core.comparison()) {
             const dt = document.createElement('dt');
             dt.textContent = caption;
+            if (explains) dt.className = 'visually-hidden';
             const dd = document.createElement('dd');
             dd.textContent = value;
             list.append(dt, dd);
@@ -446,6 +456,7 @@
         }
         const body = $('convergenceBody');
         body.textContent = '';
+        $('convergenceVerdict').textContent = '';
         $('convergenceStart').disabled = true;
         $('convergenceCancel').disabled = false;
         $('convergenceStatus').textContent = core.convergenceStatus(false);
@@ -454,13 +465,16 @@
             const done = core.x.zarvel_convergence_advance(0);
             for (; shown < done; ++shown) {
                 const tr = document.createElement('tr');
-                for (const cell of core.convergenceRow(shown)) {
+                const row = core.convergenceRow(shown);
+                if (row.marked) tr.className = 'marked';
+                for (const cell of row.cells) {
                     const td = document.createElement('td');
                     td.textContent = cell;
                     tr.append(td);
                 }
                 body.append(tr);
             }
+            $('convergenceVerdict').textContent = core.convergenceVerdict();
         };
         const complete = await inSlices(
             (steps) => core.convergenceAdvance(steps) > maxK,

@@ -195,12 +195,14 @@
             return this.text();
         }
 
-        // [[caption, value], …] of the comparison panel.
+        // [[caption, value, explains], …] of the comparison panel: the rows that apply
+        // to the run; `explains` marks the explanation, whose caption is its name only.
         comparison() {
-            this.x.zarvel_comparison();
+            const explanation = this.x.zarvel_comparison();
             const list = this.list();
+            const which = this.numbers();
             const rows = [];
-            for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1]]);
+            for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1], which[i / 2] === explanation]);
             return rows;
         }
 
@@ -284,9 +286,17 @@
             return this.x.zarvel_convergence_advance(maxSteps);
         }
 
+        // { cells, marked }: the row's texts, and whether single precision shows in it.
         convergenceRow(k) {
             this.x.zarvel_convergence_row(k);
-            return this.list();
+            const marks = this.numbers();
+            return { cells: this.list(), marked: marks.some((mark) => mark !== 0) };
+        }
+
+        // The sentence under the series for the rows done so far.
+        convergenceVerdict() {
+            this.x.zarvel_convergence_verdict();
+            return this.text();
         }
 
         convergenceStatus(cancelled = false) {

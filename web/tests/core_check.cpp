@@ -117,8 +117,8 @@ void Study(const std::vector<std::string>& fields) {
     const double count = zarvel_recording_count();
     zarvel_study_summary();
     Say("summary\t" + Text());
-    zarvel_comparison();
-    Say("comparison\t" + Text());
+    const std::int32_t explanation = zarvel_comparison();
+    Say("comparison\t" + std::to_string(explanation) + "\t" + Numbers() + "\t" + Text());
     for (std::int32_t view = 0; view < zarvel_chart_view_count(); ++view) {
         const std::int32_t flags = zarvel_chart_view(view);
         Say("view\t" + std::to_string(view) + "\t" + std::to_string(flags) + "\t" + Text());
@@ -156,8 +156,10 @@ void Study(const std::vector<std::string>& fields) {
     }
     for (std::int32_t k = 0; k < rows; ++k) {
         zarvel_convergence_row(k);
-        Say("row\t" + Text());
+        Say("row\t" + Numbers() + "\t" + Text());
     }
+    zarvel_convergence_verdict();
+    Say("verdict\t" + Text());
     zarvel_convergence_status(0);
     Say("status\t" + Text());
 }

@@ -65,8 +65,8 @@ function run(core, lines) {
         while (!core.recordingAdvance(65521)) {}
         const count = core.recordingCount();
         say(`summary\t${escape(core.studySummary())}`);
-        x.zarvel_comparison();
-        say(`comparison\t${text(core)}`);
+        const explanation = x.zarvel_comparison();
+        say(`comparison\t${explanation}\t${numbers(core.numbers())}\t${text(core)}`);
         for (let view = 0; view < x.zarvel_chart_view_count(); ++view) {
             const flags = x.zarvel_chart_view(view);
             say(`view\t${view}\t${flags}\t${text(core)}`);
@@ -99,8 +99,10 @@ function run(core, lines) {
         while ((rows = core.convergenceAdvance(1 << 20)) <= maxK) {}
         for (let k = 0; k < rows; ++k) {
             x.zarvel_convergence_row(k);
-            say(`row\t${text(core)}`);
+            say(`row\t${numbers(core.numbers())}\t${text(core)}`);
         }
+        x.zarvel_convergence_verdict();
+        say(`verdict\t${text(core)}`);
         say(`status\t${escape(core.convergenceStatus(false))}`);
     }
     return out;

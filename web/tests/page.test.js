@@ -123,8 +123,9 @@ test('the form gives the window\'s numbers and messages for every case of the ta
         const [program, texts, expected] = FormCases[i];
         const page = opened[program];
         const where = `${program} ${texts.join(' ')}`;
-        // Outputs of an earlier run must survive a failed one.
+        // A press with no result empties whatever the outputs showed, as the window does.
         const earlier = ['a', 'b', 'c', 'd'];
+        const emptied = ['', '', '', ''];
         for (let k = 0; k < 4; ++k) await page.fill(`#Text${5 + k}`, earlier[k]);
         await typeInputs(page, texts);
         await page.click('#Command1');
@@ -133,7 +134,7 @@ test('the form gives the window\'s numbers and messages for every case of the ta
             const box = Number(answer[1]);
             await until(page, () => document.getElementById('message').textContent !== '');
             assert.strictEqual(await page.textContent('[role="alert"]'), unescape(answer[2]), where);
-            assert.deepStrictEqual(await outputs(page), earlier, where);
+            assert.deepStrictEqual(await outputs(page), emptied, where);
             assert.strictEqual(await page.evaluate(() => document.activeElement.id), `Text${box}`, where);
             assert.strictEqual(
                 await page.evaluate(() => { const b = document.activeElement; return b.value.slice(b.selectionStart, b.selectionEnd); }),
@@ -141,7 +142,7 @@ test('the form gives the window\'s numbers and messages for every case of the ta
         } else if (answer[1] === '1') {
             await until(page, () => document.getElementById('message').textContent !== '');
             assert.strictEqual(await page.textContent('[role="alert"]'), unescape(answer[4]), where);
-            assert.deepStrictEqual(await outputs(page), earlier, where);
+            assert.deepStrictEqual(await outputs(page), emptied, where);
         } else {
             await until(page, () => document.getElementById('Text8').value !== 'd');
             const results = unescape(answer[4]).split('\u001e');
@@ -178,6 +179,18 @@ async function studied(page, texts) {
     await typeInputs(page, texts);
     await page.click('#Command1');
     await page.waitForSelector('#chart .uplot', { timeout: 60000 });
+}
+
+// The comparison panel's rows as the page shows them, and as the native core gives them.
+function comparisonShown(page) {
+    return page.$$eval('#comparison dt', (dts) => dts.map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
+}
+
+function nativeComparison(answers) {
+    const list = unescape(answers.find((line) => line.startsWith('comparison\t')).split('\t')[3]).split('\u001e');
+    const rows = [];
+    for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1]]);
+    return rows;
 }
 
 async function download(page, every, semicolon) {
@@ -232,9 +245,9 @@ test('the study draws the run, zooms, and downloads the desktop\'s export of it'
         await page.selectOption('#chartView', view);
         await page.waitForSelector('#chart .uplot');
     }
-    assert.match(await page.textContent('#comparison'), /Непрерывная формула V0 \+ u·ln\(M0\/M\) при той же массе/);
-
     const nativeStudy = nativeAnswers([['study', 11200, '1000', '0', '1', '3000', '7', '0'].join('\t')]);
+    assert.deepStrictEqual(await comparisonShown(page), nativeComparison(nativeStudy));
+
     const nativeCsv = Buffer.from(unescape(nativeStudy.find((line) => line.startsWith('csv\t')).slice(4)), 'utf8');
     const csv = await download(page, 7, false);
     assertSameCsv(csv, nativeCsv, ',');
@@ -253,6 +266,20 @@ test('the study draws the run, zooms, and downloads the desktop\'s export of it'
     await page.context().close();
 });
 
+test('the comparison panel shows only the rows that apply to the run', async () => {
+    // Ends at zero mass (no rocket equation there), and a ship of negative mass.
+    for (const texts of [['8', '1', '4', '8'], ['-1000', '0', '1', '-3000']]) {
+        const page = await open('zarvel2');
+        await typeInputs(page, texts);
+        await page.click('#Command1');
+        await until(page, () => document.querySelectorAll('#comparison dt').length > 0);
+        const native = nativeComparison(nativeAnswers([['study', 11200, ...texts, '1', '0'].join('\t')]));
+        assert.ok(native.length < 7, texts.join(' '));
+        assert.deepStrictEqual(await comparisonShown(page), native, texts.join(' '));
+        await page.context().close();
+    }
+});
+
 test('the convergence series gives the desktop\'s rows and sentences', async () => {
     const page = await open('zarvel2');
     await studied(page, ['1000', '0', '1', '3000']);
@@ -262,8 +289,15 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     await until(page, () => !document.getElementById('convergenceStart').disabled);
     const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     const native = nativeAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
-    const expected = native.filter((line) => line.startsWith('row\t')).map((line) => unescape(line.slice(4)).split('\u001e'));
+    const nativeRows = native.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
+    const expected = nativeRows.map(([, , text]) => unescape(text).split('\u001e'));
     assert.deepStrictEqual(rows, expected);
+    // The rows where single precision decides are marked, and the verdict is the core's sentence.
+    const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
+    assert.deepStrictEqual(marked, nativeRows.map(([, marks]) => marks.split(' ').slice(1).some((m) => /[^0]/.test(m))));
+    const verdict = unescape(native.find((l) => l.startsWith('verdict\t')).slice(8));
+    assert.notStrictEqual(verdict, '');
+    assert.strictEqual(await page.textContent('#convergenceVerdict'), verdict);
     assert.strictEqual(await page.textContent('#convergenceStatus'), unescape(native.find((l) => l.startsWith('status\t')).slice(7)));
     await page.context().close();
 });
