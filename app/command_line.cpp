@@ -22,12 +22,31 @@ struct QtOption {
     bool takesValue;
 };
 constexpr QtOption QtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true}, {"title", true},
-    {"qwindowicon", true}, {"icon", true}, {"session", true}, {"display", true}, {"name", true},
-    {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true}, {"visual", true}, {"ncols", true},
-    {"reverse", false}, {"cmap", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
-    {"widgetcount", false}, {"testability", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"display", true},
+    {"name", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"qmljsdebugger", true},
+    {"visual", true},
+    {"ncols", true},
+    {"reverse", false},
+    {"cmap", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+    {"widgetcount", false},
+    {"testability", false},
 };
 
 }  // namespace
@@ -57,8 +76,10 @@ CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNa
         return {2, {}, program.name + QStringLiteral(": ") + parser.errorText() + refer + QLatin1Char('\n')};
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return {2, {},
-                program.name + QStringLiteral(": лишний аргумент «%1»: программа не принимает аргументов.")
+        return {2,
+                {},
+                program.name +
+                    QStringLiteral(": лишний аргумент «%1»: программа не принимает аргументов.")
                         .arg(parser.positionalArguments().first()) +
                     refer + QLatin1Char('\n')};
     }

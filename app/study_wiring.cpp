@@ -34,8 +34,7 @@ void StudyWiring::openStudy() {
         }
         connect(&window_, &Form1::calculated, study_, &StudyWindow::showCalculation);
         // One help for both windows, opened at the part on the window it is asked from.
-        connect(study_, &StudyWindow::helpRequested, &window_,
-                [this] { window_.showHelpAt(QStringLiteral("study")); });
+        connect(study_, &StudyWindow::helpRequested, &window_, [this] { window_.showHelpAt(QStringLiteral("study")); });
     }
     study_->open();
 }

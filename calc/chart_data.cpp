@@ -64,8 +64,7 @@ ChartData StateByState(const RecordedRun& run, const ChartViewSpec& spec, std::i
 }
 
 // The points of the engine's column summaries, column i at keys[i].
-ChartData FromColumns(std::vector<ColumnSummary> columns, const std::vector<double>& keys,
-                      const ChartViewSpec& spec) {
+ChartData FromColumns(std::vector<ColumnSummary> columns, const std::vector<double>& keys, const ChartViewSpec& spec) {
     ChartData data;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto& column = columns[i];
@@ -168,8 +167,7 @@ ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const C
 
 }  // namespace
 
-std::optional<std::pair<double, double>> FullKeyRange(const RecordedRun& run, const MassIndex& index,
-                                                      ChartView view) {
+std::optional<std::pair<double, double>> FullKeyRange(const RecordedRun& run, const MassIndex& index, ChartView view) {
     switch (ChartViewSpecOf(view).scale) {
     case ChartScale::EjectionNumber:
         return std::pair{0.0, static_cast<double>(run.count())};

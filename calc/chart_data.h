@@ -35,8 +35,7 @@ struct ChartData {
 
 // The keys the whole run spans in `view`: [0, count] or [0, ln(M0/M) at the
 // last state where it exists]; nothing when the view has no point at all.
-std::optional<std::pair<double, double>> FullKeyRange(const RecordedRun& run, const MassIndex& index,
-                                                      ChartView view);
+std::optional<std::pair<double, double>> FullKeyRange(const RecordedRun& run, const MassIndex& index, ChartView view);
 
 // The points for the keys lo … hi drawn `columns` pixel columns wide. Ranges
 // of at most `columns` * 4 states are drawn state by state, longer ones from

@@ -13,19 +13,19 @@
 #include <optional>
 #include <stdexcept>
 
-#include "calc/mass_index.h"
 #include "calc/ejection_walk.h"
-#include "calc/refusal.h"
+#include "calc/mass_index.h"
 #include "calc/recorded_run.h"
+#include "calc/refusal.h"
 #include "calc/rocket_comparison.h"
 
 namespace zarvel {
 
 // Names a view; the rows of ChartViews give the order in which they are offered.
 enum class ChartView {
-    ByEjection,    // speed against the ejection number
-    ByLogMass,     // speed against ln(M0/M): the rocket equation is a straight line of slope u
-    Difference,    // continuous speed minus the program's, against the ejection number
+    ByEjection,  // speed against the ejection number
+    ByLogMass,   // speed against ln(M0/M): the rocket equation is a straight line of slope u
+    Difference,  // continuous speed minus the program's, against the ejection number
 };
 
 // How the key axis runs over the states, and so how a range of keys is

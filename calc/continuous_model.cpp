@@ -19,5 +19,4 @@ const LogTable& Logs() {
     return table;
 }
 
-
 }  // namespace zarvel::detail

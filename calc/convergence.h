@@ -29,7 +29,7 @@ inline constexpr int MaxConvergenceK = 20;
 // inputs in exact arithmetic, and whether single precision rather than the
 // portion decides the row.
 struct ConvergenceRow {
-    int K;                     // the portion is m / 2^K
+    int K;  // the portion is m / 2^K
     float Portion;
     EjectionOutcome Outcome;
     Quantity<double> ContinuousSpeed;

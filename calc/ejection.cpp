@@ -10,9 +10,7 @@
 namespace zarvel {
 namespace {
 
-bool OverflowsSingle(double value) {
-    return std::isfinite(value) && std::isinf(static_cast<float>(value));
-}
+bool OverflowsSingle(double value) { return std::isfinite(value) && std::isinf(static_cast<float>(value)); }
 
 }  // namespace
 
@@ -59,8 +57,7 @@ std::optional<CalcFault> StepFault(double product, float mass, float speed, floa
     return std::nullopt;
 }
 
-EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count,
-                     std::optional<CalcFault> fault) {
+EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count, std::optional<CalcFault> fault) {
     const float gas = GasMassAfter(portion, count);
     if (!fault && std::isfinite(portion) && std::isinf(gas)) {
         fault = CalcFault::Overflow;

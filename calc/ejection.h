@@ -12,8 +12,8 @@
 namespace zarvel {
 
 // The target speeds of the two programs, m/s.
-inline constexpr float EscapeSpeed = 11200.0f;   // zarvel2: leaving the Earth
-inline constexpr float OrbitalSpeed = 7900.0f;   // zarvel: a circular orbit
+inline constexpr float EscapeSpeed = 11200.0f;  // zarvel2: leaving the Earth
+inline constexpr float OrbitalSpeed = 7900.0f;  // zarvel: a circular orbit
 
 struct EjectionInput {
     float ShipMass;     // M0, kg

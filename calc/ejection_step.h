@@ -18,7 +18,8 @@
 // compiler keeps floating-point values in wider registers (x87), a store rounds
 // twice and the counts drift; such a build must not exist.
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "The ejection arithmetic needs FLT_EVAL_METHOD == 0 (on 32-bit x86 build with -msse2 -mfpmath=sse): extended-precision intermediates round twice and change the results."
+#error \
+    "The ejection arithmetic needs FLT_EVAL_METHOD == 0 (on 32-bit x86 build with -msse2 -mfpmath=sse): extended-precision intermediates round twice and change the results."
 #endif
 
 namespace zarvel::detail {
@@ -31,8 +32,7 @@ std::optional<CalcFault> StepFault(double product, float mass, float speed, floa
 inline float GasMassAfter(float portion, std::int64_t count) {
     // m has 24 significant bits and every run ends far below 2^29
     // ejections, so m × n is exact in double: one rounding, to single.
-    return count == 0 ? 0.0f
-                      : static_cast<float>(static_cast<double>(portion) * static_cast<double>(count));
+    return count == 0 ? 0.0f : static_cast<float>(static_cast<double>(portion) * static_cast<double>(count));
 }
 
 // The state after `count` ejections that left `speed` and `mass`.
@@ -41,8 +41,7 @@ inline EjectionState StateOf(float portion, float speed, float mass, std::int64_
 }
 
 // The outcome of a run that stopped at this state.
-EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count,
-                     std::optional<CalcFault> fault);
+EjectionOutcome Stop(float portion, float speed, float mass, std::int64_t count, std::optional<CalcFault> fault);
 
 // A run between two steps.
 struct Stepper {
@@ -59,10 +58,9 @@ struct Stepper {
 std::optional<EjectionOutcome> Start(const EjectionInput& input, float targetSpeed, Stepper& run);
 
 // A run taken up again at a state it reached before (a checkpoint).
-inline Stepper Resume(const EjectionInput& input, float targetSpeed, float speed, float mass,
-                      std::int64_t count) {
-    return Stepper{static_cast<double>(input.GasSpeed) * input.PortionMass, input.PortionMass, targetSpeed,
-                   speed, mass, count};
+inline Stepper Resume(const EjectionInput& input, float targetSpeed, float speed, float mass, std::int64_t count) {
+    return Stepper{
+        static_cast<double>(input.GasSpeed) * input.PortionMass, input.PortionMass, targetSpeed, speed, mass, count};
 }
 
 enum class Pause {

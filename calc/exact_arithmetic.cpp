@@ -302,14 +302,13 @@ void ExactPassRun::Finish(const CountedPass& counted) {
     } else {
         // Past the loop's reach: both the sum and the logarithm in terms of
         // a = M0/m, in long double, so that the small gap keeps its digits.
-        const long double a =
-            static_cast<long double>(input_.ShipMass) / static_cast<long double>(input_.PortionMass);
+        const long double a = static_cast<long double>(input_.ShipMass) / static_cast<long double>(input_.PortionMass);
         const long double h = ClosedReciprocalSum(a, n);
-        pass.Speed = FiniteOrMissing(
-            static_cast<double>(static_cast<long double>(startSpeed) + static_cast<long double>(gasSpeed) * h));
+        pass.Speed = FiniteOrMissing(static_cast<double>(static_cast<long double>(startSpeed) +
+                                                         static_cast<long double>(gasSpeed) * h));
         const long double rest = 1.0L - static_cast<long double>(n) / a;  // (M0 − n·m)/M0
-        pass.Gap = rest > 0 ? FiniteOrMissing(
-                                  static_cast<double>(static_cast<long double>(gasSpeed) * (-std::log(rest) - h)))
+        pass.Gap = rest > 0 ? FiniteOrMissing(static_cast<double>(static_cast<long double>(gasSpeed) *
+                                                                  (-std::log(rest) - h)))
                             : Missing<double>(Absence::MassRatioNotPositive);
     }
     pass_ = pass;

@@ -40,9 +40,9 @@ struct RunKey {
 
 // What a pin did.
 enum class PinResult {
-    Added,          // the run is kept in a free slot
-    ReplacedOldest, // five were kept: the oldest has gone, the run is in its slot
-    AlreadyPinned,  // nothing changed
+    Added,           // the run is kept in a free slot
+    ReplacedOldest,  // five were kept: the oldest has gone, the run is in its slot
+    AlreadyPinned,   // nothing changed
 };
 
 template <class Run>

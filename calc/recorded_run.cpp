@@ -151,8 +151,9 @@ template <bool Monotone>
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-detail::Pause RecordBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended,
-                          const ContinuousModel& sharedModel, BlockSummary& summary) {
+detail::Pause
+RecordBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended,
+            const ContinuousModel& sharedModel, BlockSummary& summary) {
     const ContinuousModel model = sharedModel;
     Spread<float> speeds = summary.speed;
     Spread<double> gaps = summary.gap;
@@ -215,7 +216,8 @@ BlockSummary SummarizeBlock(detail::Stepper run, std::int64_t last, const Contin
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-detail::Pause StepBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended) {
+detail::Pause
+StepBlock(detail::Stepper& run, std::int64_t limit, std::optional<EjectionOutcome>& ended) {
     return detail::Advance(run, limit, ended, detail::NoVisit{});
 }
 
@@ -305,8 +307,8 @@ private:
                 if (closed_.load(std::memory_order_acquire)) return;
                 std::this_thread::yield();
             }
-            const detail::Stepper run =
-                detail::Resume(input_, targetSpeed_, entry.start.speed, entry.start.mass, block * BlockSteps);
+            const detail::Stepper run = detail::Resume(input_, targetSpeed_, entry.start.speed, entry.start.mass,
+                                                       block * BlockSteps);
             entry.summary = SummarizeBlock(run, entry.last, model_);
             entry.done.store(block, std::memory_order_release);
         }
@@ -533,7 +535,8 @@ EjectionState RecordedRun::StateAt(std::int64_t n) const {
     if (n < 0 || n > count()) Refuse<std::out_of_range>("RecordedRun::StateAt: no such state");
     EjectionState state{};
     const float portion = data_->input.PortionMass;
-    data_->Replay(n, n, [&](float speed, float mass, std::int64_t c) { state = detail::StateOf(portion, speed, mass, c); });
+    data_->Replay(n, n,
+                  [&](float speed, float mass, std::int64_t c) { state = detail::StateOf(portion, speed, mass, c); });
     return state;
 }
 

@@ -40,8 +40,7 @@ class RecordedRun {
 public:
     // Runs the calculation once, recording as it goes. Nothing when `stop`
     // was requested before the run ended.
-    static std::optional<RecordedRun> Record(const EjectionInput& input, float targetSpeed,
-                                             Cancellation stop = {});
+    static std::optional<RecordedRun> Record(const EjectionInput& input, float targetSpeed, Cancellation stop = {});
 
     const EjectionInput& input() const;
     float targetSpeed() const;

@@ -20,8 +20,8 @@ using detail::Present;
 namespace {
 
 bool AllFinite(const EjectionInput& input) {
-    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) &&
-           std::isfinite(input.PortionMass) && std::isfinite(input.GasSpeed);
+    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
+           std::isfinite(input.GasSpeed);
 }
 
 }  // namespace

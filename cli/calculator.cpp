@@ -53,8 +53,8 @@ std::variant<EjectionInput, std::string> ReadBatchLine(const BatchWords& words) 
     for (std::size_t i = 0; i < words.first.size(); ++i) {
         const std::optional<double> number = TextToNumber(words.first[i]);
         if (!number) {
-            return std::string(InputArguments[i].name) + " (" + std::string(InputArguments[i].caption) + "): " +
-                   Quoted(words.first[i]) + " — не число";
+            return std::string(InputArguments[i].name) + " (" + std::string(InputArguments[i].caption) +
+                   "): " + Quoted(words.first[i]) + " — не число";
         }
         values[i] = ToSingle(*number);
     }
@@ -111,8 +111,8 @@ int RunBatch(std::istream& source, std::string_view sourceName, bool interactive
         std::string_view text(buffer.data(), length);
         // A file saved by a Windows editor starts with a byte-order mark.
         if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        std::variant<EjectionInput, std::string> read =
-            "строка длиннее " + std::to_string(LongestBatchLine) + " байт, а нужны четыре числа M0 V0 m u";
+        std::variant<EjectionInput, std::string> read = "строка длиннее " + std::to_string(LongestBatchLine) +
+                                                        " байт, а нужны четыре числа M0 V0 m u";
         if (!tooLong) {
             const BatchWords words = SplitBatchLine(text);
             if (words.count == 0) continue;  // a blank line between groups of variants
@@ -144,8 +144,7 @@ int RunBatch(std::istream& source, std::string_view sourceName, bool interactive
     return everyLineRead ? ExitDone : ExitFailed;
 }
 
-int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                  std::ostream& err) {
+int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     const int status = Calculate(arguments, in, out, err);
     // A full disk or a closed pipe must not pass for a result.
     out.flush();

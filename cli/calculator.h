@@ -17,15 +17,14 @@ namespace zarvel::cli {
 inline constexpr std::string_view ProgramName = "zarvel-calc";
 
 // The exit statuses.
-inline constexpr int ExitDone = 0;      // the calculation ran (or help, version)
-inline constexpr int ExitFailed = 1;    // the run faulted or cannot reach the target; a batch line was unreadable
-inline constexpr int ExitUsage = 2;     // the command line is wrong: nothing was calculated
+inline constexpr int ExitDone = 0;    // the calculation ran (or help, version)
+inline constexpr int ExitFailed = 1;  // the run faulted or cannot reach the target; a batch line was unreadable
+inline constexpr int ExitUsage = 2;   // the command line is wrong: nothing was calculated
 
 // Runs zarvel-calc with `arguments` (the program's name first, as in argv):
 // results to `out`, explanations and usage errors to `err`, a batch "-" from
 // `in`. Gives the exit status.
-int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                  std::ostream& err);
+int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The longest batch line read, in bytes without its line end: a line of four
 // numbers is a few dozen, and a longer one is refused without being held.

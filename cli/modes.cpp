@@ -112,7 +112,13 @@ void WriteQuantity(CsvWriter& csv, const Quantity<double>& quantity) {
 
 int PrintConvergence(const Request& request, const Streams& io) {
     CsvWriter csv(io.out);
-    csv.field("portion").field("outcome").field("n").field("speed").field("mass").field("continuous_speed").field("gap");
+    csv.field("portion")
+        .field("outcome")
+        .field("n")
+        .field("speed")
+        .field("mass")
+        .field("continuous_speed")
+        .field("gap");
     csv.field("exact_n").field("exact_speed").field("exact_gap");
     csv.endRow();
     csv.flush();

@@ -119,9 +119,7 @@ std::optional<std::int64_t> ReadCount(std::string_view text) {
     return value;
 }
 
-bool Blank(std::string_view text) {
-    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
-}
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos; }
 
 std::string Named(const InputArgument& argument) {
     return std::string(argument.name) + " (" + std::string(argument.caption) + ")";
@@ -258,21 +256,21 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
     }
 
     switch (chosen->needs) {
-        case ModeNeeds::BatchFile:
-            if (!given.numbers.empty()) {
-                return UsageError{"лишний аргумент " + Quoted(given.numbers.front()) + ": с " +
-                                  std::string(chosen->option) + " числа берутся из файла"};
-            }
-            request.batchPath = options.batch;
-            break;
-        case ModeNeeds::Numbers: {
-            const auto input = ReadInput(given.numbers);
-            if (const auto* error = std::get_if<UsageError>(&input)) {
-                return *error;
-            }
-            request.input = std::get<EjectionInput>(input);
-            break;
+    case ModeNeeds::BatchFile:
+        if (!given.numbers.empty()) {
+            return UsageError{"лишний аргумент " + Quoted(given.numbers.front()) + ": с " +
+                              std::string(chosen->option) + " числа берутся из файла"};
         }
+        request.batchPath = options.batch;
+        break;
+    case ModeNeeds::Numbers: {
+        const auto input = ReadInput(given.numbers);
+        if (const auto* error = std::get_if<UsageError>(&input)) {
+            return *error;
+        }
+        request.input = std::get<EjectionInput>(input);
+        break;
+    }
     }
     return request;
 }

@@ -61,7 +61,8 @@ static_assert(EveryViewHasWords(), "every row of ChartViews needs one row of wor
 }  // namespace
 
 const ChartViewWords& ChartViewWordsOf(ChartView view) {
-    const auto words = std::find_if(Words.begin(), Words.end(), [&](const ChartViewWords& w) { return w.view == view; });
+    const auto words = std::find_if(Words.begin(), Words.end(),
+                                    [&](const ChartViewWords& w) { return w.view == view; });
     if (words == Words.end()) {
         detail::Refuse<std::logic_error>("a chart view without words");
     }

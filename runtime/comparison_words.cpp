@@ -32,8 +32,8 @@ std::string QuantityWords(const Quantity<std::int64_t>& quantity) {
 }
 
 std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
-                                                                   const EjectionOutcome& outcome,
-                                                                   const RocketComparison& comparison) {
+                                                                  const EjectionOutcome& outcome,
+                                                                  const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
     std::array<std::string, ComparisonRowCount> values;
     values[ProgramRow] = MessageNumber(at.Speed) + " м/с после " +
@@ -41,13 +41,14 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
     values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, 9, "м/с");
     values[ExactCountRow] = QuantityWords(comparison.ExactCount);
     values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, 9, "м/с");
-    values[ContinuousTargetRow] =
-        comparison.ContinuousTargetMass.Value
-            ? "при массе " + QuantityWords(comparison.ContinuousTargetMass, 7, "кг") + ", это " +
-                  (comparison.ContinuousPortions.Value ? MessageNumber(*comparison.ContinuousPortions.Value, 7)
-                                                       : AbsentValue(comparison.ContinuousPortions.Why)) +
-                  " порций"
-            : AbsentValue(comparison.ContinuousTargetMass.Why);
+    values[ContinuousTargetRow] = comparison.ContinuousTargetMass.Value
+                                      ? "при массе " + QuantityWords(comparison.ContinuousTargetMass, 7, "кг") +
+                                            ", это " +
+                                            (comparison.ContinuousPortions.Value
+                                                 ? MessageNumber(*comparison.ContinuousPortions.Value, 7)
+                                                 : AbsentValue(comparison.ContinuousPortions.Why)) +
+                                            " порций"
+                                      : AbsentValue(comparison.ContinuousTargetMass.Why);
     values[GapRow] = comparison.Gap.Value
                          ? QuantityWords(comparison.Gap, 6, "м/с") + " (" +
                                (comparison.GapPercent.Value
@@ -83,14 +84,14 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
                                 " кг" + (outcome.fault ? " (расчёт остановился)" : "");
     // What does not apply to the run is not printed; the explanation says once why.
     switch (ComparisonScopeOf(outcome)) {
-        case ComparisonScope::Nothing:
-            return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
-        case ComparisonScope::NoContinuous:
-            return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
-                    "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
-                    ExplainGap(input, targetSpeed, outcome, comparison)};
-        case ComparisonScope::Whole:
-            break;
+    case ComparisonScope::Nothing:
+        return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
+    case ComparisonScope::NoContinuous:
+        return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
+                "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
+                ExplainGap(input, targetSpeed, outcome, comparison)};
+    case ComparisonScope::Whole:
+        break;
     }
     return {
         program,

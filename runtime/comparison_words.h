@@ -58,8 +58,8 @@ std::string QuantityWords(const Quantity<std::int64_t>& quantity);
 // do not apply to the run (ComparisonScopeOf) are empty, and the explanation
 // says why: the panel shows the rows with a value.
 std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
-                                                                   const EjectionOutcome& outcome,
-                                                                   const RocketComparison& comparison);
+                                                                  const EjectionOutcome& outcome,
+                                                                  const RocketComparison& comparison);
 
 // The lines `zarvel-calc --compare` prints, without their line ends: each
 // value that applies to the run after its caption, then the explanation of

@@ -50,8 +50,8 @@ public:
     CsvWriter& field(std::int64_t value);
     // Any other integer, so that an int or a long long needs no cast.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, std::int64_t>)
-    CsvWriter& field(T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> &&
+             !std::same_as<T, std::int64_t>) CsvWriter& field(T value) {
         return field(static_cast<std::int64_t>(value));
     }
     // An empty field.
@@ -101,8 +101,8 @@ private:
     static char* put(char* text, double value);
     static char* put(char* text, std::int64_t value);
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, std::int64_t>)
-    static char* put(char* text, T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> &&
+             !std::same_as<T, std::int64_t>) static char* put(char* text, T value) {
         return put(text, static_cast<std::int64_t>(value));
     }
 

@@ -235,8 +235,7 @@ std::string SimplifiedCaption(std::string_view caption) {
 // speed, so that a stop of the run can only come from rounding.
 bool OrdinaryShip(const EjectionInput& input) {
     return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
-           std::isfinite(input.GasSpeed) && input.ShipMass > 0.0f && input.PortionMass > 0.0f &&
-           input.GasSpeed > 0.0f;
+           std::isfinite(input.GasSpeed) && input.ShipMass > 0.0f && input.PortionMass > 0.0f && input.GasSpeed > 0.0f;
 }
 
 }  // namespace
@@ -246,14 +245,14 @@ std::string DescribeFault(const EjectionInput& input, const EjectionOutcome& out
         return {};
     }
     switch (*outcome.fault) {
-        case CalcFault::InvalidOperation:
-            return DescribeInvalidOperation(input, outcome.state);
-        case CalcFault::DivisionByZero:
-            return DescribeDivisionByZero(input, outcome.state, targetSpeed);
-        case CalcFault::Overflow:
-            return DescribeOverflow(input, outcome.state, targetSpeed);
-        case CalcFault::TargetUnreachable:
-            return DescribeUnreachable(input, outcome.state, targetSpeed);
+    case CalcFault::InvalidOperation:
+        return DescribeInvalidOperation(input, outcome.state);
+    case CalcFault::DivisionByZero:
+        return DescribeDivisionByZero(input, outcome.state, targetSpeed);
+    case CalcFault::Overflow:
+        return DescribeOverflow(input, outcome.state, targetSpeed);
+    case CalcFault::TargetUnreachable:
+        return DescribeUnreachable(input, outcome.state, targetSpeed);
     }
     return {};
 }
@@ -270,8 +269,8 @@ std::string DescribeBadNumber(std::string_view caption, std::string_view text) {
 
 std::string GroupedCount(std::int64_t count) {
     // The magnitude as unsigned, so that the most negative count has one too.
-    const std::uint64_t magnitude =
-        count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    const std::uint64_t magnitude = count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count)
+                                              : static_cast<std::uint64_t>(count);
     const std::string digits = std::to_string(magnitude);
     std::string text = count < 0 ? std::string(MinusSign) : std::string();
     // Four digits stay together, as Russian texts write them.
@@ -311,19 +310,19 @@ std::string MessageNumber(double value, int digits) {
 
 std::string DescribeAbsence(Absence why) {
     switch (why) {
-        case Absence::ZeroGasSpeed:
-            return "скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
-        case Absence::MassRatioNotPositive:
-            return "отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не "
-                   "существует";
-        case Absence::NotFinite:
-            return Fill("среди значений есть бесконечность (число больше, чем %1)", {Range});
-        case Absence::StartAboveTarget:
-            return "скорость на старте уже больше целевой, и проходить её не нужно";
-        case Absence::NoSpeedGain:
-            return "непрерывная прибавка скорости равна нулю, и доли от неё нет";
-        case Absence::NeverPasses:
-            return "при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
+    case Absence::ZeroGasSpeed:
+        return "скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
+    case Absence::MassRatioNotPositive:
+        return "отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не "
+               "существует";
+    case Absence::NotFinite:
+        return Fill("среди значений есть бесконечность (число больше, чем %1)", {Range});
+    case Absence::StartAboveTarget:
+        return "скорость на старте уже больше целевой, и проходить её не нужно";
+    case Absence::NoSpeedGain:
+        return "непрерывная прибавка скорости равна нулю, и доли от неё нет";
+    case Absence::NeverPasses:
+        return "при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
     }
     return {};
 }
@@ -332,19 +331,19 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                        const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
     switch (ComparisonScopeOf(outcome)) {
-        case ComparisonScope::Nothing:
-            if (input.ShipMass == 0.0f) {
-                return "Масса корабля M0 равна нулю, и уже первый выброс требует деления на массу корабля, то есть на "
-                       "ноль, так что сравнивать расчёт ни с точным счётом, ни с формулой ракеты нечего.";
-            }
-            return "Расчёт прервался на первом же выбросе по причине, описанной в сообщении о нём, и сравнивать его "
-                   "с формулой ракеты нечего.";
-        case ComparisonScope::NoContinuous:
-            return Fill("Масса корабля в конце расчёта — %1~кг, а к кораблю нулевой или отрицательной массы "
-                        "непрерывная формула V0~+~u·ln(M0/\u2060M) не применима, поэтому её значений здесь нет.",
-                        {Number(at.ShipMass)});
-        case ComparisonScope::Whole:
-            break;
+    case ComparisonScope::Nothing:
+        if (input.ShipMass == 0.0f) {
+            return "Масса корабля M0 равна нулю, и уже первый выброс требует деления на массу корабля, то есть на "
+                   "ноль, так что сравнивать расчёт ни с точным счётом, ни с формулой ракеты нечего.";
+        }
+        return "Расчёт прервался на первом же выбросе по причине, описанной в сообщении о нём, и сравнивать его "
+               "с формулой ракеты нечего.";
+    case ComparisonScope::NoContinuous:
+        return Fill("Масса корабля в конце расчёта — %1~кг, а к кораблю нулевой или отрицательной массы "
+                    "непрерывная формула V0~+~u·ln(M0/\u2060M) не применима, поэтому её значений здесь нет.",
+                    {Number(at.ShipMass)});
+    case ComparisonScope::Whole:
+        break;
     }
     const bool stopped = outcome.fault == CalcFault::TargetUnreachable;
     if (at.EjectionCount == 0 && !stopped && !outcome.fault) {
@@ -376,12 +375,13 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     // against the continuous speed at the exact mass M0 − n·m) and what the
     // rounding adds. Halving the portion halves the first alone: the
     // sentence claims it for the program only where the second is small.
-    const std::string lag = Fill("Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
-                                 "получает прибавку u·m/\u2060M от массы корабля до выброса, а при непрерывном истечении "
-                                 "масса убывает по ходу и прибавка больше, u·ln(M/\u2060(M~−~m)); ",
-                                 {MessageNumber(gap, 6)});
-    const double exactMass = static_cast<double>(input.ShipMass) - static_cast<double>(at.EjectionCount) *
-                                                                       static_cast<double>(input.PortionMass);
+    const std::string lag = Fill(
+        "Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
+        "получает прибавку u·m/\u2060M от массы корабля до выброса, а при непрерывном истечении "
+        "масса убывает по ходу и прибавка больше, u·ln(M/\u2060(M~−~m)); ",
+        {MessageNumber(gap, 6)});
+    const double exactMass = static_cast<double>(input.ShipMass) -
+                             static_cast<double>(at.EjectionCount) * static_cast<double>(input.PortionMass);
     if (comparison.ExactSpeed.Value && OrdinaryShip(input) && exactMass > 0) {
         const double discreteness = static_cast<double>(input.StartSpeed) +
                                     static_cast<double>(input.GasSpeed) *

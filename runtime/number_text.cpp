@@ -23,8 +23,8 @@ constexpr std::string_view InfinityWords[] = {"inf", "infinity"};
 bool IsInfinityWord(std::string_view text) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (const std::string_view word : InfinityWords) {
-        if (text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(),
-                                                     [&](char a, char b) { return lower(a) == b; })) {
+        if (text.size() == word.size() &&
+            std::equal(text.begin(), text.end(), word.begin(), [&](char a, char b) { return lower(a) == b; })) {
             return true;
         }
     }
@@ -36,18 +36,18 @@ bool IsInfinityWord(std::string_view text) {
 // brings them along, and none of them can be seen around a number in a box.
 constexpr std::string_view Blanks[] = {
     "\t", "\n", "\v", "\f", "\r", " ",  // U+0009-U+000D and the space
-    "\xC2\x85",                        // U+0085 next line
-    "\xC2\xA0",                        // U+00A0 no-break space
-    "\xE1\x9A\x80",                    // U+1680 ogham space mark
+    "\xC2\x85",                         // U+0085 next line
+    "\xC2\xA0",                         // U+00A0 no-break space
+    "\xE1\x9A\x80",                     // U+1680 ogham space mark
     // U+2000-U+200A, the typographic spaces (en, em, figure, thin, hair...)
-    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
-    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
-    "\xE2\x80\x8B",                    // U+200B zero-width space
-    "\xE2\x80\xA8", "\xE2\x80\xA9",    // U+2028 line and U+2029 paragraph separator
-    "\xE2\x80\xAF",                    // U+202F no-break thin space
-    "\xE2\x81\x9F",                    // U+205F medium mathematical space
-    "\xE3\x80\x80",                    // U+3000 ideographic space
-    "\xEF\xBB\xBF",                    // U+FEFF byte-order mark
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\x8B",                  // U+200B zero-width space
+    "\xE2\x80\xA8", "\xE2\x80\xA9",  // U+2028 line and U+2029 paragraph separator
+    "\xE2\x80\xAF",                  // U+202F no-break thin space
+    "\xE2\x81\x9F",                  // U+205F medium mathematical space
+    "\xE3\x80\x80",                  // U+3000 ideographic space
+    "\xEF\xBB\xBF",                  // U+FEFF byte-order mark
 };
 
 // Russian texts group the digits of the whole part by three with one of these.
@@ -213,8 +213,8 @@ std::optional<double> TextToNumber(std::string_view text) {
     // fast_float rounds correctly as from_chars does; past the range it gives
     // the infinity or zero without an error, which the check below keeps alike.
     double value = 0.0;
-    const auto [end, error] =
-        fast_float::from_chars(plain.data(), plain.data() + plain.size(), value, fast_float::chars_format::general);
+    const auto [end, error] = fast_float::from_chars(plain.data(), plain.data() + plain.size(), value,
+                                                     fast_float::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         value = magnitude >= 308 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (error != std::errc() || end != plain.data() + plain.size()) {

@@ -8,10 +8,14 @@ namespace zarvel {
 std::string_view OutcomeToken(const EjectionOutcome& outcome) {
     if (!outcome.fault) return "ok";
     switch (*outcome.fault) {
-        case CalcFault::InvalidOperation: return "InvalidOperation";
-        case CalcFault::DivisionByZero: return "DivisionByZero";
-        case CalcFault::Overflow: return "Overflow";
-        case CalcFault::TargetUnreachable: return "TargetUnreachable";
+    case CalcFault::InvalidOperation:
+        return "InvalidOperation";
+    case CalcFault::DivisionByZero:
+        return "DivisionByZero";
+    case CalcFault::Overflow:
+        return "Overflow";
+    case CalcFault::TargetUnreachable:
+        return "TargetUnreachable";
     }
     return "ok";
 }
@@ -19,10 +23,14 @@ std::string_view OutcomeToken(const EjectionOutcome& outcome) {
 std::string_view OutcomeName(const EjectionOutcome& outcome) {
     if (!outcome.fault) return "цель достигнута";
     switch (*outcome.fault) {
-        case CalcFault::InvalidOperation: return "недопустимая операция";
-        case CalcFault::DivisionByZero: return "деление на ноль";
-        case CalcFault::Overflow: return "переполнение";
-        case CalcFault::TargetUnreachable: return "цель недостижима";
+    case CalcFault::InvalidOperation:
+        return "недопустимая операция";
+    case CalcFault::DivisionByZero:
+        return "деление на ноль";
+    case CalcFault::Overflow:
+        return "переполнение";
+    case CalcFault::TargetUnreachable:
+        return "цель недостижима";
     }
     return {};
 }

@@ -20,10 +20,8 @@ std::string RunDifferenceName(const EjectionInput& pinned, float pinnedTarget, c
         const char* unit;
     };
     const Field fields[] = {
-        {"M0", pinned.ShipMass, current.ShipMass, "кг"},
-        {"V0", pinned.StartSpeed, current.StartSpeed, "м/с"},
-        {"m", pinned.PortionMass, current.PortionMass, "кг"},
-        {"u", pinned.GasSpeed, current.GasSpeed, "м/с"},
+        {"M0", pinned.ShipMass, current.ShipMass, "кг"},      {"V0", pinned.StartSpeed, current.StartSpeed, "м/с"},
+        {"m", pinned.PortionMass, current.PortionMass, "кг"}, {"u", pinned.GasSpeed, current.GasSpeed, "м/с"},
         {"цель", pinnedTarget, currentTarget, "м/с"},
     };
     std::string name;

@@ -9,8 +9,8 @@ namespace zarvel {
 
 std::string_view PluralWord(std::int64_t count, const PluralForms& forms) {
     // The magnitude as unsigned, so that the most negative count has one too.
-    const std::uint64_t magnitude =
-        count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    const std::uint64_t magnitude = count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count)
+                                              : static_cast<std::uint64_t>(count);
     const std::uint64_t last = magnitude % 10;
     const std::uint64_t lastTwo = magnitude % 100;
     if (lastTwo >= 11 && lastTwo <= 14) {

@@ -39,30 +39,30 @@ void StateRowWriter::Write(const EjectionState& state, const EjectionState* prev
     }
     for (const StateColumn column : columns_.columns) {
         switch (column) {
-            case CountColumn:
-                writer_.field(state.Count);
-                break;
-            case SpeedColumn:
-                writer_.field(state.Speed);
-                break;
-            case MassColumn:
-                writer_.field(state.ShipMass);
-                break;
-            case GainColumn:
-                // The same difference as MakeStateRow's, exact in double precision.
-                previous ? writer_.field(static_cast<double>(state.Speed) - static_cast<double>(previous->Speed))
-                         : writer_.empty();
-                break;
-            case GasColumn:
-                writer_.field(state.GasMass);
-                break;
-            case ContinuousColumn: {
-                const auto continuous = ContinuousSpeedAt(input_, state.ShipMass).Value;
-                continuous ? writer_.field(*continuous) : writer_.empty();
-                break;
-            }
-            case StateColumnCount:
-                break;
+        case CountColumn:
+            writer_.field(state.Count);
+            break;
+        case SpeedColumn:
+            writer_.field(state.Speed);
+            break;
+        case MassColumn:
+            writer_.field(state.ShipMass);
+            break;
+        case GainColumn:
+            // The same difference as MakeStateRow's, exact in double precision.
+            previous ? writer_.field(static_cast<double>(state.Speed) - static_cast<double>(previous->Speed))
+                     : writer_.empty();
+            break;
+        case GasColumn:
+            writer_.field(state.GasMass);
+            break;
+        case ContinuousColumn: {
+            const auto continuous = ContinuousSpeedAt(input_, state.ShipMass).Value;
+            continuous ? writer_.field(*continuous) : writer_.empty();
+            break;
+        }
+        case StateColumnCount:
+            break;
         }
     }
     writer_.endRow();

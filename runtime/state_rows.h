@@ -25,24 +25,11 @@
 
 namespace zarvel {
 
-enum StateColumn {
-    CountColumn,
-    SpeedColumn,
-    MassColumn,
-    GainColumn,
-    GasColumn,
-    ContinuousColumn,
-    StateColumnCount
-};
+enum StateColumn { CountColumn, SpeedColumn, MassColumn, GainColumn, GasColumn, ContinuousColumn, StateColumnCount };
 
 // The columns' captions, UTF-8; the study table's header, the copy's and the CSV's.
 inline constexpr std::array<std::string_view, StateColumnCount> StateColumnCaptions{
-    "n",
-    "Скорость, м/с",
-    "Масса, кг",
-    "Прирост скорости, м/с",
-    "Выброшено газа, кг",
-    "Непрерывная скорость, м/с",
+    "n", "Скорость, м/с", "Масса, кг", "Прирост скорости, м/с", "Выброшено газа, кг", "Непрерывная скорость, м/с",
 };
 
 // The columns one table shows, in order, each with its caption.
@@ -110,8 +97,7 @@ void WriteStateHeader(CsvWriter& writer);
 // `progress` with the share done (0 … 1) now and then. Gives false when
 // `stop` was requested before the end.
 bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every,
-                    CsvWriter& writer, Cancellation stop = {},
-                    const std::function<void(double)>& progress = {});
+                    CsvWriter& writer, Cancellation stop = {}, const std::function<void(double)>& progress = {});
 
 // The states first … last, both included.
 struct StateRange {

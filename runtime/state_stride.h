@@ -27,7 +27,7 @@ public:
         }
         // Past the largest count nothing more is due; the count must not wrap.
         next_ = count > std::numeric_limits<std::int64_t>::max() - every_ ? std::numeric_limits<std::int64_t>::max()
-                                                                           : count + every_;
+                                                                          : count + every_;
         return true;
     }
 

@@ -19,11 +19,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -36,18 +36,30 @@
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/qt_text.h"
-#include "runtime/table_number.h"
 #include "runtime/study_summary.h"
 #include "runtime/tab_table.h"
+#include "runtime/table_number.h"
 #include "study/chart_output.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
 
-enum ConvergenceColumn { KColumn, PortionColumn, OutcomeColumn, CountColumn, SpeedColumn, MassColumn,
-                         ContinuousColumn, GapColumn, ExactCountColumn, ExactSpeedColumn, ExactGapColumn,
-                         MarkColumn, ColumnCount };
+enum ConvergenceColumn {
+    KColumn,
+    PortionColumn,
+    OutcomeColumn,
+    CountColumn,
+    SpeedColumn,
+    MassColumn,
+    ContinuousColumn,
+    GapColumn,
+    ExactCountColumn,
+    ExactSpeedColumn,
+    ExactGapColumn,
+    MarkColumn,
+    ColumnCount
+};
 
 // The smallest and largest of some values.
 struct Span {
@@ -471,7 +483,8 @@ bool ConvergencePanel::copySelectedRows() {
     auto& header = texts.emplace_back();
     for (int column = 0; column < table_->columnCount(); ++column) {
         // A caption broken over two lines for the screen is one line for a spreadsheet.
-        header.push_back(table_->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
+        header.push_back(
+            table_->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
     }
     for (const auto& index : rows) {
         auto& row = texts.emplace_back();

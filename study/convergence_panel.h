@@ -112,8 +112,8 @@ private:
     QCPGraph* exactGraph_;
     QCPGraph* belowAxisGraph_;
     QCPGraph* markedGraph_;
-    QLabel* note_;     // the gaps the chart cannot draw where they belong
-    QLabel* verdict_;  // the one sentence on the series, once it is complete
+    QLabel* note_;               // the gaps the chart cannot draw where they belong
+    QLabel* verdict_;            // the one sentence on the series, once it is complete
     BackgroundWork work_{this};  // last: its threads stop before the rest goes
 };
 

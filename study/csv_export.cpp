@@ -17,7 +17,9 @@ namespace {
 // An output stream buffer over a QIODevice, for the CSV writer's std::ostream.
 class DeviceBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : device_(device) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    explicit DeviceBuffer(QIODevice& device) : device_(device) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
     bool failed() const { return failed_; }
 
 protected:

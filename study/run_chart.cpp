@@ -23,9 +23,9 @@
 #include "runtime/messages.h"
 #include "runtime/pinned_run_words.h"
 #include "runtime/qt_text.h"
-#include "study/pinned_run_pens.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
+#include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -153,7 +153,8 @@ void RunChart::createPlot() {
     // Room at the right for the half of the final mark beyond the last key.
     plot_->axisRect()->setMinimumMargins(QMargins(15, 15, 15, 15));
 
-    output_ = new ChartOutput(plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
+    output_ = new ChartOutput(
+        plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
 }
 
 void RunChart::createLayout() {
@@ -231,10 +232,9 @@ void RunChart::setPinnedRuns(std::vector<PinnedChartRun> runs) {
 void RunChart::namePinned() {
     for (qsizetype i = 0; i < pinnedGraphs_.size(); ++i) {
         const auto& pinned = pinned_[static_cast<std::size_t>(i)].run->run;
-        pinnedGraphs_[i]->setName(
-            run_ ? ToQString(RunDifferenceName(pinned.input(), pinned.targetSpeed(), run_->run.input(),
-                                               run_->run.targetSpeed()))
-                 : QString());
+        pinnedGraphs_[i]->setName(run_ ? ToQString(RunDifferenceName(pinned.input(), pinned.targetSpeed(),
+                                                                     run_->run.input(), run_->run.targetSpeed()))
+                                       : QString());
         // In the legend after the current run's curves, whichever of them the view draws.
         pinnedGraphs_[i]->removeFromLegend();
         pinnedGraphs_[i]->addToLegend();
@@ -401,14 +401,14 @@ void RunChart::rebuild() {
     work_.run(
         [run = run_, pinned = std::move(pinned), view = view_, range, columns](const BackgroundTask& task) {
             ChartBuild built;
-            built.current =
-                ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper, columns));
+            built.current = ToChartSeries(BuildChartData(run->run, run->massIndex, view, range.lower, range.upper,
+                                                         columns));
             for (const auto& pin : pinned) {
                 if (task.stopRequested()) {
                     break;  // what it would hand back is dropped
                 }
-                built.pinned.push_back(
-                    ToChartSeries(BuildChartData(pin->run, pin->massIndex, view, range.lower, range.upper, columns)));
+                built.pinned.push_back(ToChartSeries(BuildChartData(pin->run, pin->massIndex, view, range.lower,
+                                                                    range.upper, columns)));
             }
             return built;
         },

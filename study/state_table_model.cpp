@@ -26,9 +26,7 @@ void StateTableModel::setRun(StudiedRunPointer run) {
     emit pageChanged(page_);
 }
 
-std::int64_t StateTableModel::pageCount() const {
-    return run_ ? run_->run.count() / PageRows + 1 : 0;
-}
+std::int64_t StateTableModel::pageCount() const { return run_ ? run_->run.count() / PageRows + 1 : 0; }
 
 void StateTableModel::setPage(std::int64_t page) {
     page = std::clamp<std::int64_t>(page, 0, std::max<std::int64_t>(pageCount() - 1, 0));
@@ -48,9 +46,7 @@ int StateTableModel::rowCount(const QModelIndex& parent) const {
     return static_cast<int>(std::min(PageRows, run_->run.count() + 1 - page_ * PageRows));
 }
 
-int StateTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : StateColumnCount;
-}
+int StateTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : StateColumnCount; }
 
 StateRow StateTableModel::rowAt(std::int64_t count) const {
     const auto& run = run_->run;

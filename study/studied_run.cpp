@@ -22,8 +22,8 @@ void RunLoader::load(const EjectionInput& input, float targetSpeed) {
                 return nullptr;
             }
             auto comparison = CompareWithRocketEquation(input, targetSpeed, recorded->outcome());
-            return std::make_shared<const StudiedRun>(
-                StudiedRun{std::move(*recorded), std::move(*massIndex), comparison});
+            return std::make_shared<const StudiedRun>(StudiedRun{std::move(*recorded), std::move(*massIndex),
+                                                                 comparison});
         },
         [this](const StudiedRunPointer& studied) {
             // Only the newest calculation arrives; a stopped one is a newer

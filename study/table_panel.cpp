@@ -199,9 +199,8 @@ void TablePanel::connectControls() {
     connect(model_, &StateTableModel::pageChanged, this, &TablePanel::updatePageControls);
     connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
     connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
-    connect(style_, &QComboBox::currentIndexChanged, this, [](int index) {
-        QSettings().setValue(StyleKey, index == 1 ? SemicolonValue : CommaValue);
-    });
+    connect(style_, &QComboBox::currentIndexChanged, this,
+            [](int index) { QSettings().setValue(StyleKey, index == 1 ? SemicolonValue : CommaValue); });
     connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
     connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
     connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);
@@ -259,8 +258,9 @@ void TablePanel::goToTypedState() {
     const auto number = TextToNumber(text.toStdString());
     const auto last = run->run.count();
     if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
-        status_->setText(QStringLiteral("«Перейти к выбросу n»: «%1» — не номер выброса; введите целое число от 0 до %2.")
-                             .arg(text, ToQString(GroupedCount(last))));
+        status_->setText(
+            QStringLiteral("«Перейти к выбросу n»: «%1» — не номер выброса; введите целое число от 0 до %2.")
+                .arg(text, ToQString(GroupedCount(last))));
         goTo_->setFocus();
         return;
     }
@@ -305,15 +305,13 @@ bool TablePanel::copySelection() {
     const char point = chosenStyle().decimalPoint;
     status_->setText(QStringLiteral("Копируется строк: %1…").arg(ToQString(GroupedCount(rows))));
     // A newer copy replaces this one: only the newest reaches the clipboard.
-    copyWork_.run(
-        [run, merged = std::move(merged), point](const BackgroundTask&) {
-            return ToQString(StateRowsAsTabText(run->run, merged, point));
-        },
-        [this, rows](const QString& text) {
-            QGuiApplication::clipboard()->setText(text);
-            status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
-            emit copied();
-        });
+    copyWork_.run([run, merged = std::move(merged),
+                   point](const BackgroundTask&) { return ToQString(StateRowsAsTabText(run->run, merged, point)); },
+                  [this, rows](const QString& text) {
+                      QGuiApplication::clipboard()->setText(text);
+                      status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
+                      emit copied();
+                  });
     return true;
 }
 

@@ -264,8 +264,9 @@ std::int32_t zarvel_recording_advance(double maxSteps) {
     if (!session.exactSpeed->Advance(Count(maxSteps)) || !session.exactPass->Advance(Count(maxSteps))) {
         return 0;
     }
-    const RocketComparison comparison = CompareWithRocketEquation(
-        run.input(), run.targetSpeed(), run.outcome(), session.exactSpeed->speed(), session.exactPass->pass().Count);
+    const RocketComparison comparison = CompareWithRocketEquation(run.input(), run.targetSpeed(), run.outcome(),
+                                                                  session.exactSpeed->speed(),
+                                                                  session.exactPass->pass().Count);
     session.study = std::make_unique<Study>(Study{std::move(*session.finished), std::move(*session.index), comparison});
     session.finished.reset();
     session.index.reset();

@@ -161,8 +161,7 @@ void Form1::createClientArea() {
 }
 
 void Form1::createTitle() {
-    Label1 = addLabel("Label1", ToQString(FormTitle), {176, 24, 593, 49},
-                      TitlePixels, true);
+    Label1 = addLabel("Label1", ToQString(FormTitle), {176, 24, 593, 49}, TitlePixels, true);
 
     Image1 = new QLabel(client_);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -467,7 +466,8 @@ void Form1::showAbout() {
     const QString meaning = TargetSpeedMeaning(targetSpeed_);
     const QString speed = ToQString(SingleToText(targetSpeed_)) + QStringLiteral("\u00A0м/с");
     QString text = QStringLiteral("<h3>Zarvel</h3>");
-    text += QStringLiteral("<p>Программа <b>%1</b>, версия %2.</p>").arg(program.toHtmlEscaped(), version.toHtmlEscaped());
+    text += QStringLiteral("<p>Программа <b>%1</b>, версия %2.</p>")
+                .arg(program.toHtmlEscaped(), version.toHtmlEscaped());
     text += QStringLiteral("<p>Считает, сколько выбросов газа нужно, чтобы скорость космического корабля стала "
                            "больше %1%2.</p>")
                 .arg(speed, meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning);

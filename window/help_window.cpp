@@ -23,7 +23,8 @@ HelpWindow::HelpWindow(const QString& targetSpeed, const QString& meaning, QWidg
     page.open(QIODevice::ReadOnly);
     QString html = QString::fromUtf8(page.readAll());
     html.replace(QStringLiteral("@TARGET@"), targetSpeed.toHtmlEscaped());
-    html.replace(QStringLiteral("@MEANING@"), meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning.toHtmlEscaped());
+    html.replace(QStringLiteral("@MEANING@"),
+                 meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning.toHtmlEscaped());
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpText"));

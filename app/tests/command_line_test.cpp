@@ -40,8 +40,8 @@ private slots:
                                 << QStringList{};
         QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringList{"Использование:"} << QStringList{};
         // Qt's own options are QApplication's to read.
-        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << Runs << QStringList{}
-                                             << QStringList{};
+        QTest::newRow("-platform offscreen")
+            << QStringList{"-platform", "offscreen"} << Runs << QStringList{} << QStringList{};
         QTest::newRow("-style=fusion") << QStringList{"-style=fusion"} << Runs << QStringList{} << QStringList{};
         QTest::newRow("session restart") << QStringList{"-session", "1a2b3c_4"} << Runs << QStringList{}
                                          << QStringList{};
@@ -49,18 +49,18 @@ private slots:
         // Refused: the option named, and where to read more.
         QTest::newRow("unknown option") << QStringList{"--speed=7900"} << 2 << QStringList{}
                                         << QStringList{"zarvel2: ", "Неизвестный параметр", "speed", "--help"};
-        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QStringList{}
-                                              << QStringList{"Неизвестный параметр", "x"};
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << 2 << QStringList{} << QStringList{"Неизвестный параметр", "x"};
         QTest::newRow("a file") << QStringList{"data.csv"} << 2 << QStringList{}
                                 << QStringList{"лишний аргумент «data.csv»", "--help"};
         QTest::newRow("after --") << QStringList{"--", "--version"} << 2 << QStringList{}
                                   << QStringList{"лишний аргумент «--version»"};
-        QTest::newRow("--version and a file") << QStringList{"--version", "x"} << 2 << QStringList{}
-                                              << QStringList{"лишний аргумент «x»"};
-        QTest::newRow("a value for --version") << QStringList{"--version=2"} << 2 << QStringList{}
-                                               << QStringList{"zarvel2: "};
-        QTest::newRow("-platform with no value") << QStringList{"-platform"} << 2 << QStringList{}
-                                                 << QStringList{"zarvel2: ", "platform"};
+        QTest::newRow("--version and a file")
+            << QStringList{"--version", "x"} << 2 << QStringList{} << QStringList{"лишний аргумент «x»"};
+        QTest::newRow("a value for --version")
+            << QStringList{"--version=2"} << 2 << QStringList{} << QStringList{"zarvel2: "};
+        QTest::newRow("-platform with no value")
+            << QStringList{"-platform"} << 2 << QStringList{} << QStringList{"zarvel2: ", "platform"};
     }
 
     void reads() {

@@ -66,8 +66,7 @@ void TerminationSignalsTest::endsCleanlyOnSignal() {
     QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
     // A loaded machine may take its time to start Qt.
     const QDeadlineTimer deadline(60000);
-    while (!Catches(process.processId(), signal) && !deadline.hasExpired() &&
-           process.state() == QProcess::Running) {
+    while (!Catches(process.processId(), signal) && !deadline.hasExpired() && process.state() == QProcess::Running) {
         QThread::msleep(20);
     }
     QVERIFY2(Catches(process.processId(), signal), "the program does not catch the signal");

@@ -99,9 +99,9 @@ void Row(benchmark::State& state, const Series& s, int k) {
         ejections = SeriesRow(input, s.target, never).Outcome.state.EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
-    state.counters["time_per_ejection"] =
-        benchmark::Counter(static_cast<double>(ejections) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) *
+                                                                 static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Floor(benchmark::State& state, const Series& s, int k) {
@@ -118,9 +118,9 @@ void Floor(benchmark::State& state, const Series& s, int k) {
         ejections = PlainRow(input, s.target).EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
-    state.counters["time_per_ejection"] =
-        benchmark::Counter(static_cast<double>(ejections) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) *
+                                                                 static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void WholeSeries(benchmark::State& state, const Series& s) {
@@ -180,8 +180,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-            const std::string name =
-                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             seconds_[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
         }
     }

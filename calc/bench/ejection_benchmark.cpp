@@ -81,9 +81,8 @@ void Time(benchmark::State& state, const Input& input, Run run) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["ejections"] = static_cast<double>(ejections);
     // Seconds per ejection, shown with an SI prefix ("3.1n" is 3.1 ns).
-    state.counters["time_per_ejection"] = benchmark::Counter(
-        static_cast<double>(ejections) * runs,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) * runs,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_run"] = static_cast<double>(allocationsPerRun);
 }
 
@@ -105,8 +104,8 @@ public:
             const auto ours = seconds_.find(std::string("RunEjections/") + input.name);
             const auto floor = seconds_.find(std::string("Floor/") + input.name);
             if (ours == seconds_.end() || floor == seconds_.end()) continue;
-            std::printf("%-24s %11.3f ms %11.3f ms %8.3f\n", input.name, ours->second * 1e3,
-                        floor->second * 1e3, ours->second / floor->second);
+            std::printf("%-24s %11.3f ms %11.3f ms %8.3f\n", input.name, ours->second * 1e3, floor->second * 1e3,
+                        ours->second / floor->second);
         }
     }
 
@@ -118,20 +117,14 @@ private:
 
 int main(int argc, char** argv) {
     for (const Input& input : inputs) {
-        benchmark::RegisterBenchmark((std::string("RunEjections/") + input.name).c_str(),
-                                     [&input](benchmark::State& state) {
-                                         Time(state, input, [](const EjectionInput& v, float t) {
-                                             return zarvel::RunEjections(v, t).state.EjectionCount;
-                                         });
-                                     })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Floor/") + input.name).c_str(),
-                                     [&input](benchmark::State& state) {
-                                         Time(state, input, [](const EjectionInput& v, float t) {
-                                             return PlainEjections(v, t).EjectionCount;
-                                         });
-                                     })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("RunEjections/") + input.name).c_str(), [&input](
+                                                                                              benchmark::State& state) {
+            Time(state, input,
+                 [](const EjectionInput& v, float t) { return zarvel::RunEjections(v, t).state.EjectionCount; });
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Floor/") + input.name).c_str(), [&input](benchmark::State& state) {
+            Time(state, input, [](const EjectionInput& v, float t) { return PlainEjections(v, t).EjectionCount; });
+        })->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -138,9 +138,9 @@ void WalkSlowest(benchmark::State& state) {
             return true;
         });
     }
-    state.counters["states_per_second"] =
-        benchmark::Counter(static_cast<double>(states) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["states_per_second"] = benchmark::Counter(static_cast<double>(states) *
+                                                                 static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
 }
 
 void Convergence(benchmark::State& state) {
@@ -189,8 +189,8 @@ public:
             const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
             if (run.run_type != Run::RT_Iteration && !fastest) continue;
             // The name without the run's settings ("/min_time:1.000" and the like).
-            const std::string name =
-                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
             for (const auto& [counter, value] : run.counters) counters_[name + ":" + counter] = value;
         }
@@ -212,8 +212,7 @@ public:
 
 private:
     void Line(const char* what, double value, const char* unit, double goal) {
-        std::printf("%-52s %9.3f %-2s %9.3f %-2s %s\n", what, value, unit, goal, unit,
-                    value <= goal ? "" : "  OVER");
+        std::printf("%-52s %9.3f %-2s %9.3f %-2s %s\n", what, value, unit, goal, unit, value <= goal ? "" : "  OVER");
     }
     void Ratio(const char* what, const std::string& ours, const std::string& base, double goal) {
         if (!seconds_.count(ours) || !seconds_.count(base)) return;

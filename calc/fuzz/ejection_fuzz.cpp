@@ -31,15 +31,13 @@ using zarvel::EjectionOutcome;
 // the fixed-point and gas-mass checks above still hold.
 constexpr std::int64_t ReferenceSteps = 20000;
 
-[[noreturn]] void Fail(const char* what, const EjectionInput& input, float target,
-                       const EjectionOutcome& outcome) {
+[[noreturn]] void Fail(const char* what, const EjectionInput& input, float target, const EjectionOutcome& outcome) {
     std::fprintf(stderr,
                  "ejection_fuzz: %s\n  M0 %a, V0 %a, m %a, u %a, target %a\n"
                  "  fault %d, V %a, M %a, gas %a, n %lld\n",
                  what, input.ShipMass, input.StartSpeed, input.PortionMass, input.GasSpeed, target,
-                 outcome.fault ? static_cast<int>(*outcome.fault) : -1, outcome.state.Speed,
-                 outcome.state.ShipMass, outcome.state.GasMass,
-                 static_cast<long long>(outcome.state.EjectionCount));
+                 outcome.fault ? static_cast<int>(*outcome.fault) : -1, outcome.state.Speed, outcome.state.ShipMass,
+                 outcome.state.GasMass, static_cast<long long>(outcome.state.EjectionCount));
     std::abort();
 }
 
@@ -56,10 +54,9 @@ void Check(const EjectionInput& input, float target) {
     const auto& state = outcome.state;
 
     if (state.EjectionCount < 0) Fail("negative count", input, target, outcome);
-    const float gas = state.EjectionCount == 0
-                          ? 0.0f
-                          : static_cast<float>(static_cast<double>(input.PortionMass) *
-                                               static_cast<double>(state.EjectionCount));
+    const float gas = state.EjectionCount == 0 ? 0.0f
+                                               : static_cast<float>(static_cast<double>(input.PortionMass) *
+                                                                    static_cast<double>(state.EjectionCount));
     if (!SameBits(state.GasMass, gas)) Fail("gas mass is not m × n", input, target, outcome);
 
     if (!outcome.fault) {
@@ -81,9 +78,8 @@ void Check(const EjectionInput& input, float target) {
             !SameBits(expected.Speed, state.Speed) || !SameBits(expected.ShipMass, state.ShipMass) ||
             !SameBits(expected.GasMass, state.GasMass)) {
             std::fprintf(stderr, "reference: fault %d, V %a, M %a, gas %a, n %lld\n",
-                         reference->fault ? static_cast<int>(*reference->fault) : -1, expected.Speed,
-                         expected.ShipMass, expected.GasMass,
-                         static_cast<long long>(expected.EjectionCount));
+                         reference->fault ? static_cast<int>(*reference->fault) : -1, expected.Speed, expected.ShipMass,
+                         expected.GasMass, static_cast<long long>(expected.EjectionCount));
             Fail("disagrees with the reference", input, target, outcome);
         }
     }

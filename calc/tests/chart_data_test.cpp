@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "calc/chart_views.h"
-#include "calc/mass_index.h"
 #include "calc/ejection_walk.h"
+#include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
 
@@ -192,8 +192,8 @@ TEST_P(LogMassKeysFollowTheMass, OverTheWholeRun) {
     const auto states = AllStates(input);
     const auto range = FullKeyRange(studied->run, studied->index, ChartView::ByLogMass);
     ASSERT_TRUE(range);
-    const auto data =
-        BuildChartData(studied->run, studied->index, ChartView::ByLogMass, range->first, range->second, columns);
+    const auto data = BuildChartData(studied->run, studied->index, ChartView::ByLogMass, range->first, range->second,
+                                     columns);
     const auto& keys = data.program.keys;
     ASSERT_FALSE(keys.empty());
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));

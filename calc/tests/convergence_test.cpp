@@ -99,10 +99,11 @@ TEST_P(Stops, ConvergenceWhenCancelledFromTheFirstRow) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         StopRequest stop(GetParam());
         std::atomic<int> rows{0};
-        const bool complete = RunConvergence(in, EscapeSpeed, 20, threads, stop.cancellation(), [&](const ConvergenceRow&) {
-            ++rows;
-            stop.Request();
-        });
+        const bool complete = RunConvergence(in, EscapeSpeed, 20, threads, stop.cancellation(),
+                                             [&](const ConvergenceRow&) {
+                                                 ++rows;
+                                                 stop.Request();
+                                             });
         EXPECT_FALSE(complete);
         EXPECT_LT(rows.load(), 21);
     }

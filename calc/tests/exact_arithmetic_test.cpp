@@ -45,17 +45,17 @@ TEST_P(ClosedForm, MatchesTheCompensatedLoop) {
     EXPECT_NEAR(*closed.Value, *direct.Value, 1e-12 * magnitude);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sums, ClosedForm, ::testing::Values(
-    SumCase{"Textbook", {1000, 0, 1, 3000}, 977},
-    SumCase{"TenthPortions", {1000, 0, 0.1f, 3000}, 9762},
-    SumCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 999514},
-    SumCase{"StartSpeed", {20000, 500, 10, 4000}, 1500},
-    // Past the mass's zero the terms change sign; the closed form splits there.
-    SumCase{"MassPassesZero", {1000, 0, 3, -3000}, 85000},
-    SumCase{"NegativeShip", {-1000, 0, -1, 3000}, 977},
-    SumCase{"AddedMass", {1000, 0, -2, -3000}, 5000},
-    SumCase{"NoEjections", {1000, 7, 1, 3000}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sums, ClosedForm,
+                         ::testing::Values(SumCase{"Textbook", {1000, 0, 1, 3000}, 977},
+                                           SumCase{"TenthPortions", {1000, 0, 0.1f, 3000}, 9762},
+                                           SumCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 999514},
+                                           SumCase{"StartSpeed", {20000, 500, 10, 4000}, 1500},
+                                           // Past the mass's zero the terms change sign; the closed form splits there.
+                                           SumCase{"MassPassesZero", {1000, 0, 3, -3000}, 85000},
+                                           SumCase{"NegativeShip", {-1000, 0, -1, 3000}, 977},
+                                           SumCase{"AddedMass", {1000, 0, -2, -3000}, 5000},
+                                           SumCase{"NoEjections", {1000, 7, 1, 3000}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClosedForm, HasNoSumThroughZeroMass) {
     // The 1001st ejection divides by M0 − 1000·m = 0.
@@ -92,12 +92,12 @@ TEST_P(ExactGap, HalvesWithThePortion) {
     EXPECT_LE(*pass.Speed.Value - EscapeSpeed, 3000.0 * in.PortionMass / 23.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Series, ExactGap, ::testing::Values(
-    HalvingCase{0, 63.245}, HalvingCase{1, 31.052}, HalvingCase{2, 15.387}, HalvingCase{3, 7.700},
-    HalvingCase{10, 0.0598},
-    // Past the loop's reach: some 10^9 ejections from the closed form.
-    HalvingCase{17, 0.0598 / 128}, HalvingCase{20, 0.0598 / 1024}),
-    [](const auto& info) { return "K" + std::to_string(info.param.k); });
+INSTANTIATE_TEST_SUITE_P(Series, ExactGap,
+                         ::testing::Values(HalvingCase{0, 63.245}, HalvingCase{1, 31.052}, HalvingCase{2, 15.387},
+                                           HalvingCase{3, 7.700}, HalvingCase{10, 0.0598},
+                                           // Past the loop's reach: some 10^9 ejections from the closed form.
+                                           HalvingCase{17, 0.0598 / 128}, HalvingCase{20, 0.0598 / 1024}),
+                         [](const auto& info) { return "K" + std::to_string(info.param.k); });
 
 TEST(ExactPassOfTinyPortions, CountsLikeTheContinuousShip) {
     // m/2^20: (1000 − 1000·e^(−11200/3000))·2^20 portions, give or take one.
@@ -144,11 +144,11 @@ TEST_P(ExactPassSlices, GiveTheWholePass) {
     EXPECT_TRUE(SameQuantity(sliced.Gap, whole.Gap));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ExactPassSlices, ::testing::Values(
-    SliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 1},
-    SliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 7},
-    SliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 100000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactPassSlices,
+                         ::testing::Values(SliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 1},
+                                           SliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 7},
+                                           SliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 100000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The exact speed after a run's ejections, in slices that cut the sum
 // anywhere, meets a zero mass inside a slice or runs to its end: always the
@@ -175,13 +175,14 @@ TEST_P(ExactSpeedSlices, GiveTheWholeSum) {
     EXPECT_TRUE(SameQuantity(run.speed(), whole));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ExactSpeedSlices, ::testing::Values(
-    SpeedSliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 977, 1},
-    SpeedSliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 977, 7},
-    SpeedSliceCase{"NoEjections", {1000, 0, 1, 3000}, 0, 5},
-    SpeedSliceCase{"ZeroMassInsideASlice", {8, 1, 4, 8}, 3, 2},
-    SpeedSliceCase{"NotFinite", {1000, 0, 1, INFINITY}, 10, 3},
-    SpeedSliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 1000000, 65521}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ExactSpeedSlices,
+    ::testing::Values(SpeedSliceCase{"TextbookOneByOne", {1000, 0, 1, 3000}, 977, 1},
+                      SpeedSliceCase{"TextbookBySeven", {1000, 0, 1, 3000}, 977, 7},
+                      SpeedSliceCase{"NoEjections", {1000, 0, 1, 3000}, 0, 5},
+                      SpeedSliceCase{"ZeroMassInsideASlice", {8, 1, 4, 8}, 3, 2},
+                      SpeedSliceCase{"NotFinite", {1000, 0, 1, INFINITY}, 10, 3},
+                      SpeedSliceCase{"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, 1000000, 65521}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExactPassSlices, DecidedAtOnceWithoutALoop) {
@@ -199,7 +200,7 @@ struct AbsentCase {
     EjectionInput input;
     float target;
     std::optional<std::int64_t> count;  // when it exists
-    Absence why;                         // when it does not
+    Absence why;                        // when it does not
 };
 
 void PrintTo(const AbsentCase& c, std::ostream* out) { *out << c.name; }
@@ -227,14 +228,16 @@ TEST_P(ExactPassAbsences, SayWhy) {
     EXPECT_EQ(pass.Gap.Why, c.why);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ExactPassAbsences, ::testing::Values(
-    AbsentCase{"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, 0, {}},
-    AbsentCase{"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, std::nullopt, Absence::ZeroGasSpeed},
-    AbsentCase{"InfiniteShip", {INFINITY, 0, 1, 3000}, EscapeSpeed, std::nullopt, Absence::NotFinite},
-    AbsentCase{"NoShip", {0, 0, 1, 3000}, EscapeSpeed, std::nullopt, Absence::NeverPasses},
-    // One portion is twice the ship: the first gain is all there is.
-    AbsentCase{"PortionBeyondTheShip", {1000, 0, 2000, 3000}, EscapeSpeed, std::nullopt, Absence::NeverPasses},
-    AbsentCase{"MassRunsOutExactly", {1000, 0, 1, 1000}, EscapeSpeed, std::nullopt, Absence::NeverPasses}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ExactPassAbsences,
+    ::testing::Values(
+        AbsentCase{"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, 0, {}},
+        AbsentCase{"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, std::nullopt, Absence::ZeroGasSpeed},
+        AbsentCase{"InfiniteShip", {INFINITY, 0, 1, 3000}, EscapeSpeed, std::nullopt, Absence::NotFinite},
+        AbsentCase{"NoShip", {0, 0, 1, 3000}, EscapeSpeed, std::nullopt, Absence::NeverPasses},
+        // One portion is twice the ship: the first gain is all there is.
+        AbsentCase{"PortionBeyondTheShip", {1000, 0, 2000, 3000}, EscapeSpeed, std::nullopt, Absence::NeverPasses},
+        AbsentCase{"MassRunsOutExactly", {1000, 0, 1, 1000}, EscapeSpeed, std::nullopt, Absence::NeverPasses}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

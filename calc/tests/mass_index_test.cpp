@@ -67,16 +67,15 @@ TEST_P(MassIndexOfARun, HoldsTheStatesOwnKeys) {
               static_cast<double>(lastCount));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, MassIndexOfARun,
-    ::testing::Values(IndexCase{"Textbook", {1000.0f, 0.0f, 1.0f, 3000.0f}, 977, 1.0},
-                      // 1, 5, 13 m/s at 8, 4, 0 kg: no ln(M0/M) at the zero mass.
-                      IndexCase{"ZeroMassAtTheEnd", {8.0f, 1.0f, 4.0f, 8.0f}, 1, 1.0},
-                      // A ship of negative mass gains mass: ln(M0/M) falls.
-                      IndexCase{"NegativeMass", {-1000.0f, 0.0f, 1.0f, -3000.0f}, 40798, -1.0},
-                      // 16 358 998 ejections: an entry every 250 states.
-                      IndexCase{"VeryLong", {16777216.0f, 0.0f, 1.0f, 3000.0f}, 16358998, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, MassIndexOfARun,
+                         ::testing::Values(IndexCase{"Textbook", {1000.0f, 0.0f, 1.0f, 3000.0f}, 977, 1.0},
+                                           // 1, 5, 13 m/s at 8, 4, 0 kg: no ln(M0/M) at the zero mass.
+                                           IndexCase{"ZeroMassAtTheEnd", {8.0f, 1.0f, 4.0f, 8.0f}, 1, 1.0},
+                                           // A ship of negative mass gains mass: ln(M0/M) falls.
+                                           IndexCase{"NegativeMass", {-1000.0f, 0.0f, 1.0f, -3000.0f}, 40798, -1.0},
+                                           // 16 358 998 ejections: an entry every 250 states.
+                                           IndexCase{"VeryLong", {16777216.0f, 0.0f, 1.0f, 3000.0f}, 16358998, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The builder cut into slices that end anywhere in a read of StateReadRun
 // states, or at every state, must give the very index of one pass.

@@ -37,7 +37,7 @@ Step UnpinAll() { return {Step::UnpinAll, 0}; }
 struct PinCase {
     const char* name;
     std::vector<Step> steps;
-    PinResult lastPin;                             // what the last pin among the steps did
+    PinResult lastPin;                              // what the last pin among the steps did
     std::vector<std::pair<int, std::size_t>> kept;  // run and slot, oldest first
 };
 
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {PinRun(1), PinRun(2), PinRun(3), PinRun(4), PinRun(5), PinRun(6), PinRun(7)},
                 PinResult::ReplacedOldest,
                 {{3, 2}, {4, 3}, {5, 4}, {6, 0}, {7, 1}}},
-        PinCase{"PinnedAgainChangesNothing", {PinRun(1), PinRun(2), PinRun(1)}, PinResult::AlreadyPinned,
-                {{1, 0}, {2, 1}}},
+        PinCase{
+            "PinnedAgainChangesNothing", {PinRun(1), PinRun(2), PinRun(1)}, PinResult::AlreadyPinned, {{1, 0}, {2, 1}}},
         // A full list pinned again with one of its own drops nothing.
         PinCase{"PinnedAgainWhenFull",
                 {PinRun(1), PinRun(2), PinRun(3), PinRun(4), PinRun(5), PinRun(3)},
@@ -99,10 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"NotANumberIsTheSameRunAgain", {PinRun(-1), PinRun(-1)}, PinResult::AlreadyPinned, {{-1, 0}}},
         PinCase{"NotANumberIsNotANumber", {PinRun(-1), PinRun(1)}, PinResult::Added, {{-1, 0}, {1, 1}}},
         // An unpin frees its slot for the next pin; the others keep theirs.
-        PinCase{"UnpinFreesItsSlot", {PinRun(1), PinRun(2), PinRun(3), Unpin(1), PinRun(4)}, PinResult::Added,
+        PinCase{"UnpinFreesItsSlot",
+                {PinRun(1), PinRun(2), PinRun(3), Unpin(1), PinRun(4)},
+                PinResult::Added,
                 {{1, 0}, {3, 2}, {4, 1}}},
-        PinCase{"UnpinnedRunPinsAgain", {PinRun(1), PinRun(2), Unpin(0), PinRun(1)}, PinResult::Added,
-                {{2, 1}, {1, 0}}},
+        PinCase{
+            "UnpinnedRunPinsAgain", {PinRun(1), PinRun(2), Unpin(0), PinRun(1)}, PinResult::Added, {{2, 1}, {1, 0}}},
         PinCase{"UnpinAllStartsAfresh", {PinRun(1), PinRun(2), UnpinAll(), PinRun(2)}, PinResult::Added, {{2, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -36,9 +36,7 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 // reference model's hand-made step, with the gas mass as m × n rounded once.
 class HandRun {
 public:
-    explicit HandRun(const EjectionInput& input) : input_(input) {
-        at_ = {input.StartSpeed, input.ShipMass, 0.0f, 0};
-    }
+    explicit HandRun(const EjectionInput& input) : input_(input) { at_ = {input.StartSpeed, input.ShipMass, 0.0f, 0}; }
     // The state after n ejections; n must not go back.
     EjectionState At(std::int64_t n) {
         while (at_.EjectionCount < n) at_ = testing::OneMoreEjection(input_, at_);
@@ -56,7 +54,7 @@ struct RunCase {
     const char* name;
     EjectionInput input;
     float target;
-    std::int64_t count;                 // the run's count, as RunEjections gives it
+    std::int64_t count;  // the run's count, as RunEjections gives it
     std::optional<CalcFault> fault;
 };
 

@@ -82,8 +82,7 @@ std::optional<CalcFault> Checked(Operation operation) {
 
 }  // namespace
 
-std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float targetSpeed,
-                                            std::int64_t maxSteps) {
+std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float targetSpeed, std::int64_t maxSteps) {
     volatile float speed = input.StartSpeed;
     volatile float mass = input.ShipMass;
     const volatile float portion = input.PortionMass;

@@ -15,8 +15,7 @@
 namespace zarvel::testing {
 
 // Empty when the run needed more than maxSteps ejections.
-std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float targetSpeed,
-                                            std::int64_t maxSteps);
+std::optional<EjectionOutcome> ReferenceRun(const EjectionInput& input, float targetSpeed, std::int64_t maxSteps);
 
 // The state after one more ejection from `at`, done by hand as the rules state
 // it; a state the calculation calls settled must come back unchanged.

@@ -89,11 +89,12 @@ TEST_P(ExactSums, MatchLongDoubleReference) {
                 1e-12 * static_cast<double>(magnitude));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ExactSums, ::testing::Values(
-    EjectionInput{1000, 0, 1, 3000}, EjectionInput{1000, 0, 0.1f, 3000}, EjectionInput{50000, 0, 1, 3000},
-    EjectionInput{20000, 500, 10, 4000}, EjectionInput{1000, 0, 3, 0}, EjectionInput{100, 0, 10, 1000},
-    // 16 million terms.
-    EjectionInput{16777216, 0, 1, 3000}));
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactSums,
+                         ::testing::Values(EjectionInput{1000, 0, 1, 3000}, EjectionInput{1000, 0, 0.1f, 3000},
+                                           EjectionInput{50000, 0, 1, 3000}, EjectionInput{20000, 500, 10, 4000},
+                                           EjectionInput{1000, 0, 3, 0}, EjectionInput{100, 0, 10, 1000},
+                                           // 16 million terms.
+                                           EjectionInput{16777216, 0, 1, 3000}));
 
 struct AbsenceCase {
     const char* name;
@@ -132,29 +133,102 @@ TEST_P(Absences, SayWhy) {
 
 constexpr std::optional<Absence> Exists = std::nullopt;
 
-INSTANTIATE_TEST_SUITE_P(Rows, Absences, ::testing::Values(
-    AbsenceCase{"textbook", {1000, 0, 1, 3000}, EscapeSpeed, Exists, Exists, Exists, Exists, Exists, Exists, Exists},
-    AbsenceCase{"zero_gas_speed", {1000, 0, 1, 0}, EscapeSpeed, Absence::MassRatioNotPositive, Exists,
-                Absence::ZeroGasSpeed, Absence::ZeroGasSpeed, Absence::ZeroGasSpeed, Absence::MassRatioNotPositive,
-                Absence::MassRatioNotPositive},
-    AbsenceCase{"zero_gas_speed_mass_misses_zero", {1000, 0, 3, 0}, EscapeSpeed, Absence::MassRatioNotPositive, Exists,
-                Absence::ZeroGasSpeed, Absence::ZeroGasSpeed, Absence::ZeroGasSpeed, Absence::MassRatioNotPositive,
-                Absence::MassRatioNotPositive},
-    AbsenceCase{"mass_reaches_zero", {100, 0, 10, 1000}, EscapeSpeed, Absence::MassRatioNotPositive, Exists,
-                Absence::NeverPasses, Exists, Exists, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive},
-    AbsenceCase{"start_above_target", {1000, 12000, 1, 3000}, EscapeSpeed, Exists, Exists, Exists,
-                Absence::StartAboveTarget, Absence::StartAboveTarget, Exists, Absence::NoSpeedGain},
-    AbsenceCase{"infinite_ship_mass", {Inf, 0, 1, 3000}, OrbitalSpeed, Absence::NotFinite, Absence::NotFinite,
-                Absence::NotFinite, Absence::NotFinite, Absence::NotFinite, Absence::NotFinite, Absence::NotFinite},
-    AbsenceCase{"infinite_gas_speed", {1000, 0, 1, Inf}, EscapeSpeed, Absence::NotFinite, Absence::NotFinite,
-                Absence::NotFinite, Absence::NotFinite, Absence::NotFinite, Absence::NotFinite, Absence::NotFinite},
-    AbsenceCase{"negative_ship_mass", {-1000, 0, 1, 3000}, EscapeSpeed, Exists, Exists, Absence::NeverPasses, Exists,
-                Exists, Exists, Exists},
-    AbsenceCase{"no_portion", {1000, 0, 0, 3000}, EscapeSpeed, Exists, Exists, Absence::NeverPasses, Exists,
-                Absence::NotFinite, Exists, Absence::NoSpeedGain},
-    // About 8.4 million portions would be needed at u = 1 for 17.9 m/s at most.
-    AbsenceCase{"slow_gas", {16777215, 0, 2, 1}, EscapeSpeed, Absence::MassRatioNotPositive, Exists, Absence::NeverPasses,
-                Exists, Exists, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Absences,
+    ::testing::Values(
+        AbsenceCase{
+            "textbook", {1000, 0, 1, 3000}, EscapeSpeed, Exists, Exists, Exists, Exists, Exists, Exists, Exists},
+        AbsenceCase{"zero_gas_speed",
+                    {1000, 0, 1, 0},
+                    EscapeSpeed,
+                    Absence::MassRatioNotPositive,
+                    Exists,
+                    Absence::ZeroGasSpeed,
+                    Absence::ZeroGasSpeed,
+                    Absence::ZeroGasSpeed,
+                    Absence::MassRatioNotPositive,
+                    Absence::MassRatioNotPositive},
+        AbsenceCase{"zero_gas_speed_mass_misses_zero",
+                    {1000, 0, 3, 0},
+                    EscapeSpeed,
+                    Absence::MassRatioNotPositive,
+                    Exists,
+                    Absence::ZeroGasSpeed,
+                    Absence::ZeroGasSpeed,
+                    Absence::ZeroGasSpeed,
+                    Absence::MassRatioNotPositive,
+                    Absence::MassRatioNotPositive},
+        AbsenceCase{"mass_reaches_zero",
+                    {100, 0, 10, 1000},
+                    EscapeSpeed,
+                    Absence::MassRatioNotPositive,
+                    Exists,
+                    Absence::NeverPasses,
+                    Exists,
+                    Exists,
+                    Absence::MassRatioNotPositive,
+                    Absence::MassRatioNotPositive},
+        AbsenceCase{"start_above_target",
+                    {1000, 12000, 1, 3000},
+                    EscapeSpeed,
+                    Exists,
+                    Exists,
+                    Exists,
+                    Absence::StartAboveTarget,
+                    Absence::StartAboveTarget,
+                    Exists,
+                    Absence::NoSpeedGain},
+        AbsenceCase{"infinite_ship_mass",
+                    {Inf, 0, 1, 3000},
+                    OrbitalSpeed,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite},
+        AbsenceCase{"infinite_gas_speed",
+                    {1000, 0, 1, Inf},
+                    EscapeSpeed,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite,
+                    Absence::NotFinite},
+        AbsenceCase{"negative_ship_mass",
+                    {-1000, 0, 1, 3000},
+                    EscapeSpeed,
+                    Exists,
+                    Exists,
+                    Absence::NeverPasses,
+                    Exists,
+                    Exists,
+                    Exists,
+                    Exists},
+        AbsenceCase{"no_portion",
+                    {1000, 0, 0, 3000},
+                    EscapeSpeed,
+                    Exists,
+                    Exists,
+                    Absence::NeverPasses,
+                    Exists,
+                    Absence::NotFinite,
+                    Exists,
+                    Absence::NoSpeedGain},
+        // About 8.4 million portions would be needed at u = 1 for 17.9 m/s at most.
+        AbsenceCase{"slow_gas",
+                    {16777215, 0, 2, 1},
+                    EscapeSpeed,
+                    Absence::MassRatioNotPositive,
+                    Exists,
+                    Absence::NeverPasses,
+                    Exists,
+                    Exists,
+                    Absence::MassRatioNotPositive,
+                    Absence::MassRatioNotPositive}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The continuous speed against V0 + u·ln(M0/M) in long double, over masses
@@ -184,8 +258,7 @@ TEST_P(ContinuousSpeeds, MatchLongDoubleLogarithm) {
         const Quantity<double> speed = ContinuousSpeedAt(c.input, mass);
         ASSERT_TRUE(speed.Value);
         const long double ratio = static_cast<long double>(c.input.ShipMass) / static_cast<long double>(mass);
-        const long double expected =
-            c.input.StartSpeed + static_cast<long double>(c.input.GasSpeed) * std::log(ratio);
+        const long double expected = c.input.StartSpeed + static_cast<long double>(c.input.GasSpeed) * std::log(ratio);
         // A few roundings of u·ln(M0) and of V0.
         const double tolerance = 4e-16 * (std::abs(static_cast<double>(c.input.StartSpeed)) +
                                           std::abs(static_cast<double>(c.input.GasSpeed)) *
@@ -200,13 +273,15 @@ TEST_P(ContinuousSpeeds, MatchLongDoubleLogarithm) {
     EXPECT_EQ(*ContinuousSpeedAt(c.input, c.input.ShipMass).Value, static_cast<double>(c.input.StartSpeed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Masses, ContinuousSpeeds, ::testing::Values(
-    ContinuousCase{"textbook", {1000, 0, 1, 3000}, {23, 999, 1000, 1e-3f, 1.0000001f}},
-    ContinuousCase{"heavy_ship", {16777216, 500, 1, 4000}, {16777215, 1, 8388608}},
-    ContinuousCase{"negative_masses", {-1000, 0, -1, 3000}, {-23, -999, -1e30f}},
-    ContinuousCase{"subnormal_masses", {1e-38f, -100, 1e-45f, 10},
-                   {std::numeric_limits<float>::denorm_min(), 1e-40f, 3e-39f}},
-    ContinuousCase{"huge_masses", {3e38f, 7900, 1e30f, 1e30f}, {1e-30f, 1, 2.9e38f}}),
+INSTANTIATE_TEST_SUITE_P(
+    Masses, ContinuousSpeeds,
+    ::testing::Values(ContinuousCase{"textbook", {1000, 0, 1, 3000}, {23, 999, 1000, 1e-3f, 1.0000001f}},
+                      ContinuousCase{"heavy_ship", {16777216, 500, 1, 4000}, {16777215, 1, 8388608}},
+                      ContinuousCase{"negative_masses", {-1000, 0, -1, 3000}, {-23, -999, -1e30f}},
+                      ContinuousCase{"subnormal_masses",
+                                     {1e-38f, -100, 1e-45f, 10},
+                                     {std::numeric_limits<float>::denorm_min(), 1e-40f, 3e-39f}},
+                      ContinuousCase{"huge_masses", {3e38f, 7900, 1e30f, 1e30f}, {1e-30f, 1, 2.9e38f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Comparison, ContinuousValuesOutsideTheirDomain) {
@@ -240,15 +315,16 @@ TEST_P(ExactCounts, MatchLongDoubleLoop) {
     EXPECT_EQ(*c.ExactCount.Value, n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ExactCounts, ::testing::Values(
-    EjectionInput{1000, 0, 1, 3000}, EjectionInput{20000, 500, 10, 4000}, EjectionInput{50000, 0, 1, 3000},
-    // The ship and the portions both negative: the textbook run mirrored.
-    EjectionInput{-1000, 0, -1, 3000},
-    // A negative gas speed: the speed falls until the mass passes zero, then
-    // rises without bound, after some 85 000 ejections.
-    EjectionInput{1000, 0, 3, -3000},
-    // Adding mass with a negative gas speed: every gain positive.
-    EjectionInput{1000, 0, -2, -3000}));
+INSTANTIATE_TEST_SUITE_P(Inputs, ExactCounts,
+                         ::testing::Values(EjectionInput{1000, 0, 1, 3000}, EjectionInput{20000, 500, 10, 4000},
+                                           EjectionInput{50000, 0, 1, 3000},
+                                           // The ship and the portions both negative: the textbook run mirrored.
+                                           EjectionInput{-1000, 0, -1, 3000},
+                                           // A negative gas speed: the speed falls until the mass passes zero, then
+                                           // rises without bound, after some 85 000 ejections.
+                                           EjectionInput{1000, 0, 3, -3000},
+                                           // Adding mass with a negative gas speed: every gain positive.
+                                           EjectionInput{1000, 0, -2, -3000}));
 
 TEST(Comparison, ExactCountOfTinyPortionsComesFromTheClosedForm) {
     // The program cannot even take 1e-8 kg off 1000 kg; exact arithmetic passes

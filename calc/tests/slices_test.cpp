@@ -28,8 +28,7 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 ::testing::AssertionResult SameColumn(const ColumnSummary& a, const ColumnSummary& b) {
     bool same = a.FirstCount == b.FirstCount && a.LastCount == b.LastCount &&
                 Bits(a.FirstSpeed) == Bits(b.FirstSpeed) && Bits(a.LastSpeed) == Bits(b.LastSpeed) &&
-                Bits(a.MinSpeed) == Bits(b.MinSpeed) && Bits(a.MaxSpeed) == Bits(b.MaxSpeed) &&
-                a.HasGap == b.HasGap;
+                Bits(a.MinSpeed) == Bits(b.MinSpeed) && Bits(a.MaxSpeed) == Bits(b.MaxSpeed) && a.HasGap == b.HasGap;
     if (same && a.HasGap) {
         same = Bits(a.FirstGap) == Bits(b.FirstGap) && Bits(a.LastGap) == Bits(b.LastGap) &&
                Bits(a.MinGap) == Bits(b.MinGap) && Bits(a.MaxGap) == Bits(b.MaxGap);

@@ -31,9 +31,7 @@ inline ::testing::AssertionResult SameState(const EjectionState& actual, const E
                                          << " M=" << expected.ShipMass << " gas=" << expected.GasMass << "}";
 }
 
-inline EjectionState FromResult(const EjectionResult& r) {
-    return {r.EjectionCount, r.Speed, r.ShipMass, r.GasMass};
-}
+inline EjectionState FromResult(const EjectionResult& r) { return {r.EjectionCount, r.Speed, r.ShipMass, r.GasMass}; }
 
 inline ::testing::AssertionResult SameOutcome(const EjectionOutcome& a, const EjectionOutcome& b) {
     const ::testing::AssertionResult state = SameState(FromResult(a.state), FromResult(b.state));

@@ -207,8 +207,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             // The name without its "/iterations:N".
             const std::string name = run.benchmark_name();
-            seconds_[name.substr(0, name.find("/iterations:"))] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
+            seconds_[name.substr(0, name.find("/iterations:"))] = run.real_accumulated_time /
+                                                                  static_cast<double>(run.iterations);
         }
     }
 
@@ -224,8 +224,8 @@ private:
         const auto a = seconds_.find(ours);
         const auto b = seconds_.find(floor);
         if (a == seconds_.end() || b == seconds_.end()) return;
-        std::printf("%-40s %9.1f ms %9.1f ms %8.3f\n", (ours + " / " + floor).c_str(), a->second * 1e3,
-                    b->second * 1e3, a->second / b->second);
+        std::printf("%-40s %9.1f ms %9.1f ms %8.3f\n", (ours + " / " + floor).c_str(), a->second * 1e3, b->second * 1e3,
+                    a->second / b->second);
     }
 
     std::map<std::string, double> seconds_;

@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fields[0] != std::to_string(want.number)) Fail("a row with another line's number", rows[i + 1], bytes);
         if (want.refused) {
             everyLineRead = false;
-            if (rows[i + 1] != std::to_string(want.number) + ",,,,,BadInput,,,,") Fail("a refused row", rows[i + 1], bytes);
+            if (rows[i + 1] != std::to_string(want.number) + ",,,,,BadInput,,,,")
+                Fail("a refused row", rows[i + 1], bytes);
             const std::string named = "zarvel-calc: строка " + std::to_string(want.number) + ": ";
             if (message == messages.size() || !messages[message].starts_with(named)) {
                 Fail("a refused line without its message", rows[i + 1], bytes);

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -47,14 +47,13 @@ std::string ReadAll(const std::string& path) {
 // A scratch file in the test's temporary folder.
 std::string ScratchPath(const std::string& name) {
     const char* folder = std::getenv("TMPDIR");
-    return std::string(folder != nullptr ? folder : "/tmp") + "/zarvel_calc_test_" + std::to_string(getpid()) +
-           "_" + name;
+    return std::string(folder != nullptr ? folder : "/tmp") + "/zarvel_calc_test_" + std::to_string(getpid()) + "_" +
+           name;
 }
 
 // Runs the program with `arguments`, `input` on its standard input, and its
 // standard output into a scratch file or `outPath`.
-Ran RunProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-               std::string outPath = "") {
+Ran RunProgram(const std::vector<std::string>& arguments, const std::string& input = "", std::string outPath = "") {
     const std::string inPath = ScratchPath("in"), errPath = ScratchPath("err");
     const bool ownOut = outPath.empty();
     if (ownOut) outPath = ScratchPath("out");
@@ -99,11 +98,11 @@ std::vector<std::string> Lines(const std::string& text) {
 struct Case {
     const char* name;
     std::vector<std::string> arguments;
-    std::string input;            // standard input
+    std::string input;  // standard input
     int status;
     std::optional<std::string> out;  // the whole standard output, when it is checked whole
-    std::string outPhrase;         // else a phrase of it ("" when nothing is checked)
-    std::string errPhrase;         // "": standard error must stay empty
+    std::string outPhrase;           // else a phrase of it ("" when nothing is checked)
+    std::string errPhrase;           // "": standard error must stay empty
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -149,7 +148,13 @@ const Case Cases[] = {
     {"ZeroOverZero", {"1000", "0", "1", "0"}, "", 1, "", "", "0\u00A0÷\u00A00"},
     {"Unreachable", {"1000", "0", "3", "0"}, "", 1, "", "", "после 18\u202F175\u202F651\u00A0выброса"},
     // Usage errors: one Russian line naming the argument, status 2, no output.
-    {"NotANumber", {"1000", "abc", "1", "3000"}, "", 2, "", "", "zarvel-calc: V0 (скорость на старте): «abc» — не число"},
+    {"NotANumber",
+     {"1000", "abc", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "zarvel-calc: V0 (скорость на старте): «abc» — не число"},
     {"EmptyArgument", {"", "0", "1", "3000"}, "", 2, "", "", "вместо M0 (масса корабля) задана пустая строка"},
     {"NumberWithUnit", {"1000", "0", "1", "3000 м/с"}, "", 2, "", "", "«3000 м/с» — не число"},
     {"OneMissing", {"1000", "0", "1"}, "", 2, "", "", "не задано u (скорость выбросов газов)"},
@@ -157,20 +162,86 @@ const Case Cases[] = {
     {"OneTooMany", {"1000", "0", "1", "3000", "5"}, "", 2, "", "", "лишний аргумент «5»"},
     {"UnknownOption", {"--tabel", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «--tabel»"},
     {"UnknownShortOption", {"-x", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «-x»"},
-    {"TargetWithoutValue", {"1000", "0", "1", "3000", "--target"}, "", 2, "", "", "после параметра --target нужно значение"},
+    {"TargetWithoutValue",
+     {"1000", "0", "1", "3000", "--target"},
+     "",
+     2,
+     "",
+     "",
+     "после параметра --target нужно значение"},
     {"TargetNaN", {"--target", "nan", "1000", "0", "1", "3000"}, "", 2, "", "", "--target: «nan» — не число"},
     {"TargetEmpty", {"--target=", "1000", "0", "1", "3000"}, "", 2, "", "", "--target задан пустой строкой"},
-    {"EveryWithoutTable", {"--every", "5", "1000", "0", "1", "3000"}, "", 2, "", "", "--every действует только вместе с --table"},
-    {"EveryZero", {"--table", "--every", "0", "1000", "0", "1", "3000"}, "", 2, "", "", "--every: нужно целое число больше нуля"},
-    {"ConvergeTooFar", {"--converge", "21", "1000", "0", "1", "3000"}, "", 2, "", "", "--converge: нужно целое число от 0 до 20, а задано «21»"},
-    {"ThreadsZero", {"--converge", "3", "--threads", "0", "1000", "0", "1", "3000"}, "", 2, "", "", "--threads: нужно целое число больше нуля, а задано «0»"},
-    {"ThreadsNegative", {"--converge", "3", "--threads", "-2", "1000", "0", "1", "3000"}, "", 2, "", "", "--threads: нужно целое число больше нуля, а задано «-2»"},
-    {"ThreadsNotANumber", {"--converge", "3", "--threads=два", "1000", "0", "1", "3000"}, "", 2, "", "", "--threads: нужно целое число больше нуля, а задано «два»"},
-    {"ThreadsFraction", {"--converge", "3", "--threads", "1.5", "1000", "0", "1", "3000"}, "", 2, "", "", "--threads: нужно целое число больше нуля, а задано «1.5»"},
-    {"ThreadsWithoutConverge", {"--threads", "2", "1000", "0", "1", "3000"}, "", 2, "", "", "--threads действует только вместе с --converge"},
-    {"TwoModes", {"--table", "--compare", "1000", "0", "1", "3000"}, "", 2, "", "", "--table и --compare нельзя задавать вместе"},
+    {"EveryWithoutTable",
+     {"--every", "5", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--every действует только вместе с --table"},
+    {"EveryZero",
+     {"--table", "--every", "0", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--every: нужно целое число больше нуля"},
+    {"ConvergeTooFar",
+     {"--converge", "21", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--converge: нужно целое число от 0 до 20, а задано «21»"},
+    {"ThreadsZero",
+     {"--converge", "3", "--threads", "0", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--threads: нужно целое число больше нуля, а задано «0»"},
+    {"ThreadsNegative",
+     {"--converge", "3", "--threads", "-2", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--threads: нужно целое число больше нуля, а задано «-2»"},
+    {"ThreadsNotANumber",
+     {"--converge", "3", "--threads=два", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--threads: нужно целое число больше нуля, а задано «два»"},
+    {"ThreadsFraction",
+     {"--converge", "3", "--threads", "1.5", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--threads: нужно целое число больше нуля, а задано «1.5»"},
+    {"ThreadsWithoutConverge",
+     {"--threads", "2", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--threads действует только вместе с --converge"},
+    {"TwoModes",
+     {"--table", "--compare", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--table и --compare нельзя задавать вместе"},
     {"FlagWithValue", {"--table=yes", "1000", "0", "1", "3000"}, "", 2, "", "", "--table не принимает значения"},
-    {"OptionTwice", {"--target", "1", "--target", "2", "1000", "0", "1", "3000"}, "", 2, "", "", "--target задан дважды"},
+    {"OptionTwice",
+     {"--target", "1", "--target", "2", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--target задан дважды"},
     // Help and version.
     {"Version", {"--version"}, "", 0, "zarvel-calc " ZARVEL_VERSION "\n", "", ""},
     {"Help", {"--help"}, "", 0, std::nullopt, "Использование: zarvel-calc [параметры] M0 V0 m u\n", ""},
@@ -299,7 +370,8 @@ const Case Cases[] = {
      "zarvel-calc: строка 4: M0 (масса корабля): «abc» — не число\nzarvel-calc: строка 5: нужны четыре числа"},
     {"BatchAllRead",
      {"--target", "orbital", "--batch", "-"},
-     "\xEF\xBB\xBF" "1000 0 1 3000\n",
+     "\xEF\xBB\xBF"
+     "1000 0 1 3000\n",
      0,
      "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,1000,0,1,3000,ok,7915.647,71,929,929\n",
      "",
@@ -353,7 +425,13 @@ const Case Cases[] = {
      "zarvel-calc: строка 2: V0 (скорость на старте): «5  » — не число\n"
      "zarvel-calc: строка 3: V0 (скорость на старте): «x » — не число\n"
      "zarvel-calc: строка 4: u (скорость выбросов газов): «\uFFFD» — не число\n"},
-    {"BatchNoFile", {"--batch", "/nonexistent/variants.txt"}, "", 2, "", "", "не удаётся открыть файл «/nonexistent/variants.txt»"},
+    {"BatchNoFile",
+     {"--batch", "/nonexistent/variants.txt"},
+     "",
+     2,
+     "",
+     "",
+     "не удаётся открыть файл «/nonexistent/variants.txt»"},
     {"BatchAndNumbers", {"--batch", "-", "1000"}, "", 2, "", "", "лишний аргумент «1000»: с --batch"},
 };
 
@@ -418,8 +496,8 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
         // its gap halving with the portion.
         EXPECT_EQ(fields[7], exactCounts[k]) << line;
         EXPECT_NEAR(std::stod(fields[9]), exactGaps[k], 1e-3) << line;
-        EXPECT_NEAR(std::stod(fields[8]), 3000 * std::log(1000 / (1000 - std::stod(fields[7]) * std::stod(fields[0]))) -
-                                              std::stod(fields[9]),
+        EXPECT_NEAR(std::stod(fields[8]),
+                    3000 * std::log(1000 / (1000 - std::stod(fields[7]) * std::stod(fields[0]))) - std::stod(fields[9]),
                     1e-9)
             << line;
     }
@@ -498,7 +576,8 @@ TEST(ZarvelCalc, EveryMillionOfTheSlowestRun) {
 // Output that cannot be written is a failure, not a result.
 TEST(ZarvelCalc, AFullDiskFails) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"1000", "0", "1", "3000"}, std::vector<std::string>{"--table", "1000", "0", "1", "3000"},
+         {std::vector<std::string>{"1000", "0", "1", "3000"},
+          std::vector<std::string>{"--table", "1000", "0", "1", "3000"},
           std::vector<std::string>{"--converge", "20", "1000", "0", "1", "3000"}}) {
         const Ran ran = RunProgram(arguments, "", "/dev/full");
         EXPECT_EQ(ran.status, 1) << arguments[0];

@@ -47,18 +47,28 @@ TEST_P(FinalLabel, ReadsAsShown) {
 
 // The speed views give the state's own speed whatever `value` is; the
 // difference gives the gap to six digits, with the minus of the messages.
-INSTANTIATE_TEST_SUITE_P(
-    Views, FinalLabel,
-    ::testing::Values(
-        LabelCase{"ByEjection", ChartView::ByEjection, {977, 11253.537f, 23.0f, 977.0f}, 11253.537f,
-                  "n = 977, V = 11253.537 м/с"},
-        LabelCase{"ByLogMassGrouped", ChartView::ByLogMass, {18175651, 11200.001f, 1.0f, 2.0f}, 11200.001f,
-                  "n = 18\u202f175\u202f651, V = 11200.001 м/с"},
-        LabelCase{"Difference", ChartView::Difference, {977, 11253.537f, 23.0f, 977.0f}, 63.2849123,
-                  "n = 977: 63.2849 м/с"},
-        LabelCase{"NegativeDifference", ChartView::Difference, {30411287, 13.0f, 1.0f, 2.0f}, -0.000123456789,
-                  "n = 30\u202f411\u202f287: −0.000123457 м/с"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Views, FinalLabel,
+                         ::testing::Values(LabelCase{"ByEjection",
+                                                     ChartView::ByEjection,
+                                                     {977, 11253.537f, 23.0f, 977.0f},
+                                                     11253.537f,
+                                                     "n = 977, V = 11253.537 м/с"},
+                                           LabelCase{"ByLogMassGrouped",
+                                                     ChartView::ByLogMass,
+                                                     {18175651, 11200.001f, 1.0f, 2.0f},
+                                                     11200.001f,
+                                                     "n = 18\u202f175\u202f651, V = 11200.001 м/с"},
+                                           LabelCase{"Difference",
+                                                     ChartView::Difference,
+                                                     {977, 11253.537f, 23.0f, 977.0f},
+                                                     63.2849123,
+                                                     "n = 977: 63.2849 м/с"},
+                                           LabelCase{"NegativeDifference",
+                                                     ChartView::Difference,
+                                                     {30411287, 13.0f, 1.0f, 2.0f},
+                                                     -0.000123456789,
+                                                     "n = 30\u202f411\u202f287: −0.000123457 м/с"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarvel

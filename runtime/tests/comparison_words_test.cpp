@@ -53,8 +53,8 @@ TEST_P(ComparisonWordsTest, CommandLineLines) {
 }
 
 const std::string NoGasSpeed = "нет: скорость выбросов газов u равна нулю, и выбросы не прибавляют скорости";
-const std::string NeverPasses =
-    "нет: при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
+const std::string
+    NeverPasses = "нет: при точном счёте масса корабля кончается раньше, чем он проходит целевую скорость";
 const std::string NoMassRatio =
     "нет: отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не существует";
 
@@ -98,14 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         // count of the continuous ship is given.
         ComparisonCase{"NegativeFinalMass",
                        {1000, 0, 2000, 3000},
-                       {"\u221243377.906 м/с после 16\u202F793\u202F047 выбросов", "\u221249799.9564 м/с", NeverPasses.c_str(),
-                        "", "", ""},
+                       {"\u221243377.906 м/с после 16\u202F793\u202F047 выбросов", "\u221249799.9564 м/с",
+                        NeverPasses.c_str(), "", "", ""},
                        {"Программа (одинарная точность): \u221243377.906 м/с после 16\u202F793\u202F047\u00A0"
                         "выбросов, масса корабля \u221234359738368 кг (расчёт остановился)",
                         "Те же выбросы в точной арифметике: \u221249799.95637 м/с",
                         "Выбросов до 11200 м/с в точной арифметике: " + NeverPasses}},
         // No ship at all: the first ejection faults, and only the program's line is left.
-        ComparisonCase{"NoShip", {0, 0, 1, 3000}, {"0 м/с после 0 выбросов", "", "", "", "", ""},
+        ComparisonCase{"NoShip",
+                       {0, 0, 1, 3000},
+                       {"0 м/с после 0 выбросов", "", "", "", "", ""},
                        {"Программа (одинарная точность): 0 м/с после 0\u00A0выбросов, масса корабля 0 кг "
                         "(расчёт остановился)"}},
         // A gap of zero exists, its share of a zero gain does not.
@@ -115,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "нет: скорость на старте уже больше целевой, и проходить её не нужно",
                         "0 м/с (нет: непрерывная прибавка скорости равна нулю, и доли от неё нет)"},
                        {"Программа (одинарная точность): 20000 м/с после 0\u00A0выбросов, масса корабля 1000 кг",
-                        "Те же выбросы в точной арифметике: 20000 м/с",
-                        "Выбросов до 11200 м/с в точной арифметике: 0",
+                        "Те же выбросы в точной арифметике: 20000 м/с", "Выбросов до 11200 м/с в точной арифметике: 0",
                         "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе: 20000 м/с",
                         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
                         "Масса, при которой непрерывный корабль проходит 11200 м/с: нет: скорость на старте уже "
@@ -135,8 +136,8 @@ TEST(ComparisonWords, PortionsAbsentBesideAMass) {
     comparison.Gap.Why = Absence::NotFinite;
     const EjectionOutcome textbook{{11253.537f, 23, 977, 977}, std::nullopt};
     const auto values = ComparisonPanelValues({1000, 0, 1, 3000}, EscapeSpeed, textbook, comparison);
-    EXPECT_EQ(values[ContinuousTargetRow], "при массе 2.5 кг, это нет: " + DescribeAbsence(Absence::NotFinite) +
-                                               " порций");
+    EXPECT_EQ(values[ContinuousTargetRow],
+              "при массе 2.5 кг, это нет: " + DescribeAbsence(Absence::NotFinite) + " порций");
 }
 
 TEST(QuantityWords, ValueWithItsUnitOrWhyThereIsNone) {

@@ -92,13 +92,18 @@ TEST_P(MarkCell, SaysWhichMarkShortAndWhyInTheTooltip) {
     EXPECT_EQ(cell.toolTip.empty(), c.reasons.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, MarkCell, ::testing::Values(
-    MarkCase{"None", {}, true, "", {}},
-    MarkCase{"GapStrays", {true, false}, true, "разница", {"больше чем на десятую"}},
-    MarkCase{"GapMissing", {true, false}, false, "разница", {"у программы разницы с непрерывной формулой нет"}},
-    MarkCase{"PortionBelowSpacing", {false, true}, true, "порция", {"половины шага чисел одинарной точности"}},
-    MarkCase{"Both", {true, true}, true, "разница, порция",
-             {"больше чем на десятую", "половины шага чисел одинарной точности"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Marks, MarkCell,
+    ::testing::Values(
+        MarkCase{"None", {}, true, "", {}},
+        MarkCase{"GapStrays", {true, false}, true, "разница", {"больше чем на десятую"}},
+        MarkCase{"GapMissing", {true, false}, false, "разница", {"у программы разницы с непрерывной формулой нет"}},
+        MarkCase{"PortionBelowSpacing", {false, true}, true, "порция", {"половины шага чисел одинарной точности"}},
+        MarkCase{"Both",
+                 {true, true},
+                 true,
+                 "разница, порция",
+                 {"больше чем на десятую", "половины шага чисел одинарной точности"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoteCase {
@@ -113,8 +118,8 @@ void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
 class ChartNote : public ::testing::TestWithParam<NoteCase> {};
 
 // Rows in the order they may come: two without a program gap, two below zero, one zero.
-const std::vector<ConvergenceRow> NoteRows{Row(16, -0.128), Row(1, std::nullopt), Row(3, 2.5), Row(0, std::nullopt),
-                                           Row(20, -158.2), Row(9, 0.0)};
+const std::vector<ConvergenceRow> NoteRows{Row(16, -0.128),      Row(1, std::nullopt), Row(3, 2.5),
+                                           Row(0, std::nullopt), Row(20, -158.2),      Row(9, 0.0)};
 
 TEST_P(ChartNote, NamesEveryGapNotDrawnWhereItBelongs) {
     const NoteCase& c = GetParam();
@@ -123,13 +128,16 @@ TEST_P(ChartNote, NamesEveryGapNotDrawnWhereItBelongs) {
     for (const std::string& phrase : c.absent) EXPECT_FALSE(Has(note, phrase)) << note;
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, ChartNote, ::testing::Values(
-    NoteCase{"Logarithmic", true,
-             {"при K\u00A0=\u00A09, 16 и 20 не больше нуля", "у нижнего края",
-              "Разности программы нет при K\u00A0=\u00A00 и 1: " + DescribeAbsence(Absence::MassRatioNotPositive)},
-             {"3"}},
-    // A linear axis draws the negative gaps where they are.
-    NoteCase{"Linear", false, {"Разности программы нет при K\u00A0=\u00A00 и 1"}, {"у нижнего края", "16"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Axes, ChartNote,
+    ::testing::Values(
+        NoteCase{"Logarithmic",
+                 true,
+                 {"при K\u00A0=\u00A09, 16 и 20 не больше нуля", "у нижнего края",
+                  "Разности программы нет при K\u00A0=\u00A00 и 1: " + DescribeAbsence(Absence::MassRatioNotPositive)},
+                 {"3"}},
+        // A linear axis draws the negative gaps where they are.
+        NoteCase{"Linear", false, {"Разности программы нет при K\u00A0=\u00A00 и 1"}, {"у нижнего края", "16"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvergenceChartNote, EmptyWhenEveryGapIsDrawn) {

@@ -42,15 +42,20 @@ TEST_P(ConvergenceWordsTest, WordsEachColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConvergenceWordsTest,
-    ::testing::Values(
-        RowCase{"textbook", {1000.0f, 0.0f, 1.0f, 3000.0f}, 0,
-                {"0", "1", "цель достигнута", "977", "11253.537", "23", "11316.7832", "63.2461"}},
-        // Eight halvings: the portion 1/256 and a count grouped by three.
-        RowCase{"halved", {1000.0f, 0.0f, 1.0f, 3000.0f}, 8,
-                {"8", "0.00390625", "цель достигнута", "249\u202F879", "11200.084", "23.910156", "11200.3559",
-                 "0.271903"}},
-        RowCase{"no gas speed", {1000.0f, 0.0f, 1.0f, 0.0f}, 0,
-                {"0", "1", "недопустимая операция", "1000", "0", "0", Absent, Absent}}),
+    ::testing::Values(RowCase{"textbook",
+                              {1000.0f, 0.0f, 1.0f, 3000.0f},
+                              0,
+                              {"0", "1", "цель достигнута", "977", "11253.537", "23", "11316.7832", "63.2461"}},
+                      // Eight halvings: the portion 1/256 and a count grouped by three.
+                      RowCase{"halved",
+                              {1000.0f, 0.0f, 1.0f, 3000.0f},
+                              8,
+                              {"8", "0.00390625", "цель достигнута", "249\u202F879", "11200.084", "23.910156",
+                               "11200.3559", "0.271903"}},
+                      RowCase{"no gas speed",
+                              {1000.0f, 0.0f, 1.0f, 0.0f},
+                              0,
+                              {"0", "1", "недопустимая операция", "1000", "0", "0", Absent, Absent}}),
     [](const auto& info) {
         std::string name(info.param.name);
         for (char& c : name) {

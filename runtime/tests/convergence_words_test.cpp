@@ -50,18 +50,25 @@ TEST_P(Verdict, NamesWhatTheRowsShow) {
 
 const std::string Halving = "вдвое меньшие порции дают примерно вдвое меньшую разницу";
 
-INSTANTIATE_TEST_SUITE_P(Series, Verdict, ::testing::Values(
-    // m/2^8: the program's 0.272 m/s against exact arithmetic's 0.239.
-    VerdictCase{"TextbookFromK8", {1000, 0, 1, 3000}, 12,
-                {"С порции 0.00390625\u00A0кг (K\u00A0=\u00A08)", "одинарная точность, а не размер порции",
-                 "(0.272\u00A0м/с)", "(0.239\u00A0м/с)", "в точной арифметике " + Halving + " во всём ряду"},
-                {"шага чисел"}},
-    VerdictCase{"TextbookBeforeK8", {1000, 0, 1, 3000}, 7, {"Ни в одной строке", Halving}, {"С порции"}},
-    // Tenth portions stray at once, from m/2.
-    VerdictCase{"TenthPortionsFromK1", {1000, 0, 0.1f, 3000}, 4, {"С порции 0.05\u00A0кг (K\u00A0=\u00A01)"}, {}},
-    // One portion twice the ship: exact arithmetic never passes, nothing to compare.
-    VerdictCase{"NoExactArithmetic", {1000, 0, 2000, 3000}, 3,
-                {"Точного счёта для этих порций нет: при точном счёте масса корабля кончается"}, {Halving}}),
+INSTANTIATE_TEST_SUITE_P(
+    Series, Verdict,
+    ::testing::Values(
+        // m/2^8: the program's 0.272 m/s against exact arithmetic's 0.239.
+        VerdictCase{"TextbookFromK8",
+                    {1000, 0, 1, 3000},
+                    12,
+                    {"С порции 0.00390625\u00A0кг (K\u00A0=\u00A08)", "одинарная точность, а не размер порции",
+                     "(0.272\u00A0м/с)", "(0.239\u00A0м/с)", "в точной арифметике " + Halving + " во всём ряду"},
+                    {"шага чисел"}},
+        VerdictCase{"TextbookBeforeK8", {1000, 0, 1, 3000}, 7, {"Ни в одной строке", Halving}, {"С порции"}},
+        // Tenth portions stray at once, from m/2.
+        VerdictCase{"TenthPortionsFromK1", {1000, 0, 0.1f, 3000}, 4, {"С порции 0.05\u00A0кг (K\u00A0=\u00A01)"}, {}},
+        // One portion twice the ship: exact arithmetic never passes, nothing to compare.
+        VerdictCase{"NoExactArithmetic",
+                    {1000, 0, 2000, 3000},
+                    3,
+                    {"Точного счёта для этих порций нет: при точном счёте масса корабля кончается"},
+                    {Halving}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Verdict, NamesThePortionBelowTheSpacing) {

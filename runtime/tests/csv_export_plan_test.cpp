@@ -105,7 +105,8 @@ TEST(FileSizeWords, UsesTheUnitThatKeepsTwoDigits) {
 }
 
 TEST(LongExportQuestion, NamesTheSizeTheLimitAndTheStride) {
-    EXPECT_EQ(LongExportQuestion(30'411'290, std::int64_t{2'576'980'378}, 30, 1'013'712, std::int64_t{86} * 1024 * 1024),
+    EXPECT_EQ(LongExportQuestion(30'411'290, std::int64_t{2'576'980'378}, 30, 1'013'712,
+                                 std::int64_t{86} * 1024 * 1024),
               "В файле будет 30\u202F411\u202F290\u00A0строк (около 2.4\u00A0ГБ), а электронная таблица открывает "
               "не больше 1\u202F048\u202F576\u00A0строк.\n\nЭкспортировать каждый 30-й выброс: "
               "1\u202F013\u202F712\u00A0строк (около 86\u00A0МБ)?");

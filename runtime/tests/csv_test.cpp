@@ -128,8 +128,15 @@ TEST_P(NumberRow, IsTheRowOfItsFields) {
     {
         CsvWriter fields(byFields, c.style);
         CsvWriter rows(byRow, c.style);
-        const float singles[] = {0.0f, -0.0f, 11253.537f, 100000.0f, -33554432.0f, 60822576.0f, 3.5762793e-07f,
-                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+        const float singles[] = {0.0f,
+                                 -0.0f,
+                                 11253.537f,
+                                 100000.0f,
+                                 -33554432.0f,
+                                 60822576.0f,
+                                 3.5762793e-07f,
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
         // Enough rows that the buffer spills in the middle of one.
         for (std::int64_t n = 0; n < 20000; ++n) {
             const float a = singles[n % std::size(singles)];

@@ -39,38 +39,38 @@ std::string MakeText(std::mt19937_64& random, int kind) {
         }
     };
     switch (kind) {
-        case 0: {
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer, anyDouble()).ptr;
-            return std::string(buffer, end);
+    case 0: {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, anyDouble()).ptr;
+        return std::string(buffer, end);
+    }
+    case 1: {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, anyDouble(), std::chars_format::scientific, 16)
+                             .ptr;
+        return std::string(buffer, end);
+    }
+    case 2: {
+        std::string text;
+        const int digits = 1 + static_cast<int>(random() % 40);
+        const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) text.push_back('.');
+            text.push_back(static_cast<char>('0' + random() % 10));
         }
-        case 1: {
-            const auto end =
-                std::to_chars(buffer, buffer + sizeof buffer, anyDouble(), std::chars_format::scientific, 16).ptr;
-            return std::string(buffer, end);
-        }
-        case 2: {
-            std::string text;
-            const int digits = 1 + static_cast<int>(random() % 40);
-            const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
-            for (int i = 0; i < digits; ++i) {
-                if (i == point) text.push_back('.');
-                text.push_back(static_cast<char>('0' + random() % 10));
-            }
-            if (point == digits) text += ".0";
-            text += "e" + std::to_string(static_cast<int>(random() % 801) - 400);
-            return text;
-        }
-        default: {
-            // The midpoint of a double and the next one, exact in long double
-            // on x86, written out to 40 digits: at or within a hair of halfway.
-            const double low = std::ldexp(1.0 + static_cast<double>(random() % (1ULL << 52)) / 0x1p52,
-                                          static_cast<int>(random() % 121) - 60);
-            const long double middle =
-                (static_cast<long double>(low) + std::nextafter(low, std::numeric_limits<double>::infinity())) / 2;
-            const auto end =
-                std::to_chars(buffer, buffer + sizeof buffer, middle, std::chars_format::scientific, 40).ptr;
-            return std::string(buffer, end);
-        }
+        if (point == digits) text += ".0";
+        text += "e" + std::to_string(static_cast<int>(random() % 801) - 400);
+        return text;
+    }
+    default: {
+        // The midpoint of a double and the next one, exact in long double
+        // on x86, written out to 40 digits: at or within a hair of halfway.
+        const double low = std::ldexp(1.0 + static_cast<double>(random() % (1ULL << 52)) / 0x1p52,
+                                      static_cast<int>(random() % 121) - 60);
+        const long double middle = (static_cast<long double>(low) +
+                                    std::nextafter(low, std::numeric_limits<double>::infinity())) /
+                                   2;
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, middle, std::chars_format::scientific, 40).ptr;
+        return std::string(buffer, end);
+    }
     }
 }
 
@@ -86,8 +86,8 @@ TEST(FastFloatAgreement, SameBitsEndAndErrorAsFromChars) {
         double standard = -1.0;
         double fast = -1.0;
         const std::from_chars_result byStandard = std::from_chars(first, last, standard, std::chars_format::general);
-        const fast_float::from_chars_result byFast =
-            fast_float::from_chars(first, last, fast, fast_float::chars_format::general);
+        const fast_float::from_chars_result byFast = fast_float::from_chars(first, last, fast,
+                                                                            fast_float::chars_format::general);
         ASSERT_EQ(byFast.ptr, byStandard.ptr) << text;
         // The gtest process runs in the "C" locale: strtod reads '.' only.
         const double judged = std::strtod(text.c_str(), nullptr);
@@ -141,12 +141,12 @@ TEST_P(OutOfRange, InfinityOrZeroWithoutError) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(c.fast));
 }
 
-INSTANTIATE_TEST_SUITE_P(FastFloatAgreement, OutOfRange, ::testing::Values(
-    PastRange{"AboveMaxRoundsUp", "1.7976931348623159e308", std::numeric_limits<double>::infinity()},
-    PastRange{"JustAboveRange", "1e309", std::numeric_limits<double>::infinity()},
-    PastRange{"FarAboveRange", "9.9e399", std::numeric_limits<double>::infinity()},
-    PastRange{"BelowSmallestSubnormal", "2e-324", 0.0},
-    PastRange{"FarBelowRange", "1e-400", 0.0}),
+INSTANTIATE_TEST_SUITE_P(
+    FastFloatAgreement, OutOfRange,
+    ::testing::Values(PastRange{"AboveMaxRoundsUp", "1.7976931348623159e308", std::numeric_limits<double>::infinity()},
+                      PastRange{"JustAboveRange", "1e309", std::numeric_limits<double>::infinity()},
+                      PastRange{"FarAboveRange", "9.9e399", std::numeric_limits<double>::infinity()},
+                      PastRange{"BelowSmallestSubnormal", "2e-324", 0.0}, PastRange{"FarBelowRange", "1e-400", 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

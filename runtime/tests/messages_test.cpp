@@ -43,7 +43,8 @@ const FaultCase FaultCases[] = {
     {"SpeedPastRange", {1e-30f, 0, 1e10f, 1e30f}, EscapeSpeed},
     {"ZeroTimesInfinity", {1000, 0, std::numeric_limits<float>::infinity(), 0}, EscapeSpeed},
     {"InfinityOverInfinity",
-     {std::numeric_limits<float>::infinity(), 0, std::numeric_limits<float>::infinity(), 1}, EscapeSpeed},
+     {std::numeric_limits<float>::infinity(), 0, std::numeric_limits<float>::infinity(), 1},
+     EscapeSpeed},
     {"NaNInput", {1000, std::numeric_limits<float>::quiet_NaN(), 1, 3000}, EscapeSpeed},
     {"NoPortion", {1000, 0, 0, 3000}, EscapeSpeed},
     {"MassMissesZero", {1000, 0, 3, 0}, EscapeSpeed},
@@ -122,8 +123,8 @@ const ExactCase ExactCases[] = {
     {"UnreachableGroupsTheCount",
      {1000, 0, 3, 0},
      EscapeSpeed,
-     "Скорость перестала меняться после 18" + Thin + "175" + Thin + "651" + Nbsp +
-         "выброса: она остановилась на 0" + Nbsp + "м/с и никогда не превысит целевую скорость 11200" + Nbsp +
+     "Скорость перестала меняться после 18" + Thin + "175" + Thin + "651" + Nbsp + "выброса: она остановилась на 0" +
+         Nbsp + "м/с и никогда не превысит целевую скорость 11200" + Nbsp +
          "м/с.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
          "прошла мимо нуля, кончилась и стала отрицательной (−67108864" +
          Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp + "кг) её уже не меняет."},
@@ -214,8 +215,8 @@ TEST(Messages, EveryAbsenceHasItsOwnPhrase) {
 }
 
 // A comparison with only the values a case needs.
-RocketComparison Comparison(std::optional<double> continuous, std::optional<double> exact,
-                            std::optional<double> gap, Absence why = Absence::ZeroGasSpeed) {
+RocketComparison Comparison(std::optional<double> continuous, std::optional<double> exact, std::optional<double> gap,
+                            Absence why = Absence::ZeroGasSpeed) {
     RocketComparison c;
     c.ContinuousSpeed = {continuous, why};
     c.ExactSpeed = {exact, why};
@@ -334,7 +335,9 @@ const RealGapCase RealGapCases[] = {
     // Halving holds for exact arithmetic; the program follows it at m and
     // strays from it at m/256.
     {"ProgramFollowsExactArithmetic", {1000, 0, 1, 3000}, EscapeSpeed, "и здесь программа следует точному счёту"},
-    {"ProgramStraysFromExactArithmetic", {1000, 0, 1.0f / 256, 3000}, EscapeSpeed,
+    {"ProgramStraysFromExactArithmetic",
+     {1000, 0, 1.0f / 256, 3000},
+     EscapeSpeed,
      "вдвое меньшую разницу, но здесь 0.0327 м/с разницы программы дают ошибки округления"},
     {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
 };
@@ -344,8 +347,8 @@ class RealGapSentence : public ::testing::TestWithParam<RealGapCase> {};
 TEST_P(RealGapSentence, FollowsTheComparison) {
     const RealGapCase& c = GetParam();
     const EjectionOutcome outcome = RunEjections(c.input, c.target);
-    const std::string sentence =
-        ExplainGap(c.input, c.target, outcome, CompareWithRocketEquation(c.input, c.target, outcome));
+    const std::string sentence = ExplainGap(c.input, c.target, outcome,
+                                            CompareWithRocketEquation(c.input, c.target, outcome));
     EXPECT_NE(sentence.find(c.phrase), std::string::npos) << sentence;
     EXPECT_EQ(sentence.find('\n'), std::string::npos) << sentence;
 }

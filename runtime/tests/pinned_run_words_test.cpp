@@ -37,21 +37,24 @@ TEST_P(DifferenceName, AgainstTheTextbookRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DifferenceName,
-    ::testing::Values(
-        NameCase{"Portion", {1000.0f, 0.0f, 10.0f, 3000.0f}, EscapeSpeed, "m = 10 кг"},
-        NameCase{"ShipMass", {2000.0f, 0.0f, 1.0f, 3000.0f}, EscapeSpeed, "M0 = 2000 кг"},
-        NameCase{"NegativeStartSpeed", {1000.0f, -5.0f, 1.0f, 3000.0f}, EscapeSpeed, "V0 = −5 м/с"},
-        NameCase{"FractionalGasSpeed", {1000.0f, 0.0f, 1.0f, 2000.5f}, EscapeSpeed, "u = 2000.5 м/с"},
-        // Two fields in the order of the inputs, whatever their order of change.
-        NameCase{"TwoFields", {1000.0f, 0.0f, 0.5f, 2000.0f}, EscapeSpeed, "m = 0.5 кг, u = 2000 м/с"},
-        NameCase{"Everything", {2.0f, 3.0f, 4.0f, 5.0f}, OrbitalSpeed,
-                 "M0 = 2 кг, V0 = 3 м/с, m = 4 кг, u = 5 м/с, цель = 7900 м/с"},
-        NameCase{"TargetOnly", Textbook, OrbitalSpeed, "цель = 7900 м/с"},
-        NameCase{"Nothing", Textbook, EscapeSpeed, "тот же расчёт"},
-        // Told apart as the pins are: −0 reads and runs as 0, a NaN is a NaN.
-        NameCase{"NegativeZero", {1000.0f, -0.0f, 1.0f, 3000.0f}, EscapeSpeed, "тот же расчёт"},
-        NameCase{"NotANumber", {1000.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 3000.0f}, EscapeSpeed,
-                 "m = не число кг"}),
+    ::testing::Values(NameCase{"Portion", {1000.0f, 0.0f, 10.0f, 3000.0f}, EscapeSpeed, "m = 10 кг"},
+                      NameCase{"ShipMass", {2000.0f, 0.0f, 1.0f, 3000.0f}, EscapeSpeed, "M0 = 2000 кг"},
+                      NameCase{"NegativeStartSpeed", {1000.0f, -5.0f, 1.0f, 3000.0f}, EscapeSpeed, "V0 = −5 м/с"},
+                      NameCase{"FractionalGasSpeed", {1000.0f, 0.0f, 1.0f, 2000.5f}, EscapeSpeed, "u = 2000.5 м/с"},
+                      // Two fields in the order of the inputs, whatever their order of change.
+                      NameCase{"TwoFields", {1000.0f, 0.0f, 0.5f, 2000.0f}, EscapeSpeed, "m = 0.5 кг, u = 2000 м/с"},
+                      NameCase{"Everything",
+                               {2.0f, 3.0f, 4.0f, 5.0f},
+                               OrbitalSpeed,
+                               "M0 = 2 кг, V0 = 3 м/с, m = 4 кг, u = 5 м/с, цель = 7900 м/с"},
+                      NameCase{"TargetOnly", Textbook, OrbitalSpeed, "цель = 7900 м/с"},
+                      NameCase{"Nothing", Textbook, EscapeSpeed, "тот же расчёт"},
+                      // Told apart as the pins are: −0 reads and runs as 0, a NaN is a NaN.
+                      NameCase{"NegativeZero", {1000.0f, -0.0f, 1.0f, 3000.0f}, EscapeSpeed, "тот же расчёт"},
+                      NameCase{"NotANumber",
+                               {1000.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 3000.0f},
+                               EscapeSpeed,
+                               "m = не число кг"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PinnedRunRow, ReadsAsTheTableShowsIt) {

@@ -31,24 +31,19 @@ TEST_P(PluralTest, RowsAndEjectionsTakeTheFormOfTheirCount) {
     EXPECT_EQ(AfterEjections(GetParam().count), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PluralTest,
-                         ::testing::Values(PluralCase{0, "0 строк", "после 0\u00A0выбросов"},
-                                           PluralCase{1, "1 строка", "после 1\u00A0выброса"},
-                                           PluralCase{2, "2 строки", "после 2\u00A0выбросов"},
-                                           PluralCase{4, "4 строки", "после 4\u00A0выбросов"},
-                                           PluralCase{5, "5 строк", "после 5\u00A0выбросов"},
-                                           PluralCase{11, "11 строк", "после 11\u00A0выбросов"},
-                                           PluralCase{12, "12 строк", "после 12\u00A0выбросов"},
-                                           PluralCase{13, "13 строк", "после 13\u00A0выбросов"},
-                                           PluralCase{14, "14 строк", "после 14\u00A0выбросов"},
-                                           PluralCase{21, "21 строка", "после 21\u00A0выброса"},
-                                           PluralCase{22, "22 строки", "после 22\u00A0выбросов"},
-                                           PluralCase{25, "25 строк", "после 25\u00A0выбросов"},
-                                           PluralCase{101, "101 строка", "после 101\u00A0выброса"},
-                                           PluralCase{111, "111 строк", "после 111\u00A0выбросов"},
-                                           PluralCase{112, "112 строк", "после 112\u00A0выбросов"},
-                                           PluralCase{1000001, "1000001 строка",
-                                                      "после 1\u202F000\u202F001\u00A0выброса"}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PluralTest,
+    ::testing::Values(
+        PluralCase{0, "0 строк", "после 0\u00A0выбросов"}, PluralCase{1, "1 строка", "после 1\u00A0выброса"},
+        PluralCase{2, "2 строки", "после 2\u00A0выбросов"}, PluralCase{4, "4 строки", "после 4\u00A0выбросов"},
+        PluralCase{5, "5 строк", "после 5\u00A0выбросов"}, PluralCase{11, "11 строк", "после 11\u00A0выбросов"},
+        PluralCase{12, "12 строк", "после 12\u00A0выбросов"}, PluralCase{13, "13 строк", "после 13\u00A0выбросов"},
+        PluralCase{14, "14 строк", "после 14\u00A0выбросов"}, PluralCase{21, "21 строка", "после 21\u00A0выброса"},
+        PluralCase{22, "22 строки", "после 22\u00A0выбросов"}, PluralCase{25, "25 строк", "после 25\u00A0выбросов"},
+        PluralCase{101, "101 строка", "после 101\u00A0выброса"},
+        PluralCase{111, "111 строк", "после 111\u00A0выбросов"},
+        PluralCase{112, "112 строк", "после 112\u00A0выбросов"},
+        PluralCase{1000001, "1000001 строка", "после 1\u202F000\u202F001\u00A0выброса"}));
 
 // A negative count takes the form of its magnitude, the most negative one too
 // (its magnitude has no int64 of its own).

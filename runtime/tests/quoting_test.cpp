@@ -33,12 +33,28 @@ TEST_P(QuotedTest, ShowsTheTextOnOneLine) { EXPECT_EQ(Quoted(GetParam().text), G
 INSTANTIATE_TEST_SUITE_P(
     Texts, QuotedTest,
     ::testing::Values(QuotedCase{"Empty", "", "«»"}, QuotedCase{"Short", "abc", "«abc»"},
-                      QuotedCase{"ControlsAsBlanks", "a\nb\tc\r\x7F" "d", "«a b c  d»"},
-                      QuotedCase{"C1ControlsAsBlanks", "a\xC2\x85" "b\xC2\x9F" "c\xC2\xA0" "d", "«a b c\xC2\xA0" "d»"},
+                      QuotedCase{"ControlsAsBlanks",
+                                 "a\nb\tc\r\x7F"
+                                 "d",
+                                 "«a b c  d»"},
+                      QuotedCase{"C1ControlsAsBlanks",
+                                 "a\xC2\x85"
+                                 "b\xC2\x9F"
+                                 "c\xC2\xA0"
+                                 "d",
+                                 "«a b c\xC2\xA0"
+                                 "d»"},
                       // Each maximal ill-formed sequence is one U+FFFD: a lone lead, a truncated
                       // three-byte sequence, a stray continuation byte.
-                      QuotedCase{"IllFormedBytes", "1\xC3" "2\xE2\x82" "3\x80" "4",
-                                 "«1\xEF\xBF\xBD" "2\xEF\xBF\xBD" "3\xEF\xBF\xBD" "4»"},
+                      QuotedCase{"IllFormedBytes",
+                                 "1\xC3"
+                                 "2\xE2\x82"
+                                 "3\x80"
+                                 "4",
+                                 "«1\xEF\xBF\xBD"
+                                 "2\xEF\xBF\xBD"
+                                 "3\xEF\xBF\xBD"
+                                 "4»"},
                       // Forty two-byte characters fit; the forty-first is cut with the rest.
                       QuotedCase{"FortyCyrillic", Repeat("ж", 40), "«" + Repeat("ж", 40) + "»"},
                       QuotedCase{"FortyOneCyrillic", Repeat("ж", 41), "«" + Repeat("ж", 40) + "…»"},

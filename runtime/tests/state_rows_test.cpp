@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ThinnedCase{"ReadThrough", 0, -1, 10000, {0, 10000, 20000, 30000, 40000, 48805}},
                       ThinnedCase{"ReadThroughFromAPage", 7, 20, 5, {7, 12, 17, 20}},
                       ThinnedCase{"LargestReadThrough", 48000, -1, 256, {48000, 48256, 48512, 48768, 48805}},
-                      ThinnedCase{"OneByOne", 0, -1, 257, [] {
+                      ThinnedCase{"OneByOne", 0, -1, 257,
+                                  [] {
                                       std::vector<std::int64_t> counts;
                                       for (std::int64_t n = 0; n <= 48805; n += 257) counts.push_back(n);
                                       counts.push_back(48805);

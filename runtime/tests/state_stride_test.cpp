@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StrideCase{"EveryThird", 0, 3, 10, {0, 3, 6, 9}},
                       StrideCase{"FromAPageStart", 100, 4, 110, {100, 104, 108}},
                       StrideCase{"StrideLongerThanTheRun", 0, 1000, 977, {0}},
-                      StrideCase{"ZeroTakenAsOne", 5, 0, 7, {5, 6, 7}},
-                      StrideCase{"LargestStride", 0, Largest, 3, {0}},
+                      StrideCase{"ZeroTakenAsOne", 5, 0, 7, {5, 6, 7}}, StrideCase{"LargestStride", 0, Largest, 3, {0}},
                       // Near the largest count the next one due must not wrap to a negative.
                       StrideCase{"NearTheLargestCount", Largest - 3, 2, Largest - 1, {Largest - 3, Largest - 1}}),
     [](const auto& info) { return std::string(info.param.name); });

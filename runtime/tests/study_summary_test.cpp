@@ -26,8 +26,9 @@ class StudySummaryTest : public ::testing::TestWithParam<SummaryCase> {};
 
 TEST_P(StudySummaryTest, InputThenHowTheRunEnded) {
     const auto& c = GetParam();
-    const std::string input = "M0 = " + MessageNumber(c.input.ShipMass) + " кг, V0 = " +
-                              MessageNumber(c.input.StartSpeed) + " м/с, m = " + MessageNumber(c.input.PortionMass) +
+    const std::string input = "M0 = " + MessageNumber(c.input.ShipMass) +
+                              " кг, V0 = " + MessageNumber(c.input.StartSpeed) +
+                              " м/с, m = " + MessageNumber(c.input.PortionMass) +
                               " кг, u = " + MessageNumber(c.input.GasSpeed) + " м/с, цель " + MessageNumber(c.target) +
                               " м/с.\n";
     const auto outcome = RunEjections(c.input, c.target);
@@ -37,17 +38,24 @@ TEST_P(StudySummaryTest, InputThenHowTheRunEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, StudySummaryTest,
-    ::testing::Values(
-        SummaryCase{"Textbook", {1000, 0, 1, 3000}, EscapeSpeed,
-                    "Цель пройдена после 977 выбросов: скорость 11253.537 м/с, масса 23 кг."},
-        SummaryCase{"TwentyOne", {1000, 11138, 1, 3000}, EscapeSpeed,
-                    "Цель пройдена после 21 выброса: скорость 11201.638 м/с, масса 979 кг."},
-        SummaryCase{"GroupedCount", {1000, -5, 0.1f, 3000}, EscapeSpeed,
-                    "Цель пройдена после 9763 выбросов: скорость 11203.722 м/с, масса 23.797167 кг."},
-        SummaryCase{"NegativeStartAndOrbit", {1000, -5, 1, 3000}, OrbitalSpeed,
-                    "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
-        // A fault: the main window's explanation, which its own tests pin.
-        SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
+    ::testing::Values(SummaryCase{"Textbook",
+                                  {1000, 0, 1, 3000},
+                                  EscapeSpeed,
+                                  "Цель пройдена после 977 выбросов: скорость 11253.537 м/с, масса 23 кг."},
+                      SummaryCase{"TwentyOne",
+                                  {1000, 11138, 1, 3000},
+                                  EscapeSpeed,
+                                  "Цель пройдена после 21 выброса: скорость 11201.638 м/с, масса 979 кг."},
+                      SummaryCase{"GroupedCount",
+                                  {1000, -5, 0.1f, 3000},
+                                  EscapeSpeed,
+                                  "Цель пройдена после 9763 выбросов: скорость 11203.722 м/с, масса 23.797167 кг."},
+                      SummaryCase{"NegativeStartAndOrbit",
+                                  {1000, -5, 1, 3000},
+                                  OrbitalSpeed,
+                                  "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
+                      // A fault: the main window's explanation, which its own tests pin.
+                      SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StudySummary, BeforeAndWhileRecording) {

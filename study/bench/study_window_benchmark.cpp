@@ -122,8 +122,8 @@ const std::vector<StudiedRunPointer>& FivePinned() {
             auto recorded = RecordedRun::Record(input, EscapeSpeed);
             auto index = BuildMassIndex(*recorded);
             auto comparison = CompareWithRocketEquation(input, EscapeSpeed, recorded->outcome());
-            pinned.push_back(
-                std::make_shared<const StudiedRun>(StudiedRun{std::move(*recorded), std::move(*index), comparison}));
+            pinned.push_back(std::make_shared<const StudiedRun>(StudiedRun{std::move(*recorded), std::move(*index),
+                                                                           comparison}));
         }
         return pinned;
     }();
@@ -188,12 +188,13 @@ void CopyAPageOfRows(benchmark::State& state) {
     for (auto _ : state) {
         // The time to the clipboard, and the longest the event loop waits meanwhile.
         longest = std::max(longest, LongestStallMs([&]() -> std::function<bool()> {
-            auto done = std::make_shared<bool>(false);
-            QObject::connect(&panel, &TablePanel::copied, &panel, [done] { *done = true; },
-                             Qt::SingleShotConnection);
-            panel.copySelection();
-            return [done] { return *done; };
-        }));
+                               auto done = std::make_shared<bool>(false);
+                               QObject::connect(
+                                   &panel, &TablePanel::copied, &panel, [done] { *done = true; },
+                                   Qt::SingleShotConnection);
+                               panel.copySelection();
+                               return [done] { return *done; };
+                           }));
     }
     state.counters["longest_stall_ms"] = longest;
     state.SetLabel("100 000 rows onto the clipboard");
@@ -261,23 +262,23 @@ void StallWhileLongRunOpensZoomsExports(benchmark::State& state) {
         // The main window's own calculation, before it hands the run over.
         const auto outcome = RunEjections(LongestRun, EscapeSpeed);
         opening = std::max(opening, LongestStallMs([&]() -> std::function<bool()> {
-            window.showCalculation(LongestRun, outcome);
-            return [&] { return window.run() != nullptr; };
-        }));
+                               window.showCalculation(LongestRun, outcome);
+                               return [&] { return window.run() != nullptr; };
+                           }));
         zooming = std::max(zooming, LongestStallMs([&]() -> std::function<bool()> {
-            auto steps = std::make_shared<int>(0);
-            return [&, steps] {
-                // A wheel turn at each tick, in and then out again.
-                auto* axis = window.chart()->plot()->xAxis;
-                const double centre = axis->range().center();
-                axis->scaleRange(*steps < 20 ? 0.7 : 1.0 / 0.7, centre);
-                return ++*steps >= 40;
-            };
-        }));
+                               auto steps = std::make_shared<int>(0);
+                               return [&, steps] {
+                                   // A wheel turn at each tick, in and then out again.
+                                   auto* axis = window.chart()->plot()->xAxis;
+                                   const double centre = axis->range().center();
+                                   axis->scaleRange(*steps < 20 ? 0.7 : 1.0 / 0.7, centre);
+                                   return ++*steps >= 40;
+                               };
+                           }));
         exporting = std::max(exporting, LongestStallMs([&]() -> std::function<bool()> {
-            window.tablePanel()->exportTo(folder.filePath(QStringLiteral("states.csv")));
-            return [&] { return !window.tablePanel()->exporter()->running(); };
-        }));
+                                 window.tablePanel()->exportTo(folder.filePath(QStringLiteral("states.csv")));
+                                 return [&] { return !window.tablePanel()->exporter()->running(); };
+                             }));
     }
     state.counters["opening_stall_ms"] = opening;
     state.counters["zooming_stall_ms"] = zooming;
@@ -297,9 +298,9 @@ void StallWhileSeriesRuns(benchmark::State& state) {
         });
         auto* series = window.convergencePanel();
         longest = std::max(longest, LongestStallMs([&]() -> std::function<bool()> {
-            series->start(ConvergencePanel::MostHalvings);
-            return [series] { return !series->running(); };
-        }));
+                               series->start(ConvergencePanel::MostHalvings);
+                               return [series] { return !series->running(); };
+                           }));
     }
     state.counters["longest_stall_ms"] = longest;
 }
@@ -337,8 +338,14 @@ void CancelToStop(benchmark::State& state) {
     state.counters["longest_ms"] = longest;
     state.SetLabel(job == 0 ? "K = 20 series" : job == 1 ? "recording the 30 M run" : "its ln(M0/M) index");
 }
-BENCHMARK(CancelToStop)->ArgName("job")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(10)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(CancelToStop)
+    ->ArgName("job")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void ExportCancelToStop(benchmark::State& state) {
     double longest = 0.0;

@@ -238,9 +238,9 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     // The axis shrinks back to what is still drawn.
     auto* plot = fixture.window.chart()->plot();
     const auto& current = *fixture.window.run();
-    const auto longest = std::max(FullKeyRange(current.run, current.massIndex, ChartView::ByEjection)->second,
-                                  FullKeyRange(fixture.second->run, fixture.second->massIndex,
-                                               ChartView::ByEjection)->second);
+    const auto longest = std::max(
+        FullKeyRange(current.run, current.massIndex, ChartView::ByEjection)->second,
+        FullKeyRange(fixture.second->run, fixture.second->massIndex, ChartView::ByEjection)->second);
     QTRY_COMPARE(plot->xAxis->range().upper, longest);
     QVERIFY(unpinAll->isEnabled());
     unpinAll->click();
@@ -265,8 +265,7 @@ void PinnedRunsWindowTest::valueAxisFollowsWhatIsInView() {
     const auto& textbook = *window.pinnedRunsPanel()->pins().pins()[0].run;
     const double highest = textbook.run.StateAt(600).Speed;
     // The pinned run's speeds at 500 … 600 and the continuous curve's, with a margin; not 11 000 m/s and more.
-    QTRY_VERIFY(chart->pinnedGraphs()[0]->data()->size() > 0 &&
-                chart->pinnedGraphs()[0]->data()->at(0)->key == 500.0);
+    QTRY_VERIFY(chart->pinnedGraphs()[0]->data()->size() > 0 && chart->pinnedGraphs()[0]->data()->at(0)->key == 500.0);
     QTRY_VERIFY(plot->yAxis->range().upper >= highest && plot->yAxis->range().upper < 2.0 * highest);
     QVERIFY(window.run()->run.StateAt(window.run()->run.count()).Speed > 2.0f * static_cast<float>(highest));
 }

@@ -16,8 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -53,7 +53,9 @@ QByteArray ExactSmallRunText(char separator, char point) {
     QByteArray continuous = "6.545177444479562";
     continuous.replace('.', point);
     QByteArray rows = "0;1;8;;0;1\n"
-                      "1;5;4;4;4;" + continuous + "\n"
+                      "1;5;4;4;4;" +
+                      continuous +
+                      "\n"
                       "2;13;0;8;8;\n";
     rows.replace(';', separator);
     return header + rows;
@@ -64,8 +66,8 @@ QByteArray ExactSmallRunText(char separator, char point) {
     do {                                                                    \
         const QByteArray actualText = (actual);                             \
         const QByteArray expectedText = (expected);                         \
-        QCOMPARE(QString::fromUtf8(actualText).split(QLatin1Char('\n')),     \
-                 QString::fromUtf8(expectedText).split(QLatin1Char('\n')));  \
+        QCOMPARE(QString::fromUtf8(actualText).split(QLatin1Char('\n')),    \
+                 QString::fromUtf8(expectedText).split(QLatin1Char('\n'))); \
         QCOMPARE(actualText, expectedText);                                 \
     } while (false)
 
@@ -341,7 +343,9 @@ void StateTableTest::exportsByteForByte() {
     QVERIFY(exporter.start(Study(ExactSmallRun), {fileName, style, 1}));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
-    COMPARE_TEXT(ReadAll(fileName), QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) + ExactSmallRunText(style.separator, style.decimalPoint));
+    COMPARE_TEXT(ReadAll(fileName),
+                 QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) +
+                     ExactSmallRunText(style.separator, style.decimalPoint));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("states.csv")});
 }
 
@@ -375,8 +379,9 @@ void StateTableTest::cancelledExportLeavesNoFile() {
     // The receiver goes first, and with it any share still queued for the list.
     QList<int> progressed;
     QObject receiver;
-    connect(&exporter, &CsvExport::progressed, &receiver, [&](int permille) { progressed << permille; },
-            Qt::QueuedConnection);
+    connect(
+        &exporter, &CsvExport::progressed, &receiver, [&](int permille) { progressed << permille; },
+        Qt::QueuedConnection);
     QSignalSpy finished(&exporter, &CsvExport::finished);
     QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvSemicolon, 1}));
     QTRY_VERIFY_WITH_TIMEOUT(!progressed.isEmpty(), 10000);
@@ -432,7 +437,9 @@ void StateTableTest::exportFinishesFromItsOwnRun() {
     // A new calculation arrives while the export runs.
     panel.setRun(Study(Textbook));
     QVERIFY(finished.wait(10000));
-    COMPARE_TEXT(ReadAll(fileName), QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) + ExactSmallRunText(',', '.'));
+    COMPARE_TEXT(ReadAll(fileName),
+                 QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) +
+                     ExactSmallRunText(',', '.'));
     QCOMPARE(panel.model()->rowCount(), 978);
 }
 

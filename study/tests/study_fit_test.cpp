@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -84,7 +84,8 @@ QRegularExpression Joined(const QString& formula) {
     const QString joiner = QRegularExpression::escape(ToQString(WordJoiner)) + QLatin1Char('?');
     QString pattern;
     for (const QChar c : formula) {
-        const QString one = c == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]") : QRegularExpression::escape(QString(c));
+        const QString one = c == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]")
+                                                  : QRegularExpression::escape(QString(c));
         pattern += one + joiner;
     }
     return QRegularExpression(pattern);
@@ -299,8 +300,8 @@ void FitTest::formulasNeverBreakInside_data() {
     }
     QTest::newRow("no mass ratio") << ToQString(DescribeAbsence(Absence::MassRatioNotPositive));
     const auto run = Study(Textbook);
-    QTest::newRow("gap explanation") << ToQString(
-        ExplainGap(run->run.input(), run->run.targetSpeed(), run->run.outcome(), run->comparison));
+    QTest::newRow("gap explanation") << ToQString(ExplainGap(run->run.input(), run->run.targetSpeed(),
+                                                             run->run.outcome(), run->comparison));
     const EjectionInput infinitePortion{1000.0f, 0.0f, INFINITY, 0.0f};
     QTest::newRow("infinite portion, no gas speed")
         << ToQString(DescribeFault(infinitePortion, RunEjections(infinitePortion, EscapeSpeed), EscapeSpeed));

@@ -431,7 +431,8 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
                              qobject_cast<QCustomPlot*>(widget) || qobject_cast<QProgressBar*>(widget);
         if (!control || qobject_cast<QAbstractItemView*>(widget->parentWidget()) ||
             qobject_cast<QLineEdit*>(widget->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) || qobject_cast<QComboBox*>(widget->parentWidget())) {
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
+            qobject_cast<QComboBox*>(widget->parentWidget())) {
             continue;  // the parts inside a spin box or a combo box speak for it
         }
         ++controls;
@@ -442,7 +443,8 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
     for (auto* button : window.findChildren<QAbstractButton*>()) {
         // The tab bar's scroll arrows and the table's corner are Qt's own.
         if (!button->parentWidget()->inherits("QTabBar") && !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
-            QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+            QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
+                     qPrintable(button->objectName()));
         }
     }
     // Tab goes from the summary to the tabs, through the open page to Close.
@@ -451,7 +453,9 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
     for (QWidget* focus = summary; chain.size() < 200 && !chain.contains(focus); focus = focus->nextInFocusChain()) {
         chain << focus;
     }
-    const auto at = [&](const char* name) { return chain.indexOf(window.findChild<QWidget*>(QString::fromLatin1(name))); };
+    const auto at = [&](const char* name) {
+        return chain.indexOf(window.findChild<QWidget*>(QString::fromLatin1(name)));
+    };
     QVERIFY(at("studyTabs") > 0);
     QVERIFY(at("chartView") > at("studyTabs"));
     QVERIFY(at("chartPlot") > at("chartView"));

@@ -9,11 +9,11 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -432,9 +432,9 @@ void Form1Test::pictureIsTheEmbeddedGif() {
 
 void Form1Test::boxesAreNamedByTheirCaptions() {
     Form1 form(EscapeSpeed);
-    const QString captions[] = {"Масса каробля M0",     "Скорость на старте V0", "Масса выбросов газа m",
-                                "Скорость выбросов газов u", "Достигнутая скорость", "Масса корабля",
-                                "Масса выбрашеных газов", "Кол-во выбросов"};
+    const QString captions[] = {"Масса каробля M0",          "Скорость на старте V0", "Масса выбросов газа m",
+                                "Скорость выбросов газов u", "Достигнутая скорость",  "Масса корабля",
+                                "Масса выбрашеных газов",    "Кол-во выбросов"};
     const QString units[] = {"кг", "м/с", "кг", "м/с", "м/с", "кг", "кг", ""};
     const int labels[] = {2, 3, 4, 5, 6, 7, 8, 9};
     for (int number = 1; number <= 8; ++number) {
@@ -465,17 +465,17 @@ void Form1Test::calculatesEndToEnd_data() {
     QTest::addColumn<float>("target");
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("outputs");
-    QTest::newRow("zarvel2 1000 0 1 3000") << EscapeSpeed << QStringList{"1000", "0", "1", "3000"}
-                                           << QStringList{"11253.537", "23", "977", "977"};
-    QTest::newRow("zarvel 1000 0 1 3000") << OrbitalSpeed << QStringList{"1000", "0", "1", "3000"}
-                                          << QStringList{"7915.647", "71", "929", "929"};
+    QTest::newRow("zarvel2 1000 0 1 3000")
+        << EscapeSpeed << QStringList{"1000", "0", "1", "3000"} << QStringList{"11253.537", "23", "977", "977"};
+    QTest::newRow("zarvel 1000 0 1 3000")
+        << OrbitalSpeed << QStringList{"1000", "0", "1", "3000"} << QStringList{"7915.647", "71", "929", "929"};
     // A decimal comma, and a count past the 16-bit range.
     QTest::newRow("zarvel2 portion 0,1") << EscapeSpeed << QStringList{"1000", "0", "0,1", "3000"}
                                          << QStringList{"11208.721", "23.797167", "976.3", "9763"};
-    QTest::newRow("zarvel2 count past 16 bits") << EscapeSpeed << QStringList{"50000", "0", "1", "3000"}
-                                                << QStringList{"11200.41", "1195", "48805", "48805"};
-    QTest::newRow("zarvel start above target") << OrbitalSpeed << QStringList{" 1000", "8000", "1", "3000"}
-                                               << QStringList{"8000", "1000", "0", "0"};
+    QTest::newRow("zarvel2 count past 16 bits")
+        << EscapeSpeed << QStringList{"50000", "0", "1", "3000"} << QStringList{"11200.41", "1195", "48805", "48805"};
+    QTest::newRow("zarvel start above target")
+        << OrbitalSpeed << QStringList{" 1000", "8000", "1", "3000"} << QStringList{"8000", "1000", "0", "0"};
 }
 
 void Form1Test::calculatesEndToEnd() {
@@ -498,18 +498,18 @@ void Form1Test::explainsEveryFailure_data() {
     QTest::addColumn<int>("badBox");           // 0: the failure is the calculation's
 
     // Faults: what happened and why.
-    QTest::newRow("mass reaches zero") << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
-                                       << QStringList{"После 10\u00A0выбросов", "стала равна нулю",
-                                                      "2928.9683\u00A0м/с", "деления", "на ноль", "11200\u00A0м/с"}
-                                       << 0;
+    QTest::newRow("mass reaches zero")
+        << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
+        << QStringList{"После 10\u00A0выбросов", "стала равна нулю", "2928.9683\u00A0м/с", "деления", "на ноль",
+                       "11200\u00A0м/с"}
+        << 0;
     QTest::newRow("mass reaches zero, zarvel") << OrbitalSpeed << QStringList{"100", "0", "10", "1000"}
                                                << QStringList{"После 10\u00A0выбросов", "7900\u00A0м/с"} << 0;
     QTest::newRow("no ship mass") << EscapeSpeed << QStringList{"0", "0", "1", "3000"}
                                   << QStringList{"M0 равна нулю", "деления на ноль"} << 0;
-    QTest::newRow("no gas speed: 0 / 0 after 1000") << EscapeSpeed << QStringList{"1000", "0", "1", "0"}
-                                                    << QStringList{"После 1000\u00A0выбросов", "u равна нулю",
-                                                                   "0\u00A0÷\u00A00"}
-                                                    << 0;
+    QTest::newRow("no gas speed: 0 / 0 after 1000")
+        << EscapeSpeed << QStringList{"1000", "0", "1", "0"}
+        << QStringList{"После 1000\u00A0выбросов", "u равна нулю", "0\u00A0÷\u00A00"} << 0;
     QTest::newRow("all zero") << EscapeSpeed << QStringList{"0", "0", "0", "0"}
                               << QStringList{"M0 равна нулю", "0\u00A0÷\u00A00"} << 0;
     QTest::newRow("gas speed past the single range") << EscapeSpeed << QStringList{"1000", "0", "1", "1e39"}
@@ -517,11 +517,10 @@ void Form1Test::explainsEveryFailure_data() {
     QTest::newRow("speed past the single range") << EscapeSpeed << QStringList{"1e-30", "0", "1e10", "1e30"}
                                                  << QStringList{"На выбросе №\u00A01", "скорость корабля"} << 0;
     QTest::newRow("0 × ∞") << EscapeSpeed << QStringList{"1000", "0", "1e39", "0"}
-                          << QStringList{"0\u00A0×\u00A0∞", "m (∞\u00A0кг)"} << 0;
+                           << QStringList{"0\u00A0×\u00A0∞", "m (∞\u00A0кг)"} << 0;
     // Unreachable: where the speed stopped and why.
     QTest::newRow("no portion") << EscapeSpeed << QStringList{"1000", "0", "0", "3000"}
-                                << QStringList{"не меняется", "0\u00A0м/с", "никогда не превысит", "m равна нулю"}
-                                << 0;
+                                << QStringList{"не меняется", "0\u00A0м/с", "никогда не превысит", "m равна нулю"} << 0;
     QTest::newRow("mass misses zero") << EscapeSpeed << QStringList{"1000", "0", "3", "0"}
                                       << QStringList{"после 18\u202F175\u202F651\u00A0выброса", "никогда не превысит",
                                                      "u равна нулю", "−67108864\u00A0кг"}
@@ -636,8 +635,7 @@ void Form1Test::enterPressesTheFocusedButton() {
     ShowAndActivate(form);
     TypeInputs(form, {"1000", "0", "1", "3000"});
     Button(form, 1)->setFocus();
-    const CaughtMessage message =
-        CatchMessages([&form] { QTest::keyClick(Button(form, 1), Qt::Key_Return); });
+    const CaughtMessage message = CatchMessages([&form] { QTest::keyClick(Button(form, 1), Qt::Key_Return); });
     QCOMPARE(message.count, 0);
     QCOMPARE(Box(form, 5)->text(), QStringLiteral("11253.537"));
     // On Clear, Enter clears.
@@ -667,15 +665,13 @@ void Form1Test::enterInABoxCalculates() {
     ShowAndActivate(form);
     TypeInputs(form, {"1000", "0", "1", "3000"});
     Box(form, box)->setFocus();
-    const CaughtMessage message = CatchMessages(
-        [&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
+    const CaughtMessage message = CatchMessages([&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
     QCOMPARE(message.count, 0);
     QCOMPARE(BoxTexts(form).mid(4), (QStringList{"11253.537", "23", "977", "977"}));
     // A refused text brings the message, and the focus back to that box.
     TypeInto(Box(form, 3), QStringLiteral("x"));
     Box(form, box)->setFocus();
-    const CaughtMessage refused = CatchMessages(
-        [&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
+    const CaughtMessage refused = CatchMessages([&] { QTest::keyClick(Box(form, box), Qt::Key(key), modifiers); });
     QCOMPARE(refused.count, 1);
     QTRY_COMPARE(QApplication::focusWidget(), Box(form, 3));
 }
@@ -688,9 +684,7 @@ struct Row {
 };
 const Row Rows[] = {{1, 2, 10}, {2, 3, 11}, {3, 4, 12}, {4, 5, 13}, {5, 6, 14}, {6, 7, 15}, {7, 8, 16}, {8, 9, 0}};
 
-QWidget* Labelled(QWidget& form, int number) {
-    return form.findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
-}
+QWidget* Labelled(QWidget& form, int number) { return form.findChild<QLabel*>(QStringLiteral("Label%1").arg(number)); }
 
 // The part of the client area the widgets cover, in the viewport's coordinates.
 QRect Shown(QScrollArea* scroll, const QList<QWidget*>& widgets) {
@@ -773,8 +767,7 @@ void Form1Test::fittedSize_data() {
     QTest::newRow("large screen, menu bar") << QSize(1920, 1040) << QSize(8, 38) << 25 << QSize(822, 893);
     QTest::newRow("exactly enough") << QSize(830, 906) << QSize(8, 38) << 0 << QSize(822, 868);
     // The menu bar takes the room the client area had: now it scrolls.
-    QTest::newRow("exactly enough without the menu bar") << QSize(830, 906) << QSize(8, 38) << 25
-                                                         << QSize(822, 868);
+    QTest::newRow("exactly enough without the menu bar") << QSize(830, 906) << QSize(8, 38) << 25 << QSize(822, 868);
     // Only the height scrolls: the window widens by the scroll bar.
     QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << QSize(8, 38) << 25 << QSize(837, 690);
     // Too narrow for the scroll bar too: both scroll.
@@ -845,14 +838,24 @@ void Form1Test::menusOfferTheCommands_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QKeySequence>("shortcut");  // empty: none
-    QTest::newRow("calculate") << "CalculationMenu" << "CalculateAction" << "&Выполнить расчёт"
-                               << QKeySequence(Qt::CTRL | Qt::Key_Return);
-    QTest::newRow("clear") << "CalculationMenu" << "ClearAction" << "&Очистить" << QKeySequence();
-    QTest::newRow("exit") << "CalculationMenu" << "ExitAction" << "В&ыход" << QKeySequence(QKeySequence::Quit);
-    QTest::newRow("help") << "HelpMenu" << "HelpAction" << "&Справка Zarvel"
-                          << QKeySequence(QKeySequence::HelpContents);
-    QTest::newRow("about") << "HelpMenu" << "AboutAction" << "&О программе" << QKeySequence();
-    QTest::newRow("about Qt") << "HelpMenu" << "AboutQtAction" << "О &Qt" << QKeySequence();
+    QTest::newRow("calculate") << "CalculationMenu"
+                               << "CalculateAction"
+                               << "&Выполнить расчёт" << QKeySequence(Qt::CTRL | Qt::Key_Return);
+    QTest::newRow("clear") << "CalculationMenu"
+                           << "ClearAction"
+                           << "&Очистить" << QKeySequence();
+    QTest::newRow("exit") << "CalculationMenu"
+                          << "ExitAction"
+                          << "В&ыход" << QKeySequence(QKeySequence::Quit);
+    QTest::newRow("help") << "HelpMenu"
+                          << "HelpAction"
+                          << "&Справка Zarvel" << QKeySequence(QKeySequence::HelpContents);
+    QTest::newRow("about") << "HelpMenu"
+                           << "AboutAction"
+                           << "&О программе" << QKeySequence();
+    QTest::newRow("about Qt") << "HelpMenu"
+                              << "AboutQtAction"
+                              << "О &Qt" << QKeySequence();
 }
 
 void Form1Test::menusOfferTheCommands() {
@@ -907,12 +910,11 @@ void Form1Test::helpExplainsTheModel() {
     QVERIFY(!help->isModal());
     const QString text = WithPlainBlanks(help->browser()->toPlainText());
     // The program's own target, the step, the arithmetic, the count, and each kind of message.
-    for (const QString& phrase : {QStringLiteral("7900 м/с"), QStringLiteral("первая космическая"),
-                                  QStringLiteral("u·m/M"), QStringLiteral("M ← M − m"),
-                                  QStringLiteral("одинарной точности"), QStringLiteral("двойной точности"),
-                                  QStringLiteral("48805"), QStringLiteral("не число"),
-                                  QStringLiteral("стала равна нулю"), QStringLiteral("0 ÷ 0"),
-                                  QStringLiteral("Переполнение"), QStringLiteral("недостижима")}) {
+    for (const QString& phrase :
+         {QStringLiteral("7900 м/с"), QStringLiteral("первая космическая"), QStringLiteral("u·m/M"),
+          QStringLiteral("M ← M − m"), QStringLiteral("одинарной точности"), QStringLiteral("двойной точности"),
+          QStringLiteral("48805"), QStringLiteral("не число"), QStringLiteral("стала равна нулю"),
+          QStringLiteral("0 ÷ 0"), QStringLiteral("Переполнение"), QStringLiteral("недостижима")}) {
         QVERIFY2(text.contains(phrase), qPrintable(phrase));
     }
     QVERIFY(!text.contains(QLatin1Char('@')));
@@ -951,9 +953,8 @@ void Form1Test::aboutNamesProgramVersionLicenceAndQt() {
     QCOMPARE(message.count, 1);
     QCOMPARE(message.title, QStringLiteral("О программе"));
     const QString text = WithPlainBlanks(message.text);
-    for (const QString& phrase : {QStringLiteral("zarvel2"), QStringLiteral("версия 1.00"),
-                                  QStringLiteral("11200 м/с"), QStringLiteral("вторая космическая"),
-                                  QStringLiteral("GPL-3.0-or-later"),
+    for (const QString& phrase : {QStringLiteral("zarvel2"), QStringLiteral("версия 1.00"), QStringLiteral("11200 м/с"),
+                                  QStringLiteral("вторая космическая"), QStringLiteral("GPL-3.0-or-later"),
                                   QStringLiteral("Собрана с Qt " QT_VERSION_STR)}) {
         QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
     }

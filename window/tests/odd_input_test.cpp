@@ -72,9 +72,12 @@ void OddInputTest::answersEveryText_data() {
         // once; an infinite portion makes one ejection to an infinite speed.
         {"1e39", everyBox("1e39"), {Message, {"∞", "1000", "0", "0"}, {"∞", "-∞", "∞", "1"}, Message}},
         {"-0", everyBox("-0"), {Message, OrdinaryResult, Message, Message}},
-        {"decimal comma", {"999,5", "0,5", "0,1", "2999,5"},
-         {{"11316.542", "22.5", "977", "977"}, {"11254.037", "23", "977", "977"},
-          {"11208.721", "23.797167", "976.3", "9763"}, {"11251.663", "23", "977", "977"}}},
+        {"decimal comma",
+         {"999,5", "0,5", "0,1", "2999,5"},
+         {{"11316.542", "22.5", "977", "977"},
+          {"11254.037", "23", "977", "977"},
+          {"11208.721", "23.797167", "976.3", "9763"},
+          {"11251.663", "23", "977", "977"}}},
         {"10000 digits", padded, {OrdinaryResult, OrdinaryResult, OrdinaryResult, OrdinaryResult}},
         {"10000 letters", everyBox(QString(10'000, QLatin1Char('x'))), {Message, Message, Message, Message}},
     };
