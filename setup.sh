@@ -118,11 +118,7 @@ run_tests() {
 # The checks of the sources themselves, over the normal build's compile database.
 style_checks() {
     ZARVEL_TIDY_JOBS=$jobs scripts/tidy.sh "$build_dir"
-    # The layout check waits for the commit that formats the whole tree with
-    # .clang-format; that commit adds the marker file and turns it on.
-    if [[ -e .clang-format-applied ]]; then
-        scripts/format.sh --check
-    fi
+    scripts/format.sh --check
 }
 
 # A sanitizer finding aborts the test with its stack.
