@@ -30,6 +30,12 @@ Quantity<T> Present(T value) {
     return Quantity<T>{value, Absence{}};
 }
 
+// Whether all four inputs are finite: only then does exact arithmetic on them exist.
+inline bool AllFinite(const EjectionInput& input) {
+    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
+           std::isfinite(input.GasSpeed);
+}
+
 // ln |x| of a single x != 0, as an exponent of 2 and the rest, to about one
 // rounding of a double. Its own code rather than std::log so that the
 // recording pass can afford it at every step: inlined, with no division, and

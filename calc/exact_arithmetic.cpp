@@ -15,15 +15,11 @@
 
 namespace zarvel {
 
+using detail::AllFinite;
 using detail::Missing;
 using detail::Present;
 
 namespace {
-
-bool AllFinite(const EjectionInput& input) {
-    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
-           std::isfinite(input.GasSpeed);
-}
 
 // ψ(y + delta) − ψ(y) for y > 0, delta >= 0: the sum of 1/(y + k) for
 // k = 0 … delta − 1 when delta is a whole number, without adding them up.

@@ -13,18 +13,12 @@
 
 namespace zarvel {
 
+using detail::AllFinite;
 using detail::ContinuousModel;
 using detail::Missing;
 using detail::Present;
 
-namespace {
-
-bool AllFinite(const EjectionInput& input) {
-    return std::isfinite(input.ShipMass) && std::isfinite(input.StartSpeed) && std::isfinite(input.PortionMass) &&
-           std::isfinite(input.GasSpeed);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Quantity<double> ContinuousSpeedAt(const EjectionInput& input, float mass) {
     return ContinuousModel(input).SpeedAt(mass);
