@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include <qcustomplot.h>
@@ -127,7 +128,7 @@ void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
         QCOMPARE(verdict->text(), ToQString(ConvergenceVerdict(rows)));
 
         // Every gap drawn is in view, and the view is about as tall as they need.
-        double low = INFINITY, high = -INFINITY;
+        double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
         for (const auto* points : {&program, &exact}) {
             for (const auto& [key, value] : *points) {
                 low = std::min(low, value);
