@@ -28,7 +28,9 @@ struct Arrivals {
     std::vector<int> results;
     bool allOnGuiThread = true;
 
-    void note() { allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread(); }
+    void note() {
+        allOnGuiThread = allOnGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
 };
 
 // Waits for a stop, posting `first` before and returning `result` after; the
@@ -77,7 +79,7 @@ void BackgroundWorkTest::itemsThenResultOnTheGuiThread() {
         BackgroundWork work(&owner);
         work.run(
             [&](const BackgroundTask& task) {
-                ranOnGuiThread = QThread::currentThread() == qApp->thread();
+                ranOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
                 for (int item = 0; item < 100; ++item) {
                     task.post([&arrivals, item] {
                         arrivals.note();
