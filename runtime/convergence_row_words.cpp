@@ -3,25 +3,34 @@
 
 #include "runtime/convergence_row_words.h"
 
-#include "runtime/comparison_words.h"
-#include "runtime/messages.h"
-#include "runtime/number_text.h"
-#include "runtime/outcome_words.h"
+#include "runtime/table_number.h"
 
 namespace zarvel {
 
-std::array<std::string, ConvergenceColumnCount> ConvergenceRowWords(const ConvergenceRow& row) {
+std::array<ConvergenceCell, ConvergenceColumnCount> ConvergenceRowWords(const EjectionInput& input, float targetSpeed,
+                                                                        const ConvergenceRow& row) {
     const EjectionResult& state = row.Outcome.state;
-    return {
-        std::to_string(row.K),
-        SingleToText(row.Portion),
-        std::string(OutcomeName(row.Outcome)),
-        GroupedCount(state.EjectionCount),
-        SingleToText(state.Speed),
-        SingleToText(state.ShipMass),
-        QuantityWords(row.ContinuousSpeed, 9),
-        QuantityWords(row.Gap, 6),
+    const ConvergenceCell mark = ConvergenceMarkCell(row);
+    std::array<ConvergenceCell, ConvergenceColumnCount> cells{
+        ConvergenceCell{std::to_string(row.K), {}},
+        ConvergenceCell{TableNumber(row.Portion), {}},
+        ConvergenceOutcomeCell(input, targetSpeed, row),
+        ConvergenceCell{TableNumber(state.EjectionCount), {}},
+        ConvergenceCell{TableNumber(state.Speed), {}},
+        ConvergenceCell{TableNumber(state.ShipMass), {}},
+        ConvergenceValueCell(row.ContinuousSpeed),
+        ConvergenceValueCell(row.Gap),
+        ConvergenceCountCell(row.Exact.Count),
+        ConvergenceValueCell(row.Exact.Speed),
+        ConvergenceValueCell(row.Exact.Gap),
+        mark,
     };
+    for (ConvergenceCell& cell : cells) {
+        if (cell.toolTip.empty()) {
+            cell.toolTip = mark.toolTip;
+        }
+    }
+    return cells;
 }
 
 }  // namespace zarvel

@@ -25,6 +25,7 @@
 #include "calc/rocket_comparison.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/comparison_words.h"
+#include "runtime/convergence_cells.h"
 #include "runtime/convergence_row_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/csv.h"
@@ -511,7 +512,12 @@ void zarvel_convergence_row(std::int32_t k) {
         return;
     }
     const ConvergenceRow& row = series->rows[static_cast<std::size_t>(k)];
-    SetList(ConvergenceRowWords(row));
+    std::vector<std::string> list;
+    for (ConvergenceCell& cell : ConvergenceRowWords(series->input, series->target, row)) {
+        list.push_back(std::move(cell.text));
+        list.push_back(std::move(cell.toolTip));
+    }
+    SetList(list);
     SetNumbers({row.Marks.GapStrays ? 1.0 : 0.0, row.Marks.PortionBelowSpacing ? 1.0 : 0.0});
 }
 

@@ -123,7 +123,8 @@ ZARVEL_EXPORT(zarvel_convergence_begin) void zarvel_convergence_begin(std::int32
 // Runs up to `maxSteps` more ejections of the series; returns how many rows
 // are done (maxK + 1 at the end).
 ZARVEL_EXPORT(zarvel_convergence_advance) std::int32_t zarvel_convergence_advance(double maxSteps);
-// Text: row `k` as a list, a text per column of the series' table; numbers:
+// Text: row `k` as a list, per column of the series' table its cell's text
+// and tooltip by turns (an empty tooltip where the text says it all); numbers:
 // its marks, 1 or 0: the gap strays from exact arithmetic, the portion is
 // below the mass's spacing.
 ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k);

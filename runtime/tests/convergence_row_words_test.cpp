@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A convergence row reads as the study's series shows it: singles in the
-// form's number text, the count grouped, the real numbers to their digits,
-// and a value that does not exist says why.
+// A convergence row reads as the study's table shows it: every number in the
+// tables' one notation, a missing value «нет» with its reason in the tooltip,
+// and in a marked row every other cell says why it is marked.
 #include "runtime/convergence_row_words.h"
 
 #include <gtest/gtest.h>
@@ -11,51 +11,76 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/messages.h"
+
 namespace zarvel {
 namespace {
 
-// The continuous speed and the gap of a ship whose mass is gone.
-constexpr std::string_view Absent =
-    "нет: отношение масс M0/\u2060M не больше нуля (масса равна нулю или другого знака), и ln(M0/\u2060M) не существует";
+// U+202F between the groups of three, as the tables write them.
+#define GROUP "\u202F"
+
+constexpr std::string_view MarkReason = "Здесь результат решает одинарная точность";
+constexpr std::string_view NoReason = "";
 
 struct RowCase {
     std::string_view name;
     EjectionInput input;
     int k;
-    std::array<std::string_view, ConvergenceColumnCount> words;
+    std::array<std::string_view, ConvergenceColumnCount> texts;
+    // A part of each cell's tooltip; empty where the cell must have none.
+    std::array<std::string_view, ConvergenceColumnCount> tips;
 };
 
 std::ostream& operator<<(std::ostream& out, const RowCase& c) { return out << c.name; }
 
 class ConvergenceWordsTest : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(ConvergenceWordsTest, WordsEachColumn) {
+TEST_P(ConvergenceWordsTest, CellsEachColumn) {
     const RowCase& c = GetParam();
     ConvergenceRowRun run(c.input, EscapeSpeed, c.k);
     while (!run.Advance(1 << 20)) {
     }
-    const auto words = ConvergenceRowWords(run.row());
-    for (std::size_t column = 0; column < words.size(); ++column) {
-        EXPECT_EQ(words[column], c.words[column]) << ConvergenceColumnCaptions[column];
+    const auto cells = ConvergenceRowWords(c.input, EscapeSpeed, run.row());
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        EXPECT_EQ(cells[column].text, c.texts[column]) << ConvergenceColumnCaptions[column];
+        if (c.tips[column].empty()) {
+            EXPECT_EQ(cells[column].toolTip, "") << ConvergenceColumnCaptions[column];
+        } else {
+            EXPECT_NE(cells[column].toolTip.find(c.tips[column]), std::string::npos)
+                << ConvergenceColumnCaptions[column] << ": " << cells[column].toolTip;
+        }
     }
 }
 
+const std::string MassGone = DescribeAbsence(Absence::MassRatioNotPositive);
+const std::string NoGasSpeed = DescribeAbsence(Absence::ZeroGasSpeed);
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConvergenceWordsTest,
-    ::testing::Values(RowCase{"textbook",
-                              {1000.0f, 0.0f, 1.0f, 3000.0f},
-                              0,
-                              {"0", "1", "цель достигнута", "977", "11253.537", "23", "11316.7832", "63.2461"}},
-                      // Eight halvings: the portion 1/256 and a count grouped by three.
-                      RowCase{"halved",
-                              {1000.0f, 0.0f, 1.0f, 3000.0f},
-                              8,
-                              {"8", "0.00390625", "цель достигнута", "249\u202F879", "11200.084", "23.910156",
-                               "11200.3559", "0.271903"}},
-                      RowCase{"no gas speed",
-                              {1000.0f, 0.0f, 1.0f, 0.0f},
-                              0,
-                              {"0", "1", "недопустимая операция", "1000", "0", "0", Absent, Absent}}),
+    ::testing::Values(
+        RowCase{"textbook",
+                {1000.0f, 0.0f, 1.0f, 3000.0f},
+                0,
+                {"0", "1", "цель достигнута", "977", "11" GROUP "253.537", "23", "11" GROUP "316.783189158961",
+                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.245140768449346", ""},
+                {}},
+        // Eight halvings: the portion 1/256, counts grouped by three, and the
+        // program's gap strays from the exact one, so the row is marked.
+        RowCase{"halved",
+                {1000.0f, 0.0f, 1.0f, 3000.0f},
+                8,
+                {"8", "0.00390625", "цель достигнута", "249" GROUP "879", "11" GROUP "200.084", "23.910156",
+                 "11" GROUP "200.355887831889", "0.27190345688986095", "249" GROUP "879", "11" GROUP "200.116695878618",
+                 "0.23919195327107445", "разница"},
+                {MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason,
+                 MarkReason, MarkReason, MarkReason, MarkReason}},
+        // No gas speed: the run faults, and what does not exist says why in its own tooltip.
+        RowCase{"no gas speed",
+                {1000.0f, 0.0f, 1.0f, 0.0f},
+                0,
+                {"0", "1", "недопустимая операция", "1000", "0", "0", "нет", "нет", "нет", "нет", "нет", ""},
+                {NoReason, NoReason, "Задайте скорость выбросов газов u больше нуля", NoReason, NoReason, NoReason,
+                 MassGone, MassGone, NoGasSpeed, NoGasSpeed, NoGasSpeed, NoReason}}),
     [](const auto& info) {
         std::string name(info.param.name);
         for (char& c : name) {
@@ -63,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+#undef GROUP
 
 }  // namespace
 }  // namespace zarvel

@@ -469,7 +469,8 @@
                 if (row.marked) tr.className = 'marked';
                 for (const cell of row.cells) {
                     const td = document.createElement('td');
-                    td.textContent = cell;
+                    td.textContent = cell.text;
+                    if (cell.title) td.title = cell.title;
                     tr.append(td);
                 }
                 body.append(tr);

@@ -286,11 +286,15 @@
             return this.x.zarvel_convergence_advance(maxSteps);
         }
 
-        // { cells, marked }: the row's texts, and whether single precision shows in it.
+        // { cells, marked }: the row's cells, each { text, title } (title empty
+        // where the text says it all), and whether single precision shows in it.
         convergenceRow(k) {
             this.x.zarvel_convergence_row(k);
             const marks = this.numbers();
-            return { cells: this.list(), marked: marks.some((mark) => mark !== 0) };
+            const list = this.list();
+            const cells = [];
+            for (let i = 0; i + 1 < list.length; i += 2) cells.push({ text: list[i], title: list[i + 1] });
+            return { cells, marked: marks.some((mark) => mark !== 0) };
         }
 
         // The sentence under the series for the rows done so far.

@@ -287,10 +287,18 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     await page.click('#convergenceStart');
     await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 4);
     await until(page, () => !document.getElementById('convergenceStart').disabled);
-    const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    // Every cell with its text and its tooltip, as the core gives them by turns.
+    const headers = await page.$$eval('#convergenceHead th', (ths) => ths.map((th) => th.textContent));
+    assert.strictEqual(headers.length, 12);
+    assert.strictEqual(headers[11], 'Решает точность');
+    const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => [c.textContent, c.title])));
     const native = nativeAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
     const nativeRows = native.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
-    const expected = nativeRows.map(([, , text]) => unescape(text).split('\u001e'));
+    const expected = nativeRows.map(([, , text]) => {
+        const list = unescape(text).split('\u001e');
+        return list.filter((_, i) => i % 2 === 0).map((cell, i) => [cell, list[2 * i + 1]]);
+    });
+    assert.ok(expected.every((row) => row.length === headers.length));
     assert.deepStrictEqual(rows, expected);
     // The rows where single precision decides are marked, and the verdict is the core's sentence.
     const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
