@@ -250,7 +250,10 @@ windows_tests() {
             -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE \
             -DZARVEL_LINUX_CALC="$(realpath -m "$linux_folder/zarvel-calc")"
         cmake --build "$folder" --parallel "$jobs"
-        ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+        # Under a heavy load Wine has been seen to crash a 32-bit test process
+        # as it exits, after the test itself printed that it passed. A test
+        # that fails again on its second run is still a failure.
+        ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" --repeat until-pass:2
     done
 }
 
