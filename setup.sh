@@ -262,6 +262,15 @@ windows_tests() {
 # (Node 18, npm 9) or newer; npm ci installs exactly the lock file's packages.
 web_tests() {
     local web_dir=${ZARVEL_WEB_DIR:-build-web}
+    # The pinned packages come from the npm registry. A machine whose HTTPS to
+    # it fails (no route, or a certificate it does not trust) cannot build the
+    # pages at all: it says so and ends with 77, which .ci/run reports as a
+    # skipped step rather than a failure of the pages.
+    if ! (cd web && npm ping >/dev/null 2>&1); then
+        echo "setup.sh: the npm registry cannot be reached over trusted HTTPS from here" \
+            "($(cd web && npm config get registry)); the pages are not built or tested" >&2
+        exit 77
+    fi
     cmake -S . -B "$web_dir/wasm" --toolchain "$PWD/cmake/toolchains/wasm32-wasi.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZARVEL_WITH_QT=OFF -DZARVEL_THREADS=OFF -DBUILD_TESTING=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
