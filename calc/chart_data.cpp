@@ -40,20 +40,20 @@ void Mirror(ChartCurve& curve) {
 }
 
 // The points of the states first … last, each at its key times `direction`.
-ChartData StateByState(const RecordedRun& run, const ChartViewSpec& spec, std::int64_t first, std::int64_t last,
+ChartData StateByState(const RecordedRun& run, const ChartViewRow& row, std::int64_t first, std::int64_t last,
                        double direction) {
     ChartData data;
     const auto& input = run.input();
     ForEachState(run, first, last, {}, [&](const EjectionState& state) {
-        const auto key = spec.key(input, state);
+        const auto key = row.key(input, state);
         if (!key) {
             return true;
         }
         const double at = direction * *key;
-        if (const auto value = spec.value(input, state)) {
+        if (const auto value = row.value(input, state)) {
             Append(data.program, at, *value);
         }
-        if (spec.drawsContinuous) {
+        if (row.drawsContinuous) {
             if (const auto continuous = ContinuousSpeedAt(input, state.ShipMass); continuous.Value) {
                 Append(data.continuous, at, *continuous.Value);
             }
@@ -64,15 +64,15 @@ ChartData StateByState(const RecordedRun& run, const ChartViewSpec& spec, std::i
 }
 
 // The points of the engine's column summaries, column i at keys[i].
-ChartData FromColumns(std::vector<ColumnSummary> columns, const std::vector<double>& keys, const ChartViewSpec& spec) {
+ChartData FromColumns(std::vector<ColumnSummary> columns, const std::vector<double>& keys, const ChartViewRow& row) {
     ChartData data;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto& column = columns[i];
         const double key = keys[i];
-        if (const auto points = spec.columnValue(column)) {
+        if (const auto points = row.columnValue(column)) {
             AppendColumn(data.program, key, *points);
         }
-        if (spec.drawsContinuous && column.HasGap) {
+        if (row.drawsContinuous && column.HasGap) {
             // The continuous speed follows the mass, which only ever moves one
             // way: a column's first and last are its extremes.
             Append(data.continuous, key, static_cast<double>(column.FirstSpeed) + column.FirstGap);
@@ -84,13 +84,13 @@ ChartData FromColumns(std::vector<ColumnSummary> columns, const std::vector<doub
 }
 
 // The keys lo … hi of an axis linear in the ejection number.
-ChartData ByEjectionNumber(const RecordedRun& run, const ChartViewSpec& spec, double lo, double hi, int columns,
+ChartData ByEjectionNumber(const RecordedRun& run, const ChartViewRow& row, double lo, double hi, int columns,
                            std::int64_t stateByStateLimit) {
     const auto count = run.count();
     const auto first = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(lo)), 0, count);
     const auto last = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(hi)), first, count);
     if (last - first + 1 <= stateByStateLimit) {
-        return StateByState(run, spec, first, last, 1.0);
+        return StateByState(run, row, first, last, 1.0);
     }
     auto summaries = run.Decimate(first, last, columns);
     std::vector<double> keys;
@@ -98,12 +98,12 @@ ChartData ByEjectionNumber(const RecordedRun& run, const ChartViewSpec& spec, do
     for (const auto& column : summaries) {
         keys.push_back(0.5 * static_cast<double>(column.FirstCount + column.LastCount));
     }
-    return FromColumns(std::move(summaries), keys, spec);
+    return FromColumns(std::move(summaries), keys, row);
 }
 
 // The keys lo … hi of the ln(M0/M) axis, found through the index.
-ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const ChartViewSpec& spec, double lo,
-                         double hi, int columns, std::int64_t stateByStateLimit) {
+ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const ChartViewRow& row, double lo, double hi,
+                         int columns, std::int64_t stateByStateLimit) {
     if (index.counts.empty() || !(hi >= lo)) {
         return {};
     }
@@ -125,7 +125,7 @@ ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const C
         const auto stride = index.counts.size() > 1 ? index.counts[1] - index.counts[0] : 1;
         const auto first = std::max<std::int64_t>(0, firstCount - stride);
         const auto last = std::min(logMassLast, lastCount + stride);
-        data = StateByState(run, spec, first, last, direction);
+        data = StateByState(run, row, first, last, direction);
     } else {
         // Column edges at equal steps of the key; a column narrower than one
         // state joins the next.
@@ -155,7 +155,7 @@ ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const C
         for (std::size_t i = 0; i < summaries.size(); ++i) {
             keys.push_back(0.5 * (edgeKeys[i] + edgeKeys[i + 1]));
         }
-        data = FromColumns(std::move(summaries), keys, spec);
+        data = FromColumns(std::move(summaries), keys, row);
     }
     if (direction < 0.0) {
         Mirror(data.program);
@@ -168,7 +168,7 @@ ChartData ByLogMassRatio(const RecordedRun& run, const MassIndex& index, const C
 }  // namespace
 
 std::optional<std::pair<double, double>> FullKeyRange(const RecordedRun& run, const MassIndex& index, ChartView view) {
-    switch (ChartViewSpecOf(view).scale) {
+    switch (ChartViewRowOf(view).scale) {
     case ChartScale::EjectionNumber:
         return std::pair{0.0, static_cast<double>(run.count())};
     case ChartScale::LogMassRatio: {
@@ -186,12 +186,12 @@ ChartData BuildChartData(const RecordedRun& run, const MassIndex& index, ChartVi
                          int columns) {
     columns = std::max(columns, 1);
     const auto stateByStateLimit = static_cast<std::int64_t>(columns) * 4;
-    const auto& spec = ChartViewSpecOf(view);
-    switch (spec.scale) {
+    const auto& row = ChartViewRowOf(view);
+    switch (row.scale) {
     case ChartScale::EjectionNumber:
-        return ByEjectionNumber(run, spec, lo, hi, columns, stateByStateLimit);
+        return ByEjectionNumber(run, row, lo, hi, columns, stateByStateLimit);
     case ChartScale::LogMassRatio:
-        return ByLogMassRatio(run, index, spec, lo, hi, columns, stateByStateLimit);
+        return ByLogMassRatio(run, index, row, lo, hi, columns, stateByStateLimit);
     }
     return {};
 }

@@ -44,7 +44,7 @@ struct ColumnPoints {
     double last;
 };
 
-struct ChartViewSpec {
+struct ChartViewRow {
     ChartView view;
     ChartScale scale;
     // A state's key, as `scale` runs: its count or ln(M0/M); nothing where it has none.
@@ -107,7 +107,7 @@ inline std::optional<double> FinalGap(const EjectionState&, const RocketComparis
 
 // Every view, in the order they are offered.
 inline constexpr std::array ChartViews{
-    ChartViewSpec{
+    ChartViewRow{
         .view = ChartView::ByEjection,
         .scale = ChartScale::EjectionNumber,
         .key = chart_parts::CountKey,
@@ -118,7 +118,7 @@ inline constexpr std::array ChartViews{
         .drawsTarget = true,
         .steps = true,
     },
-    ChartViewSpec{
+    ChartViewRow{
         .view = ChartView::ByLogMass,
         .scale = ChartScale::LogMassRatio,
         .key = chart_parts::LogMassKey,
@@ -129,7 +129,7 @@ inline constexpr std::array ChartViews{
         .drawsTarget = true,
         .steps = true,
     },
-    ChartViewSpec{
+    ChartViewRow{
         .view = ChartView::Difference,
         .scale = ChartScale::EjectionNumber,
         .key = chart_parts::CountKey,
@@ -143,10 +143,10 @@ inline constexpr std::array ChartViews{
 };
 
 // The row of `view`; a view without a row stops the build where it is asked for.
-constexpr const ChartViewSpec& ChartViewSpecOf(ChartView view) {
-    for (const auto& spec : ChartViews) {
-        if (spec.view == view) {
-            return spec;
+constexpr const ChartViewRow& ChartViewRowOf(ChartView view) {
+    for (const auto& row : ChartViews) {
+        if (row.view == view) {
+            return row;
         }
     }
     detail::Refuse<std::logic_error>("a chart view without a row in ChartViews");

@@ -51,9 +51,9 @@ constexpr std::array Words{
 };
 
 constexpr bool EveryViewHasWords() {
-    return std::all_of(ChartViews.begin(), ChartViews.end(), [](const ChartViewSpec& spec) {
+    return std::all_of(ChartViews.begin(), ChartViews.end(), [](const ChartViewRow& row) {
         return std::count_if(Words.begin(), Words.end(),
-                             [&](const ChartViewWords& words) { return words.view == spec.view; }) == 1;
+                             [&](const ChartViewWords& words) { return words.view == row.view; }) == 1;
     });
 }
 static_assert(EveryViewHasWords(), "every row of ChartViews needs one row of words");

@@ -29,10 +29,10 @@ constexpr std::array<PinnedPen, 5> Pens{{
 }  // namespace
 
 QPen PinnedRunPen(std::size_t slot) {
-    const auto& spec = Pens[slot % Pens.size()];
-    QPen pen(QColor(spec.colour), 2);
+    const auto& look = Pens[slot % Pens.size()];
+    QPen pen(QColor(look.colour), 2);
     QList<qreal> pattern;
-    for (const qreal length : spec.dashes) {
+    for (const qreal length : look.dashes) {
         if (length > 0) {
             pattern << length;
         }

@@ -101,8 +101,8 @@ RunChart::RunChart(QWidget* parent) : QWidget(parent) {
 void RunChart::createControls() {
     viewChoice_ = new QComboBox(this);
     viewChoice_->setObjectName(QStringLiteral("chartView"));
-    for (const auto& spec : ChartViews) {
-        viewChoice_->addItem(ToQString(ChartViewWordsOf(spec.view).choice), static_cast<int>(spec.view));
+    for (const auto& row : ChartViews) {
+        viewChoice_->addItem(ToQString(ChartViewWordsOf(row.view).choice), static_cast<int>(row.view));
     }
     viewChoice_->setAccessibleName(QStringLiteral("Вид графика"));
 
@@ -276,20 +276,20 @@ void RunChart::setView(ChartView view) {
 }
 
 void RunChart::applyView() {
-    const auto& spec = ChartViewSpecOf(view_);
+    const auto& row = ChartViewRowOf(view_);
     const auto& words = ChartViewWordsOf(view_);
     plot_->xAxis->setLabel(ToQString(words.keyAxis));
     plot_->yAxis->setLabel(ToQString(words.valueAxis));
     program_->setName(ToQString(words.program));
     continuous_->setName(ToQString(ContinuousCurveName));
-    continuous_->setVisible(spec.drawsContinuous);
-    if (spec.drawsContinuous) {
+    continuous_->setVisible(row.drawsContinuous);
+    if (row.drawsContinuous) {
         continuous_->addToLegend();
     } else {
         continuous_->removeFromLegend();
     }
-    targetLine_->setVisible(spec.drawsTarget && run_);
-    targetLabel_->setVisible(spec.drawsTarget && run_);
+    targetLine_->setVisible(row.drawsTarget && run_);
+    targetLabel_->setVisible(row.drawsTarget && run_);
 
     // A build for the run or view before is of no use now; the range reset
     // below starts the one for this.
@@ -310,8 +310,8 @@ void RunChart::applyView() {
 
         // The final state, marked with its value.
         const auto last = run.StateAt(run.count());
-        const auto key = spec.key(run.input(), last);
-        const auto value = spec.finalValue(last, run_->comparison);
+        const auto key = row.key(run.input(), last);
+        const auto value = row.finalValue(last, run_->comparison);
         if (key && value) {
             const auto text = ToQString(words.finalLabel(last, *value));
             finalMark_->addData(*key, *value);
@@ -424,9 +424,9 @@ void RunChart::rebuild() {
 
 void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     shown_ = std::move(data);
-    const auto& spec = ChartViewSpecOf(view_);
+    const auto& row = ChartViewRowOf(view_);
     const bool stateByState = shown_.columns.empty();
-    program_->setLineStyle(stateByState && spec.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
+    program_->setLineStyle(stateByState && row.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     program_->setData(shown_.program.keys, shown_.program.values, true);
     continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
 
@@ -441,13 +441,13 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     }
     for (std::size_t i = 0; i < pinned.size() && i < static_cast<std::size_t>(pinnedGraphs_.size()); ++i) {
         auto* graph = pinnedGraphs_[static_cast<qsizetype>(i)];
-        graph->setLineStyle(pinned[i].columns.empty() && spec.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
+        graph->setLineStyle(pinned[i].columns.empty() && row.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
         graph->setData(pinned[i].program.keys, pinned[i].program.values, true);
         WidenWithin(pinned[i].program, range.lower, range.upper, low, high);
     }
     // The value axis follows what is in view: a run that passes the target
     // shows it anyway, and one that never comes near it keeps its shape.
-    if (spec.drawsContinuous) {
+    if (row.drawsContinuous) {
         if (pinned.empty()) {
             Widen(shown_.continuous, low, high);
         } else {

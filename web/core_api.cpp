@@ -113,7 +113,7 @@ constexpr std::int64_t IndexStateCost = 8;
 std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
 
 // The view at position `view` of ChartViews, clamped into the table.
-const ChartViewSpec& ViewAt(std::int32_t view) {
+const ChartViewRow& ViewAt(std::int32_t view) {
     const auto index = static_cast<std::size_t>(view < 0 ? 0 : view);
     return ChartViews[index < ChartViews.size() ? index : ChartViews.size() - 1];
 }
@@ -338,13 +338,13 @@ std::int32_t zarvel_comparison() {
 std::int32_t zarvel_chart_view_count() { return static_cast<std::int32_t>(ChartViews.size()); }
 
 std::int32_t zarvel_chart_view(std::int32_t view) {
-    const ChartViewSpec& spec = ViewAt(view);
-    const ChartViewWords& words = ChartViewWordsOf(spec.view);
+    const ChartViewRow& row = ViewAt(view);
+    const ChartViewWords& words = ChartViewWordsOf(row.view);
     const std::array<std::string, 5> list{std::string(words.choice), std::string(words.keyAxis),
                                           std::string(words.valueAxis), std::string(words.program),
                                           std::string(ContinuousCurveName)};
     SetList(list);
-    return (spec.drawsContinuous ? 1 : 0) | (spec.drawsTarget ? 2 : 0) | (spec.steps ? 4 : 0);
+    return (row.drawsContinuous ? 1 : 0) | (row.drawsTarget ? 2 : 0) | (row.steps ? 4 : 0);
 }
 
 std::int32_t zarvel_chart_range(std::int32_t view) {
@@ -385,16 +385,16 @@ std::int32_t zarvel_chart_final(std::int32_t view) {
     if (!session.study) {
         return 0;
     }
-    const ChartViewSpec& spec = ViewAt(view);
+    const ChartViewRow& row = ViewAt(view);
     const RecordedRun& run = session.study->run;
     const EjectionState last = LastState(run);
-    const std::optional<double> key = spec.key(run.input(), last);
-    const std::optional<double> value = spec.finalValue(last, session.study->comparison);
+    const std::optional<double> key = row.key(run.input(), last);
+    const std::optional<double> value = row.finalValue(last, session.study->comparison);
     if (!key || !value || !std::isfinite(*key) || !std::isfinite(*value)) {
         return 0;
     }
     SetNumbers({*key, *value});
-    SetText(ChartViewWordsOf(spec.view).finalLabel(last, *value));
+    SetText(ChartViewWordsOf(row.view).finalLabel(last, *value));
     return 1;
 }
 

@@ -239,38 +239,38 @@ INSTANTIATE_TEST_SUITE_P(Runs, LogMassKeysFollowTheMass,
 }  // namespace
 
 void PrintTo(ChartView view, std::ostream* out) { *out << "view " << static_cast<int>(view); }
-void PrintTo(const ChartViewSpec& spec, std::ostream* out) { PrintTo(spec.view, out); }
+void PrintTo(const ChartViewRow& row, std::ostream* out) { PrintTo(row.view, out); }
 
 namespace {
 
-class EveryView : public ::testing::TestWithParam<ChartViewSpec> {};
+class EveryView : public ::testing::TestWithParam<ChartViewRow> {};
 
 TEST_P(EveryView, EndsOnTheFinalState) {
-    const auto& spec = GetParam();
+    const auto& row = GetParam();
     const auto studied = Study(Textbook);
     const auto& input = studied->run.input();
     const auto first = studied->run.StateAt(0);
     const auto last = studied->run.StateAt(studied->run.count());
-    const auto range = FullKeyRange(studied->run, studied->index, spec.view);
+    const auto range = FullKeyRange(studied->run, studied->index, row.view);
     ASSERT_TRUE(range);
-    const auto firstKey = spec.key(input, first);
-    const auto lastKey = spec.key(input, last);
+    const auto firstKey = row.key(input, first);
+    const auto lastKey = row.key(input, last);
     ASSERT_TRUE(firstKey && lastKey);
     EXPECT_EQ(std::min(*firstKey, *lastKey), range->first);
     EXPECT_EQ(std::max(*firstKey, *lastKey), range->second);
 
-    const auto data = BuildChartData(studied->run, studied->index, spec.view, range->first, range->second, 1000);
+    const auto data = BuildChartData(studied->run, studied->index, row.view, range->first, range->second, 1000);
     ASSERT_TRUE(data.columns.empty());
     ASSERT_EQ(data.program.keys.size(), static_cast<std::size_t>(studied->run.count()) + 1);
     EXPECT_EQ(data.program.keys.back(), *lastKey);
-    EXPECT_EQ(data.program.values.back(), *spec.value(input, last));
-    EXPECT_EQ(data.continuous.keys.empty(), !spec.drawsContinuous);
+    EXPECT_EQ(data.program.values.back(), *row.value(input, last));
+    EXPECT_EQ(data.continuous.keys.empty(), !row.drawsContinuous);
     // The mark on the final state is the comparison's own value there.
     const auto comparison = CompareWithRocketEquation(input, EscapeSpeed, studied->run.outcome());
-    const auto mark = spec.finalValue(last, comparison);
+    const auto mark = row.finalValue(last, comparison);
     ASSERT_TRUE(mark);
     const double scale = std::abs(*ContinuousSpeedAt(input, last.ShipMass).Value);
-    EXPECT_TRUE(SameValue(spec.view, *mark, *spec.value(input, last), scale)) << *mark;
+    EXPECT_TRUE(SameValue(row.view, *mark, *row.value(input, last), scale)) << *mark;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EveryView, ::testing::ValuesIn(ChartViews),

@@ -18,9 +18,9 @@ namespace {
 
 TEST(ChartViewWords, EveryViewIsOfferedUnderItsOwnName) {
     std::set<std::string_view> choices;
-    for (const auto& spec : ChartViews) {
-        const auto& words = ChartViewWordsOf(spec.view);
-        EXPECT_EQ(words.view, spec.view);
+    for (const auto& row : ChartViews) {
+        const auto& words = ChartViewWordsOf(row.view);
+        EXPECT_EQ(words.view, row.view);
         EXPECT_FALSE(words.keyAxis.empty());
         EXPECT_FALSE(words.valueAxis.empty());
         EXPECT_FALSE(words.program.empty());

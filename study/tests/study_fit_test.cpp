@@ -291,8 +291,8 @@ void FitTest::formulasNeverBreakInside_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("continuous caption") << ToQString(ComparisonCaptions[ContinuousSpeedRow]);
     QTest::newRow("continuous curve") << ToQString(ContinuousCurveName);
-    for (const auto& spec : ChartViews) {
-        const auto& words = ChartViewWordsOf(spec.view);
+    for (const auto& row : ChartViews) {
+        const auto& words = ChartViewWordsOf(row.view);
         const auto text = ToQString(words.choice) + QLatin1Char(' ') + ToQString(words.keyAxis);
         if (!FormulaSpans(text).isEmpty()) {
             QTest::newRow(words.choice.data()) << text;

@@ -360,8 +360,8 @@ void StudyWindowTest::eachChoiceShowsItsView_data() {
 
 void StudyWindowTest::eachChoiceShowsItsView() {
     QFETCH(int, row);
-    const auto& spec = ChartViews[static_cast<std::size_t>(row)];
-    const auto& words = ChartViewWordsOf(spec.view);
+    const auto& shown = ChartViews[static_cast<std::size_t>(row)];
+    const auto& words = ChartViewWordsOf(shown.view);
     StudyWindow window(EscapeSpeed);
     window.show();
     QVERIFY(ShowAndWait(window, Textbook));
@@ -373,17 +373,17 @@ void StudyWindowTest::eachChoiceShowsItsView() {
     QCOMPARE(choice->itemText(row), QString::fromStdString(std::string(words.choice)));
     choice->setCurrentIndex((row + 1) % choice->count());
     choice->setCurrentIndex(row);
-    QCOMPARE(chart->view(), spec.view);
+    QCOMPARE(chart->view(), shown.view);
     auto* plot = chart->plot();
     QCOMPARE(plot->xAxis->label(), QString::fromStdString(std::string(words.keyAxis)));
     QCOMPARE(plot->yAxis->label(), QString::fromStdString(std::string(words.valueAxis)));
     QCOMPARE(plot->graph(0)->name(), QString::fromStdString(std::string(words.program)));
-    QCOMPARE(plot->graph(1)->visible(), spec.drawsContinuous);
+    QCOMPARE(plot->graph(1)->visible(), shown.drawsContinuous);
     // The final mark sits on the last state at the view's key.
     const auto& run = window.run()->run;
     const auto last = run.StateAt(run.count());
     QCOMPARE(plot->graph(2)->data()->size(), 1);
-    QCOMPARE(plot->graph(2)->data()->at(0)->key, *spec.key(run.input(), last));
+    QCOMPARE(plot->graph(2)->data()->at(0)->key, *shown.key(run.input(), last));
     QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
 }
 

@@ -178,7 +178,7 @@
 
     // The points for lo … hi from the engine's column summaries, merged on one key axis.
     function chartData(lo, hi) {
-        const spec = views[view];
+        const row = views[view];
         const columns = chartWidth();
         const points = core.chartPoints(view, lo, hi, columns);
         const final = core.chartFinal(view);
@@ -188,7 +188,7 @@
             keys.push(key);
             series[0].push(program);
             series[1].push(continuous);
-            series[2].push(spec.drawsTarget ? ZarvelTarget : null);
+            series[2].push(row.drawsTarget ? ZarvelTarget : null);
             series[3].push(mark);
         };
         // Both curves have their keys in rising order; walk them together.
@@ -211,7 +211,7 @@
             keys.splice(at, 0, final.key);
             series[0].splice(at, 0, null);
             series[1].splice(at, 0, null);
-            series[2].splice(at, 0, spec.drawsTarget ? ZarvelTarget : null);
+            series[2].splice(at, 0, row.drawsTarget ? ZarvelTarget : null);
             series[3].splice(at, 0, final.value);
         }
         return { data: [keys, ...series], final };
@@ -236,7 +236,7 @@
             for (const v of views) select.add(new Option(v.choice, String(v.view)));
         }
         view = Number(select.value) || 0;
-        const spec = views[view];
+        const row = views[view];
         fullRange = core.chartRange(view);
         if (chart) {
             chart.destroy();
@@ -255,19 +255,19 @@
         const axis = (label) => ({ label, stroke: colors.axis, grid: { stroke: colors.grid }, ticks: { stroke: colors.grid }, values: number, size: 80 });
         const paths = uPlot.paths;
         const series = [
-            { label: spec.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
-            { label: spec.program, stroke: colors.program, width: 2, paths: spec.steps && paths.stepped ? paths.stepped({ align: 1 }) : undefined, spanGaps: true },
-            { label: spec.continuous, stroke: colors.continuous, width: 1.5, dash: [6, 4], spanGaps: true, show: spec.drawsContinuous },
-            { label: 'Цель', stroke: colors.target, width: 1, spanGaps: true, show: spec.drawsTarget },
+            { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
+            { label: row.program, stroke: colors.program, width: 2, paths: row.steps && paths.stepped ? paths.stepped({ align: 1 }) : undefined, spanGaps: true },
+            { label: row.continuous, stroke: colors.continuous, width: 1.5, dash: [6, 4], spanGaps: true, show: row.drawsContinuous },
+            { label: 'Цель', stroke: colors.target, width: 1, spanGaps: true, show: row.drawsTarget },
             { label: final ? final.label : '', stroke: colors.final, width: 0, points: { show: true, size: 9, fill: colors.final }, paths: () => null },
         ];
-        $('chart').setAttribute('aria-label', `${spec.choice}. ${final ? final.label : ''}`);
+        $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
         chart = new uPlot({
             width: chartWidth(),
             height: 320,
             series,
             scales: { x: { time: false } },
-            axes: [axis(spec.keyAxis), axis(spec.valueAxis)],
+            axes: [axis(row.keyAxis), axis(row.valueAxis)],
             cursor: { drag: { x: true, y: false, setScale: true } },
             legend: { live: true },
             hooks: {
