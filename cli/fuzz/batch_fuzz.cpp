@@ -104,12 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         const auto number = static_cast<std::int64_t>(i) + 1;
+        // The line's own bytes count: not the first line's byte-order mark, nor a CR before the LF.
+        if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > zarvel::cli::LongestBatchLine) {
             expected.push_back({number, true, {}});
             continue;
         }
-        if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        const std::vector<std::string_view> words = Words(line);
+        std::vector<std::string_view> words = Words(line);
+        // A word of nothing but invisible blanks is a blank.
+        std::erase_if(words, [](std::string_view word) { return zarvel::IsBlankText(word); });
         if (words.empty()) continue;
         Expected row{number, words.size() != 4, {}};
         float values[4] = {};
@@ -130,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in{std::string(bytes)};
     std::ostringstream out;
     std::ostringstream err;
-    const int status = zarvel::cli::RunBatch(in, "стандартного ввода", false, zarvel::EscapeSpeed, out, err);
+    const int status = zarvel::cli::RunBatch(in, "стандартного ввода", zarvel::EscapeSpeed, out, err);
 
     const std::string outText = out.str();
     const std::string errText = err.str();

@@ -50,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedCase{"Isolates", "\u2066\u2067\u2068\u2069x", "«    x»"},
                       QuotedCase{"Marks", "\u200E\u200F\u061Cx", "«   x»"},
                       QuotedCase{"LineAndParagraphSeparators", "a\u2028b\u2029c", "«a b c»"},
-                      QuotedCase{"TagCharacters", "a\U000E0000\U000E0041\U000E007F"
-                                                  "b",
+                      QuotedCase{"TagCharacters",
+                                 "a\U000E0000\U000E0041\U000E007F"
+                                 "b",
                                  "«a   b»"},
                       // Their neighbours are ordinary characters and stay.
                       QuotedCase{"NeighboursStay", "\u200D\u202F\u2065\U000E0080\u061B",
