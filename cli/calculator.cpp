@@ -18,6 +18,7 @@
 #include "cli/modes.h"
 #include "cli/request.h"
 #include "runtime/csv.h"
+#include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/quoting.h"
@@ -161,7 +162,7 @@ int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, s
     // A full disk or a closed pipe must not pass for a result.
     out.flush();
     if (!out) {
-        err << ProgramName << ": результат не записан: стандартный вывод его не принял\n";
+        err << ProgramName << ": " << ResultNotWritten << '\n';
         return ExitFailed;
     }
     return status;

@@ -53,11 +53,13 @@ std::string_view LeadingCharacters(std::string_view text, std::size_t count) {
     return text;
 }
 
-std::string Quoted(std::string_view raw) {
+std::string Quoted(std::string_view text) { return "«" + Shown(text) + "»"; }
+
+std::string Shown(std::string_view raw) {
     // Bytes that are not UTF-8 become U+FFFD first, so that the message stays text.
     const std::string text = RepairUtf8(raw);
     const std::string_view start = LeadingCharacters(text, QuotedCharacters);
-    std::string shown = "«";
+    std::string shown;
     for (std::size_t i = 0; i < start.size();) {
         const std::size_t length = CharacterLength(start[i]);
         const std::string_view character = start.substr(i, length);
@@ -71,7 +73,7 @@ std::string Quoted(std::string_view raw) {
     if (start.size() < text.size()) {
         shown += "…";
     }
-    return shown + "»";
+    return shown;
 }
 
 }  // namespace zarvel

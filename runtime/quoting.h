@@ -31,4 +31,8 @@ std::string_view LeadingCharacters(std::string_view text, std::size_t count);
 // valid UTF-8 that reads in the order it is written.
 std::string Quoted(std::string_view text);
 
+// The same text as Quoted without the guillemets, for a message that puts
+// its own marks around it.
+std::string Shown(std::string_view text);
+
 }  // namespace zarvel
