@@ -136,6 +136,7 @@ private slots:
     void cancelledExportLeavesNoFile();
     void exportProgressArrivesOnTheGuiThread();
     void exportFinishesFromItsOwnRun();
+    void aFullDiskNamesTheReasonAndKeepsTheFile();
     void echoesTypedTextAndFileNamesAsText_data();
     void echoesTypedTextAndFileNamesAsText();
 };
@@ -447,6 +448,39 @@ void StateTableTest::exportFinishesFromItsOwnRun() {
                  QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) +
                      ExactSmallRunText(',', '.'));
     QCOMPARE(panel.model()->rowCount(), 978);
+}
+
+// On a small file system of its own (a tmpfs of a few hundred KiB, named by
+// ZARVEL_FULL_DISK_FOLDER; skipped without one): the export fails with the
+// system's reason whatever room was left, stops there, leaves no temporary
+// file and keeps the file it would have replaced.
+void StateTableTest::aFullDiskNamesTheReasonAndKeepsTheFile() {
+    const QString folder = qEnvironmentVariable("ZARVEL_FULL_DISK_FOLDER");
+    if (folder.isEmpty()) {
+        QSKIP("ZARVEL_FULL_DISK_FOLDER names no small file system");
+    }
+    const QString fileName = QDir(folder).filePath(QStringLiteral("kept.csv"));
+    QFile existing(fileName);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("before");
+    existing.close();
+    CsvExport exporter;
+    QList<int> progressed;
+    QObject receiver;
+    connect(
+        &exporter, &CsvExport::progressed, &receiver, [&](int permille) { progressed << permille; },
+        Qt::QueuedConnection);
+    QSignalSpy finished(&exporter, &CsvExport::finished);
+    QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvComma, 1}));
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Failed);
+    const QString error = finished.at(0).at(1).toString();
+    QVERIFY2(error.contains(QCoreApplication::translate("QIODevice", "No space left on device")), qPrintable(error));
+    QVERIFY(progressed.isEmpty() || progressed.last() < 10);
+    QCOMPARE(ReadAll(fileName), QByteArray("before"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("kept.csv")});
+    QVERIFY(QFile::remove(fileName));
 }
 
 void StateTableTest::echoesTypedTextAndFileNamesAsText_data() {
