@@ -7,9 +7,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstddef>
 #include <cstdio>
 
 #include "app/startup.h"
+#include "runtime/messages.h"
+#include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 
 namespace zarvel {
 namespace {
@@ -49,6 +53,32 @@ constexpr QtOption QtOptions[] = {
     {"testability", false},
 };
 
+// An argument as a one-line message shows it: a terminal's escape, a line
+// break or a bidirectional override in it must not reach the terminal raw.
+QString QuotedArgument(const QString& argument) { return ToQString(Quoted(argument.toStdString())); }
+
+// Qt's words on what the parser refused, with each unknown option it names
+// shown as every echo is: cut to its start, controls and reordering
+// characters as blanks. The names Qt's words hold in its own marks.
+QString ParserError(const QCommandLineParser& parser) {
+    QString text = parser.errorText();
+    for (const QString& name : parser.unknownOptionNames()) {
+        const QString shown = ToQString(Shown(name.toStdString()));
+        if (shown != name) {
+            text.replace(name, shown);
+        }
+    }
+    return text;
+}
+
+// Writes `text` to `stream` whole; false when it did not take it (a full disk, a closed pipe).
+bool WriteWhole(const QString& text, std::FILE* stream) {
+    const QByteArray bytes = text.toUtf8();
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+                         static_cast<std::size_t>(bytes.size());
+    return std::fflush(stream) == 0 && written;
+}
+
 }  // namespace
 
 CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNames& program) {
@@ -73,14 +103,14 @@ CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNa
 
     const QString refer = QStringLiteral(" Справка: %1 --help").arg(program.name);
     if (!parser.parse(arguments)) {
-        return {2, {}, program.name + QStringLiteral(": ") + parser.errorText() + refer + QLatin1Char('\n')};
+        return {2, {}, program.name + QStringLiteral(": ") + ParserError(parser) + refer + QLatin1Char('\n')};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return {2,
                 {},
                 program.name +
-                    QStringLiteral(": лишний аргумент «%1»: программа не принимает аргументов.")
-                        .arg(parser.positionalArguments().first()) +
+                    QStringLiteral(": лишний аргумент %1: программа не принимает аргументов.")
+                        .arg(QuotedArgument(parser.positionalArguments().first())) +
                     refer + QLatin1Char('\n')};
     }
     if (parser.isSet(help)) {
@@ -109,12 +139,13 @@ std::optional<int> HandleCommandLine(int& argc, char** argv, const ProgramNames&
     // The parser's own words ("Использование", "Неизвестный параметр").
     InstallQtTranslation(*QCoreApplication::instance());
     const CommandLineVerdict verdict = ReadCommandLine(QCoreApplication::arguments(), program);
-    if (!verdict.output.isEmpty()) {
-        std::fputs(verdict.output.toUtf8().constData(), stdout);
-        std::fflush(stdout);
+    if (!verdict.output.isEmpty() && !WriteWhole(verdict.output, stdout)) {
+        // A full disk or a closed pipe: the help or version was not shown.
+        WriteWhole(program.name + QStringLiteral(": ") + ToQString(TextNotWritten) + QLatin1Char('\n'), stderr);
+        return 1;
     }
     if (!verdict.error.isEmpty()) {
-        std::fputs(verdict.error.toUtf8().constData(), stderr);
+        WriteWhole(verdict.error, stderr);
     }
     return verdict.exitStatus;
 }

@@ -18,6 +18,7 @@
 #include "cli/modes.h"
 #include "cli/request.h"
 #include "runtime/csv.h"
+#include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/quoting.h"
@@ -26,7 +27,9 @@ namespace zarvel::cli {
 namespace {
 
 // The first four blank-separated words of a batch line, and how many words
-// it has in all: a line is split once, and keeps no list of its words.
+// it has in all: a line is split once, and keeps no list of its words. A
+// piece of nothing but invisible blanks (U+200B, U+00A0 alone) is a blank
+// like a space, not a word: it would otherwise read as 0.
 struct BatchWords {
     std::array<std::string_view, 4> first;
     std::size_t count = 0;
@@ -37,8 +40,11 @@ BatchWords SplitBatchLine(std::string_view line) {
     constexpr std::string_view blanks = " \t\r\v\f";
     for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;) {
         const std::size_t end = std::min(line.find_first_of(blanks, start), line.size());
-        if (words.count < words.first.size()) words.first[words.count] = line.substr(start, end - start);
-        ++words.count;
+        const std::string_view word = line.substr(start, end - start);
+        if (!IsBlankText(word)) {
+            if (words.count < words.first.size()) words.first[words.count] = word;
+            ++words.count;
+        }
         start = line.find_first_not_of(blanks, end);
     }
     return words;
@@ -83,8 +89,7 @@ int Calculate(const std::vector<std::string>& arguments, std::istream& in, std::
 
 }  // namespace
 
-int RunBatch(std::istream& source, std::string_view sourceName, bool interactive, float target, std::ostream& out,
-             std::ostream& err) {
+int RunBatch(std::istream& source, std::string_view sourceName, float target, std::ostream& out, std::ostream& err) {
     CsvWriter csv(out);
     csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
     csv.field("speed").field("mass").field("gas").field("n");
@@ -92,7 +97,10 @@ int RunBatch(std::istream& source, std::string_view sourceName, bool interactive
     bool everyLineRead = true;
     // The line goes into a buffer of fixed size: a line, however long and
     // with or without an end, is never held whole, only skipped to its end.
-    std::array<char, LongestBatchLine + 1> buffer;
+    // The buffer has room for a byte-order mark and a CR besides the longest
+    // line, which are not the line's own bytes.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::array<char, byteOrderMark.size() + LongestBatchLine + 2> buffer;
     // A full disk or a closed pipe ends the batch: the rest would go nowhere.
     for (std::int64_t number = 1; out; ++number) {
         source.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -109,8 +117,11 @@ int RunBatch(std::istream& source, std::string_view sourceName, bool interactive
             --length;  // the line end was taken, not stored
         }
         std::string_view text(buffer.data(), length);
-        // A file saved by a Windows editor starts with a byte-order mark.
-        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        // A file saved by a Windows editor starts with a byte-order mark and
+        // ends its lines with CR LF.
+        if (number == 1 && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+        if (!tooLong && text.ends_with('\r')) text.remove_suffix(1);
+        tooLong = tooLong || text.size() > LongestBatchLine;
         std::variant<EjectionInput, std::string> read = "строка длиннее " + std::to_string(LongestBatchLine) +
                                                         " байт, а нужны четыре числа M0 V0 m u";
         if (!tooLong) {
@@ -134,7 +145,9 @@ int RunBatch(std::istream& source, std::string_view sourceName, bool interactive
         csv.field(OutcomeToken(outcome)).field(outcome.state.Speed).field(outcome.state.ShipMass);
         csv.field(outcome.state.GasMass).field(outcome.state.EjectionCount);
         csv.endRow();
-        if (interactive) csv.flush();
+        // Each row as soon as it is computed, to a terminal, a pipe or a
+        // file alike: a row costs a whole run, and a reader waits for it.
+        csv.flush();
     }
     csv.flush();
     if (source.bad()) {
@@ -149,7 +162,7 @@ int RunCalculator(const std::vector<std::string>& arguments, std::istream& in, s
     // A full disk or a closed pipe must not pass for a result.
     out.flush();
     if (!out) {
-        err << ProgramName << ": результат не записан: стандартный вывод его не принял\n";
+        err << ProgramName << ": " << ResultNotWritten << '\n';
         return ExitFailed;
     }
     return status;

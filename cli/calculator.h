@@ -33,11 +33,11 @@ inline constexpr std::size_t LongestBatchLine = 4096;
 // --batch on streams: each line of `source` ("M0 V0 m u") as a CSV row to
 // `out`, an unreadable or too long line as a BadInput row and a message
 // naming its line to `err`; blank lines are skipped. `sourceName` names the
-// source in the message on a failed read ("стандартного ввода", «файл»);
-// `interactive` hands each row out as soon as its line is read. Stops at the
-// first row that `out` does not take. Gives ExitDone when every line was read,
-// else ExitFailed.
-int RunBatch(std::istream& source, std::string_view sourceName, bool interactive, float target, std::ostream& out,
-             std::ostream& err);
+// source in the message on a failed read ("стандартного ввода", «файл»).
+// Each row is handed out as soon as it is computed. A line's length leaves
+// out its line end (LF or CR LF) and the first line's byte-order mark. Stops
+// at the first row that `out` does not take. Gives ExitDone when every line
+// was read, else ExitFailed.
+int RunBatch(std::istream& source, std::string_view sourceName, float target, std::ostream& out, std::ostream& err);
 
 }  // namespace zarvel::cli

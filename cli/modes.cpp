@@ -154,8 +154,7 @@ int PrintConvergence(const Request& request, const Streams& io) {
 int PrintBatch(const Request& request, const Streams& io) {
     const std::string& path = request.batchPath;
     if (path == "-") {
-        // Typed at a terminal, each answer should appear as soon as its line is read.
-        return RunBatch(io.in, "стандартного ввода", true, request.target, io.out, io.err);
+        return RunBatch(io.in, "стандартного ввода", request.target, io.out, io.err);
     }
     std::error_code error;
     // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
@@ -169,7 +168,7 @@ int PrintBatch(const Request& request, const Streams& io) {
         io.err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
         return ExitUsage;
     }
-    return RunBatch(file, Quoted(path), false, request.target, io.out, io.err);
+    return RunBatch(file, Quoted(path), request.target, io.out, io.err);
 }
 
 }  // namespace

@@ -55,10 +55,20 @@ struct SplitArguments {
     std::vector<std::string> numbers;  // the positional arguments, in order
 };
 
+// What starts with '-' and a Latin letter but is a value: every text the
+// reader takes for a number ("-inf", "-Infinity", in any case), and "-nan",
+// which it refuses as a number, not as an option.
+bool NegativeWord(std::string_view argument) {
+    if (TextToNumber(argument)) return true;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return argument.size() == 4 && lower(argument[1]) == 'n' && lower(argument[2]) == 'a' && lower(argument[3]) == 'n';
+}
+
 // CLI11 takes "-.5" or "-∞" for options it does not know, so the arguments
 // are sorted before it sees them: a long option (with its value, which may
 // well start with '-'), "-h", and everything else is a value. A '-' followed
-// by a Latin letter is an option too, so that a mistyped one is named as one.
+// by a Latin letter is an option too, so that a mistyped one is named as one,
+// unless the reader reads the whole as a number ("-inf").
 std::variant<SplitArguments, UsageError> Split(const std::vector<std::string>& arguments, const CLI::App& app) {
     SplitArguments split;
     std::set<std::string> given;
@@ -75,7 +85,9 @@ std::variant<SplitArguments, UsageError> Split(const std::vector<std::string>& a
         }
         const bool isLong = argument.size() > 2 && argument.starts_with("--");
         const bool isShort = argument.size() >= 2 && argument[0] == '-' &&
-                             ((argument[1] >= 'a' && argument[1] <= 'z') || (argument[1] >= 'A' && argument[1] <= 'Z'));
+                             ((argument[1] >= 'a' && argument[1] <= 'z') ||
+                              (argument[1] >= 'A' && argument[1] <= 'Z')) &&
+                             !NegativeWord(argument);
         if (!isLong && !isShort) {
             split.numbers.push_back(argument);
             continue;
@@ -119,8 +131,6 @@ std::optional<std::int64_t> ReadCount(std::string_view text) {
     return value;
 }
 
-bool Blank(std::string_view text) { return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos; }
-
 std::string Named(const InputArgument& argument) {
     return std::string(argument.name) + " (" + std::string(argument.caption) + ")";
 }
@@ -128,7 +138,7 @@ std::string Named(const InputArgument& argument) {
 // One of the four numbers, read as the window reads a box and rounded to single.
 std::variant<float, UsageError> ReadArgument(const InputArgument& argument, std::string_view text) {
     const std::string named = Named(argument);
-    if (Blank(text)) {
+    if (IsBlankText(text)) {
         return UsageError{"вместо " + named + " задана пустая строка, а нужно число"};
     }
     const std::optional<double> number = TextToNumber(text);
@@ -142,7 +152,7 @@ std::variant<float, UsageError> ReadTarget(const std::string& text, bool given) 
     if (!given || text == "escape") return EscapeSpeed;
     if (text == "orbital") return OrbitalSpeed;
     const std::string_view expected = "нужно число, escape или orbital";
-    if (Blank(text)) {
+    if (IsBlankText(text)) {
         return UsageError{"--target задан пустой строкой, а " + std::string(expected)};
     }
     const std::optional<double> number = TextToNumber(text);

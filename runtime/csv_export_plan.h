@@ -46,4 +46,8 @@ std::string ThinnedExportChoice(std::int64_t every);
 // The answer that takes every row anyway.
 inline constexpr std::string_view WholeExportChoice = "Все строки";
 
+// Why an export's file was not written when the file took nothing and gave
+// no reason of its own; it follows "Не удалось записать файл «…»: ".
+inline constexpr std::string_view DeviceRefusedReason = "файл не принял данные";
+
 }  // namespace zarvel

@@ -258,13 +258,11 @@ std::string DescribeFault(const EjectionInput& input, const EjectionOutcome& out
 }
 
 std::string DescribeBadNumber(std::string_view caption, std::string_view text) {
-    // A pasted page of text would not fit the message; its start is enough
-    // to recognise it.
-    const std::string_view start = LeadingCharacters(text, QuotedCharacters);
-    const std::string quoted = start.size() < text.size() ? std::string(start) + "…" : std::string(text);
-    return Fill("В поле «%1» введено «%2», а это не число.\n\nВведите число, например 1000, 2.5 или 2,5e-2: "
+    // Quoted as every echo is: a pasted page is cut to its start, and a pasted
+    // control or bidirectional character cannot break or reorder the message.
+    return Fill("В поле «%1» введено %2, а это не число.\n\nВведите число, например 1000, 2.5 или 2,5e-2: "
                 "дробную часть можно отделять точкой или запятой.",
-                {SimplifiedCaption(caption), quoted});
+                {SimplifiedCaption(caption), Quoted(text)});
 }
 
 std::string GroupedCount(std::int64_t count) {

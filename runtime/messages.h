@@ -28,6 +28,11 @@ inline constexpr std::string_view NoBreakThinSpace = "\xE2\x80\xAF";  // U+202F
 // and a formula must be read whole.
 inline constexpr std::string_view WordJoiner = "\xE2\x81\xA0";  // U+2060
 
+// That a program's result, or the text of its --help or --version, was not
+// written: a full disk or a closed pipe took it.
+inline constexpr std::string_view ResultNotWritten = "результат не записан: стандартный вывод его не принял";
+inline constexpr std::string_view TextNotWritten = "текст не записан: стандартный вывод его не принял";
+
 // Why the run with this input stopped, for an outcome that carries a fault:
 // what happened, after how many ejections, and what the user can change.
 // Empty for an outcome without a fault.

@@ -144,6 +144,8 @@ std::int64_t ExponentValue(std::string_view digits, bool negative) {
 
 }  // namespace
 
+bool IsBlankText(std::string_view text) { return TrimBlanks(text).empty(); }
+
 std::optional<double> TextToNumber(std::string_view text) {
     text = TrimBlanks(text);
     if (text.empty()) {

@@ -33,6 +33,11 @@ inline constexpr std::string_view MinusSign = "\xE2\x88\x92";
 // CSV and other programs write them; "nan" is not a number.
 std::optional<double> TextToNumber(std::string_view text);
 
+// Whether the text is nothing but the blanks TextToNumber skips (or empty):
+// what a front end that refuses an empty value refuses, so that an invisible
+// U+200B or U+00A0 alone is as empty as a space.
+bool IsBlankText(std::string_view text);
+
 // Rounds to the nearest single; past the single range the result is a signed
 // infinity, which is not a fault when a value is stored.
 inline float ToSingle(double value) { return static_cast<float>(value); }

@@ -12,6 +12,31 @@ namespace {
 
 bool LeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
+// The length of a well-formed UTF-8 character from its lead byte.
+std::size_t CharacterLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+// The code point of one well-formed UTF-8 character.
+char32_t CodePoint(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    char32_t point = character.size() == 1 ? lead : lead & (0x7F >> character.size());
+    for (std::size_t k = 1; k < character.size(); ++k) {
+        point = point << 6 | (static_cast<unsigned char>(character[k]) & 0x3F);
+    }
+    return point;
+}
+
+// The characters that would break the message's line or change how the
+// rest of it reads: the controls (C0, DEL, C1), the line and paragraph
+// separators, the marks and embeddings that reorder bidirectional text, and
+// the invisible tag characters that can spell a hidden text.
+bool Unshown(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
 }  // namespace
 
 std::size_t CharacterCount(std::string_view text) {
@@ -28,25 +53,27 @@ std::string_view LeadingCharacters(std::string_view text, std::size_t count) {
     return text;
 }
 
-std::string Quoted(std::string_view raw) {
+std::string Quoted(std::string_view text) { return "«" + Shown(text) + "»"; }
+
+std::string Shown(std::string_view raw) {
     // Bytes that are not UTF-8 become U+FFFD first, so that the message stays text.
     const std::string text = RepairUtf8(raw);
     const std::string_view start = LeadingCharacters(text, QuotedCharacters);
-    std::string shown = "«";
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(start[i]);
-        // U+0080-U+009F (C1 controls) take two bytes, the second below 0xA0.
-        if (byte == 0xC2 && i + 1 < start.size() && static_cast<unsigned char>(start[i + 1]) < 0xA0) {
-            ++i;
+    std::string shown;
+    for (std::size_t i = 0; i < start.size();) {
+        const std::size_t length = CharacterLength(start[i]);
+        const std::string_view character = start.substr(i, length);
+        i += character.size();
+        if (Unshown(CodePoint(character))) {
             shown.push_back(' ');
-            continue;
+        } else {
+            shown.append(character);
         }
-        shown.push_back(byte < 0x20 || byte == 0x7F ? ' ' : start[i]);
     }
     if (start.size() < text.size()) {
         shown += "…";
     }
-    return shown + "»";
+    return shown;
 }
 
 }  // namespace zarvel

@@ -23,9 +23,16 @@ std::size_t CharacterCount(std::string_view text);
 std::string_view LeadingCharacters(std::string_view text, std::size_t count);
 
 // "«text»": its first QuotedCharacters characters and "…" when it is longer,
-// each maximal ill-formed byte sequence shown as one U+FFFD, and line breaks
-// and other control characters (C0, DEL, C1) shown as blanks, so that the
-// message stays one line of valid UTF-8.
+// each maximal ill-formed byte sequence shown as one U+FFFD, and line breaks,
+// other control characters (C0, DEL, C1), the line and paragraph separators
+// U+2028 and U+2029, the bidirectional marks, embeddings and isolates (U+061C,
+// U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) and the tag characters
+// U+E0000-U+E007F shown as blanks, so that the message stays one line of
+// valid UTF-8 that reads in the order it is written.
 std::string Quoted(std::string_view text);
+
+// The same text as Quoted without the guillemets, for a message that puts
+// its own marks around it.
+std::string Shown(std::string_view text);
 
 }  // namespace zarvel

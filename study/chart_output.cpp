@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -17,6 +16,7 @@
 #include <qcustomplot.h>
 
 #include "runtime/chart_output_words.h"
+#include "runtime/error_report.h"
 #include "runtime/qt_text.h"
 #include "study/chart_page.h"
 
@@ -92,12 +92,11 @@ void ChartOutput::saveWithDialog() {
     case ChartSaveResult::Saved:
         return;
     case ChartSaveResult::UnknownEnding:
-        QMessageBox::warning(parentWidget(), QStringLiteral("Zarvel"),
-                             ToQString(ChartUnknownEndingMessage(fileName.toStdString())));
+        // A report in plain text: the name is the user's, "<h2>" and all.
+        ShowErrorReport(parentWidget(), ToQString(ChartUnknownEndingMessage(fileName.toStdString())));
         return;
     case ChartSaveResult::NotWritten:
-        QMessageBox::warning(parentWidget(), QStringLiteral("Zarvel"),
-                             ToQString(ChartNotWrittenMessage(fileName.toStdString())));
+        ShowErrorReport(parentWidget(), ToQString(ChartNotWrittenMessage(fileName.toStdString())));
         return;
     }
 }
@@ -120,8 +119,7 @@ void ChartOutput::printWithDialog() {
         return;
     }
     if (!print(printer)) {
-        QMessageBox::warning(parentWidget(), QStringLiteral("Zarvel"),
-                             ToQString(ChartNotPrintedMessage(printer.printerName().toStdString())));
+        ShowErrorReport(parentWidget(), ToQString(ChartNotPrintedMessage(printer.printerName().toStdString())));
     }
 }
 

@@ -5,52 +5,13 @@
 
 #include <QSaveFile>
 
-#include <array>
 #include <ostream>
-#include <streambuf>
+#include <stop_token>
 
 #include "runtime/state_rows.h"
+#include "study/device_buffer.h"
 
 namespace zarvel {
-namespace {
-
-// An output stream buffer over a QIODevice, for the CSV writer's std::ostream.
-class DeviceBuffer : public std::streambuf {
-public:
-    explicit DeviceBuffer(QIODevice& device) : device_(device) {
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-    }
-    bool failed() const { return failed_; }
-
-protected:
-    int_type overflow(int_type character) override {
-        if (!flush()) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(character, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(character);
-            pbump(1);
-        }
-        return traits_type::not_eof(character);
-    }
-    int sync() override { return flush() ? 0 : -1; }
-
-private:
-    bool flush() {
-        const auto size = pptr() - pbase();
-        if (size > 0 && device_.write(pbase(), size) != size) {
-            failed_ = true;
-        }
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return !failed_;
-    }
-
-    QIODevice& device_;
-    std::array<char, 1 << 16> buffer_;
-    bool failed_ = false;
-};
-
-}  // namespace
 
 CsvExport::CsvExport(QObject* parent) : QObject(parent) { qRegisterMetaType<CsvExport::Result>(); }
 
@@ -71,19 +32,25 @@ bool CsvExport::start(StudiedRunPointer run, const CsvExportRequest& request) {
 
 CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportRequest& request,
                                     const BackgroundTask& task) {
-    // Made and used on this thread only.
+    // Made and used on this thread only. Unbuffered: every piece goes to the
+    // file at once, so that a refused one is refused with its reason, never
+    // left in Qt's buffer to fail at the commit without one.
     QSaveFile file(request.fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return {Result::Failed,
                 QStringLiteral("Не удалось создать файл «%1»: %2.").arg(request.fileName, file.errorString())};
     }
-    DeviceBuffer buffer(file);
+    // The rows stop at a cancel or at the first write the file refuses: the
+    // rest would go nowhere.
+    std::stop_source stop;
+    const std::stop_callback cancelled(task.stopToken(), [&stop] { stop.request_stop(); });
+    DeviceBuffer buffer(file, stop);
     std::ostream out(&buffer);
     out << CsvByteOrderMark;
     CsvWriter writer(out, request.style);
     WriteStateHeader(writer);
     int lastPermille = -1;
-    const bool complete = WriteStateRows(run.run, 0, run.run.count(), request.every, writer, task.stopToken(),
+    const bool complete = WriteStateRows(run.run, 0, run.run.count(), request.every, writer, stop.get_token(),
                                          [&](double share) {
                                              const int permille = static_cast<int>(share * 1000.0);
                                              if (permille != lastPermille) {
@@ -92,11 +59,16 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
                                              }
                                          });
     writer.flush();
-    if (!complete) {
+    if (buffer.failed()) {
         file.cancelWriting();  // the temporary file goes with `file`
+        return {Result::Failed,
+                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(request.fileName, buffer.error())};
+    }
+    if (!complete) {
+        file.cancelWriting();
         return {Result::Cancelled, {}};
     }
-    if (buffer.failed() || !file.commit()) {
+    if (!file.commit()) {
         return {Result::Failed,
                 QStringLiteral("Не удалось записать файл «%1»: %2.").arg(request.fileName, file.errorString())};
     }

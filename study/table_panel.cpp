@@ -32,6 +32,7 @@
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 #include "runtime/table_number.h"
 #include "runtime/table_words.h"
 
@@ -177,6 +178,9 @@ void TablePanel::createStatus() {
     status_ = new QLabel(ToQString(CopyHint(MostCopiedRows)), this);
     status_->setObjectName(QStringLiteral("tableStatus"));
     status_->setWordWrap(true);
+    // The status echoes typed text and file names: a "<h2>" in them is text,
+    // not a heading.
+    status_->setTextFormat(Qt::PlainText);
 }
 
 void TablePanel::createLayout(QLayout* navigation, QLayout* exporting) {
@@ -258,9 +262,8 @@ void TablePanel::goToTypedState() {
     const auto number = TextToNumber(text.toStdString());
     const auto last = run->run.count();
     if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
-        status_->setText(
-            QStringLiteral("«Перейти к выбросу n»: «%1» — не номер выброса; введите целое число от 0 до %2.")
-                .arg(text, ToQString(GroupedCount(last))));
+        status_->setText(QStringLiteral("«Перейти к выбросу n»: %1 — не номер выброса; введите целое число от 0 до %2.")
+                             .arg(ToQString(Quoted(text.toStdString())), ToQString(GroupedCount(last))));
         goTo_->setFocus();
         return;
     }

@@ -49,6 +49,20 @@ expect 2 '' "^$name: .*Неизвестный параметр.*--help" -- --fro
 expect 2 '' "^$name: лишний аргумент «file\\.txt»" -- file.txt
 expect 2 '' "^$name: лишний аргумент «x»" -- --version x
 
+# A full disk: the text was not shown, and the status and message say so.
+for option in --version --help; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$option" >/dev/full 2>"$work/err"
+    got=$?
+    if [[ $got -ne 1 ]] || ! grep -Eq -- "^$name: текст не записан" "$work/err" ||
+        [[ $(wc -l <"$work/err") -ne 1 ]]; then
+        echo "FAIL: $name $option >/dev/full: status $got" >&2
+        sed 's/^/  stderr: /' "$work/err" >&2
+        failures=$((failures + 1))
+    else
+        echo "ok: $name $option >/dev/full"
+    fi
+done
+
 # --version prints exactly one line.
 [[ $(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version | wc -l) -eq 1 ]] \
     || { echo "FAIL: --version prints more than one line" >&2; failures=$((failures + 1)); }

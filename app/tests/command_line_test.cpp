@@ -93,6 +93,41 @@ private slots:
         // Qt's window options stay out of the usage text.
         QVERIFY(!verdict.output.contains(QStringLiteral("platform")));
     }
+
+    // A refused argument is echoed as zarvel-calc echoes it: on one line that
+    // reads in the order it is written, a long one cut to its start.
+    void quotesRefusedArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("terminal title in an option")
+            << QStringList{QStringLiteral("-x\x1B]0;TITLE\x07")} << QStringLiteral("«x ]0;TITLE »");
+        QTest::newRow("second line in an argument")
+            << QStringList{QStringLiteral("x\nzarvel2: подделка")} << QStringLiteral("«x zarvel2: подделка»");
+        QTest::newRow("right-to-left override in an argument")
+            << QStringList{QStringLiteral("a\u202Eb.csv")} << QStringLiteral("«a b.csv»");
+        QTest::newRow("isolate in an option") << QStringList{QStringLiteral("--\u2066x")} << QStringLiteral("« x»");
+        QTest::newRow("line separator in an argument")
+            << QStringList{QStringLiteral("a\u2028b")} << QStringLiteral("«a b»");
+        QTest::newRow("two options with controls")
+            << QStringList{QStringLiteral("-a\r"), QStringLiteral("-b\x9B")} << QStringLiteral("a , b ");
+        QTest::newRow("a long argument") << QStringList{QString(100, QLatin1Char('7'))}
+                                         << QStringLiteral("«%1…»").arg(QString(40, QLatin1Char('7')));
+    }
+
+    void quotesRefusedArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        const CommandLineVerdict verdict = ReadCommandLine(QStringList{"/usr/bin/zarvel2"} + arguments, Zarvel2);
+        QCOMPARE(verdict.exitStatus.value_or(Runs), 2);
+        QVERIFY2(verdict.error.contains(shown), qPrintable(verdict.error));
+        const QString line = verdict.error.chopped(1);
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            const bool unshown = u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
+                                 (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || c.isSurrogate();
+            QVERIFY2(!unshown, qPrintable(QStringLiteral("U+%1 in %2").arg(u, 4, 16, QLatin1Char('0')).arg(line)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

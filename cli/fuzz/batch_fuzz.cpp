@@ -5,7 +5,7 @@
 // same process. The bytes are read here once more on their own: every line
 // with words must have its row, in order and with its number; a refused line
 // has an empty row and exactly one message naming it; every message is UTF-8
-// without control characters; and an accepted row holds its four numbers and
+// on one line that reads in the order it is written; and an accepted row holds its four numbers and
 // RunEjections' result to the bit, with its count.
 #include <fast_float/fast_float.h>
 
@@ -74,12 +74,21 @@ bool SameSingle(std::string_view field, float value) {
     return std::memcmp(&read, &value, sizeof read) == 0;
 }
 
+// Valid UTF-8 on one line that reads in the order it is written: no control
+// character, no line or paragraph separator, no bidirectional mark,
+// embedding or isolate and no tag character.
 bool IsMessageText(std::string_view line) {
     if (zarvel::RepairUtf8(line) != line) return false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte < 0x20 || byte == 0x7F) return false;
-        if (byte == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0) return false;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0xE0000 && c <= 0xE007F)) {
+            return false;
+        }
     }
     return true;
 }
@@ -95,12 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         const auto number = static_cast<std::int64_t>(i) + 1;
+        // The line's own bytes count: not the first line's byte-order mark, nor a CR before the LF.
+        if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > zarvel::cli::LongestBatchLine) {
             expected.push_back({number, true, {}});
             continue;
         }
-        if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        const std::vector<std::string_view> words = Words(line);
+        std::vector<std::string_view> words = Words(line);
+        // A word of nothing but invisible blanks is a blank.
+        std::erase_if(words, [](std::string_view word) { return zarvel::IsBlankText(word); });
         if (words.empty()) continue;
         Expected row{number, words.size() != 4, {}};
         float values[4] = {};
@@ -121,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in{std::string(bytes)};
     std::ostringstream out;
     std::ostringstream err;
-    const int status = zarvel::cli::RunBatch(in, "стандартного ввода", false, zarvel::EscapeSpeed, out, err);
+    const int status = zarvel::cli::RunBatch(in, "стандартного ввода", zarvel::EscapeSpeed, out, err);
 
     const std::string outText = out.str();
     const std::string errText = err.str();

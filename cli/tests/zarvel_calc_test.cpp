@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,71 @@ const Case Cases[] = {
     {"OneTooMany", {"1000", "0", "1", "3000", "5"}, "", 2, "", "", "лишний аргумент «5»"},
     {"UnknownOption", {"--tabel", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «--tabel»"},
     {"UnknownShortOption", {"-x", "1000", "0", "1", "3000"}, "", 2, "", "", "неизвестный параметр «-x»"},
+    // Every spelling the reader takes for a number is a value, though it
+    // starts with '-' and a letter; "-nan" is refused as a number.
+    {"NegativeInfinity", {"1000", "-inf", "1", "3000"}, "", 1, "", "", "−∞"},
+    {"NegativeInfinityInCapitals", {"1000", "-INF", "1", "3000"}, "", 1, "", "", "−∞"},
+    {"NegativeInfinityWord", {"1000", "-Infinity", "1", "3000"}, "", 1, "", "", "−∞"},
+    {"NegativeNaN", {"1000", "-nan", "1", "3000"}, "", 2, "", "", "V0 (скорость на старте): «-nan» — не число"},
+    {"NegativeNaNInCapitals", {"-NaN", "0", "1", "3000"}, "", 2, "", "", "M0 (масса корабля): «-NaN» — не число"},
+    // Invisible blanks alone are as empty as a space.
+    {"NoBreakSpaceArgument",
+     {"1000", "0", "1", "\u00A0"},
+     "",
+     2,
+     "",
+     "",
+     "вместо u (скорость выбросов газов) задана пустая строка"},
+    {"ZeroWidthSpaceArgument",
+     {"\u200B", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "вместо M0 (масса корабля) задана пустая строка"},
+    {"ByteOrderMarkArgument",
+     {"1000", "\uFEFF", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "вместо V0 (скорость на старте) задана пустая строка"},
+    {"IdeographicSpaceArgument",
+     {"1000", "0", "\u3000", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "вместо m (масса выброса газа) задана пустая строка"},
+    {"MixedBlanksArgument",
+     {"1000", "0", " \u2007\t\u00A0", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "вместо m (масса выброса газа) задана пустая строка"},
+    {"TargetInvisibleBlank",
+     {"--target", "\u00A0", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "--target задан пустой строкой"},
+    // A refused argument is echoed on one line, in the order it is written.
+    {"ArgumentWithRightToLeftOverride",
+     {"1000", "1\u202E0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "V0 (скорость на старте): «1 0» — не число"},
+    {"OptionWithTerminalEscape",
+     {"-x\x1B]0;T\x07", "1000", "0", "1", "3000"},
+     "",
+     2,
+     "",
+     "",
+     "неизвестный параметр «-x ]0;T »"},
     {"TargetWithoutValue",
      {"1000", "0", "1", "3000", "--target"},
      "",
@@ -413,6 +480,38 @@ const Case Cases[] = {
      "",
      "zarvel-calc: строка 2: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n"
      "zarvel-calc: строка 4: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n"},
+    // A line's own bytes count against the limit: not its CR, nor the byte-order mark.
+    {"BatchLineLengthsWithCrLfAndByteOrderMark",
+     {"--batch", "-"},
+     "\xEF\xBB\xBF" + ("1000 0 1 3000" + std::string(4096 - 13, ' ')) + "\r\n" +
+         ("1000 0 1 3000" + std::string(4096 - 13, ' ')) + "\r\n" + ("1000 0 1 3000" + std::string(4097 - 13, ' ')) +
+         "\r\n" + ("1000 0 1 3000" + std::string(4096 - 13, ' ')) + "\r",
+     1,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n"
+     "1,1000,0,1,3000,ok,11253.537,23,977,977\n"
+     "2,1000,0,1,3000,ok,11253.537,23,977,977\n"
+     "3,,,,,BadInput,,,,\n"
+     "4,1000,0,1,3000,ok,11253.537,23,977,977\n",
+     "",
+     "zarvel-calc: строка 3: строка длиннее 4096 байт, а нужны четыре числа M0 V0 m u\n"},
+    // A word of invisible blanks alone is a blank, not a 0.
+    {"BatchInvisibleBlankWords",
+     {"--batch", "-"},
+     "1000 0 1 \u200B\n\u200B \u00A0\n1000\u3000 0 1 3000\uFEFF\n",
+     1,
+     "line,M0,V0,m,u,outcome,speed,mass,gas,n\n"
+     "1,,,,,BadInput,,,,\n"
+     "3,1000,0,1,3000,ok,11253.537,23,977,977\n",
+     "",
+     "zarvel-calc: строка 1: нужны четыре числа M0 V0 m u, а в строке 3\n"},
+    {"BatchMessagesReadInOrder",
+     {"--batch", "-"},
+     "1000 1\u202E0 1 3000\n1000 0 1 x\u2028y\u2069\U000E0041\n",
+     1,
+     std::nullopt,
+     "",
+     "zarvel-calc: строка 1: V0 (скорость на старте): «1 0» — не число\n"
+     "zarvel-calc: строка 2: u (скорость выбросов газов): «x y  » — не число\n"},
     // What a line echoes is UTF-8 without control characters: each broken
     // piece one U+FFFD, C0 and C1 controls blanks.
     {"BatchMessagesStayText",
@@ -654,6 +753,44 @@ TEST(ZarvelCalc, AHugeLineKeepsMemoryFlat) {
     std::remove(errPath.c_str());
 }
 
+// A batch read from a file by its name hands each row out as it is
+// computed, as one from standard input does: here the file is a FIFO that
+// has given one line and stays open, and the row must reach the pipe.
+TEST(ZarvelCalc, ABatchFileHandsOutEachRow) {
+    const std::string fifoPath = ScratchPath("batch_fifo"), errPath = ScratchPath("batch_fifo_err");
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    const pid_t child = StartProgram({"--batch", fifoPath}, input[0], output[1], errPath);
+    ASSERT_GT(child, 0);
+    close(input[0]);
+    close(input[1]);
+    close(output[1]);
+    // Opening blocks until the program opens the FIFO to read it.
+    const int lines = open(fifoPath.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(lines, 0);
+    EXPECT_TRUE(WriteAll(lines, "1000 0 1 3000\n"));
+    const std::string expected = "line,M0,V0,m,u,outcome,speed,mass,gas,n\n1,1000,0,1,3000,ok,11253.537,23,977,977\n";
+    std::string got;
+    pollfd ready{output[0], POLLIN, 0};
+    // A generous bound for a loaded machine: the row takes microseconds.
+    while (got.size() < expected.size() && poll(&ready, 1, 30'000) == 1) {
+        char piece[256];
+        const ssize_t size = read(output[0], piece, sizeof piece);
+        if (size <= 0) break;
+        got.append(piece, static_cast<std::size_t>(size));
+    }
+    EXPECT_EQ(got, expected);
+    close(lines);
+    EXPECT_EQ(StatusOf(child), 0);
+    close(output[0]);
+    EXPECT_EQ(ReadAll(errPath), "");
+    std::remove(fifoPath.c_str());
+    std::remove(errPath.c_str());
+}
+
 // An output that fails stops the work at once: a batch stops reading its
 // lines (the test's writes into the program's input pipe then fail), and a
 // table stops its run (so no explanation of the run's end follows). Both for
@@ -665,7 +802,7 @@ TEST(ZarvelCalc, AFailedWriteStopsTheWork) {
     };
     const Work works[] = {
         {{"--batch", "-"}, true},
-        {{"--batch", "/dev/stdin"}, true},  // a file: its rows are handed out in large pieces
+        {{"--batch", "/dev/stdin"}, true},  // a file, opened by its name
         {{"--table", "16777215", "0", "2", "1"}, false},
     };
     std::string lines;

@@ -165,6 +165,19 @@ TEST(Messages, BadNumberShortensAPastedPageAtACharacter) {
     EXPECT_NE(DescribeBadNumber("M0", forty).find("«" + forty + "»"), std::string::npos);
 }
 
+TEST(Messages, BadNumberShowsPastedControlsAndBidiMarksAsBlanks) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"1\n2", "«1 2»"},     {"1\u202E0", "«1 0»"},        {"\u2066x\u2069", "« x »"},
+        {"1\u20282", "«1 2»"}, {"\x1B]0;t\x07", "« ]0;t »"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(DescribeBadNumber("M0", c.text).find("введено " + c.shown + ","), std::string::npos) << c.shown;
+    }
+}
+
 struct CountCase {
     std::int64_t count;
     std::string text;

@@ -163,10 +163,21 @@ TEST(Blanks, EachIsIgnoredAroundAndOnlyThreeSeparateGroups) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(c));
         EXPECT_EQ(TextToNumber(blank + "-12,5" + blank), -12.5);
         EXPECT_EQ(TextToNumber(blank + blank), 0.0);
+        // The front ends that refuse an empty value refuse it alike.
+        EXPECT_TRUE(IsBlankText(blank));
+        EXPECT_TRUE(IsBlankText(" " + blank + "\t"));
+        EXPECT_FALSE(IsBlankText(blank + "0"));
         const bool separates = c == 0x0020 || c == 0x00A0 || c == 0x202F;
         EXPECT_EQ(TextToNumber("12" + blank + "345"), separates ? std::optional(12345.0) : std::nullopt);
         EXPECT_EQ(TextToNumber("-1" + blank), -1.0);
         EXPECT_EQ(TextToNumber("-" + blank + "1"), std::nullopt);
+    }
+}
+
+TEST(Blanks, TextWithAnythingElseIsNotBlank) {
+    EXPECT_TRUE(IsBlankText(""));
+    for (const std::string_view text : {"0", "x", "\u200D", "\u2060", "\xC2", "\u00A0-"}) {
+        EXPECT_FALSE(IsBlankText(text)) << text;
     }
 }
 

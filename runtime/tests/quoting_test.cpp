@@ -44,6 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "d",
                                  "«a b c\xC2\xA0"
                                  "d»"},
+                      // Each would reorder or break the line as a reader sees it.
+                      QuotedCase{"RightToLeftOverride", "a\u202Eb", "«a b»"},
+                      QuotedCase{"Embeddings", "\u202A\u202B\u202C\u202D1", "«    1»"},
+                      QuotedCase{"Isolates", "\u2066\u2067\u2068\u2069x", "«    x»"},
+                      QuotedCase{"Marks", "\u200E\u200F\u061Cx", "«   x»"},
+                      QuotedCase{"LineAndParagraphSeparators", "a\u2028b\u2029c", "«a b c»"},
+                      QuotedCase{"TagCharacters",
+                                 "a\U000E0000\U000E0041\U000E007F"
+                                 "b",
+                                 "«a   b»"},
+                      // Their neighbours are ordinary characters and stay.
+                      QuotedCase{"NeighboursStay", "\u200D\u202F\u2065\U000E0080\u061B",
+                                 "«\u200D\u202F\u2065\U000E0080\u061B»"},
                       // Each maximal ill-formed sequence is one U+FFFD: a lone lead, a truncated
                       // three-byte sequence, a stray continuation byte.
                       QuotedCase{"IllFormedBytes",

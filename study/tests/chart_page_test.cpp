@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -21,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <qcustomplot.h>
@@ -143,6 +146,8 @@ private slots:
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergenceCopiesSelectedRowsWithHeader();
+    void saveErrorShowsTheNameAsText_data();
+    void saveErrorShowsTheNameAsText();
 };
 
 void ChartPageTest::titleBlockInInkOnWhite_data() {
@@ -423,6 +428,44 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QVERIFY(!series->copySelectedRows());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void ChartPageTest::saveErrorShowsTheNameAsText_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& text : MarkupTexts) {
+        QTest::newRow(qPrintable(text.left(12))) << text;
+    }
+}
+
+// «Сохранить график…» with a name of neither type: the box that refuses it
+// shows the name as the user typed it, as text.
+void ChartPageTest::saveErrorShowsTheNameAsText() {
+    QFETCH(QString, name);
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(name + QStringLiteral(".txt"));
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(fileName);
+            static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            format = box->textFormat();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start();
+    window.chart()->output()->saveWithDialog();
+    poll.stop();
+    QVERIFY2(shown.contains(fileName), qPrintable(shown));
+    QVERIFY2(format == Qt::PlainText || !Qt::mightBeRichText(shown), qPrintable(shown));
 }
 
 QTEST_MAIN(ChartPageTest)

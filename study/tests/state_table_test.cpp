@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -24,10 +25,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 
 #include "runtime/number_text.h"
+#include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 #include "study/csv_export.h"
 #include "study/state_table_model.h"
 #include "study/table_panel.h"
@@ -132,6 +136,9 @@ private slots:
     void cancelledExportLeavesNoFile();
     void exportProgressArrivesOnTheGuiThread();
     void exportFinishesFromItsOwnRun();
+    void aFullDiskNamesTheReasonAndKeepsTheFile();
+    void echoesTypedTextAndFileNamesAsText_data();
+    void echoesTypedTextAndFileNamesAsText();
 };
 
 // The table keeps its CSV style in QSettings: never in the user's own, and a
@@ -441,6 +448,82 @@ void StateTableTest::exportFinishesFromItsOwnRun() {
                  QByteArray(CsvByteOrderMark.data(), static_cast<qsizetype>(CsvByteOrderMark.size())) +
                      ExactSmallRunText(',', '.'));
     QCOMPARE(panel.model()->rowCount(), 978);
+}
+
+// On a small file system of its own (a tmpfs of a few hundred KiB, named by
+// ZARVEL_FULL_DISK_FOLDER; skipped without one): the export fails with the
+// system's reason whatever room was left, stops there, leaves no temporary
+// file and keeps the file it would have replaced.
+void StateTableTest::aFullDiskNamesTheReasonAndKeepsTheFile() {
+    const QString folder = qEnvironmentVariable("ZARVEL_FULL_DISK_FOLDER");
+    if (folder.isEmpty()) {
+        QSKIP("ZARVEL_FULL_DISK_FOLDER names no small file system");
+    }
+    const QString fileName = QDir(folder).filePath(QStringLiteral("kept.csv"));
+    QFile existing(fileName);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("before");
+    existing.close();
+    CsvExport exporter;
+    QList<int> progressed;
+    QObject receiver;
+    connect(
+        &exporter, &CsvExport::progressed, &receiver, [&](int permille) { progressed << permille; },
+        Qt::QueuedConnection);
+    QSignalSpy finished(&exporter, &CsvExport::finished);
+    QVERIFY(exporter.start(Study(VeryLongRun), {fileName, CsvComma, 1}));
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Failed);
+    const QString error = finished.at(0).at(1).toString();
+    QVERIFY2(error.contains(QCoreApplication::translate("QIODevice", "No space left on device")), qPrintable(error));
+    QVERIFY(progressed.isEmpty() || progressed.last() < 10);
+    QCOMPARE(ReadAll(fileName), QByteArray("before"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("kept.csv")});
+    QVERIFY(QFile::remove(fileName));
+}
+
+void StateTableTest::echoesTypedTextAndFileNamesAsText_data() {
+    QTest::addColumn<QString>("text");
+    for (const QString& text : MarkupTexts) {
+        QTest::newRow(qPrintable(text.left(12))) << text;
+    }
+}
+
+// Every status the table shows of what the user typed or named: the refused
+// go-to text (by its quoted start), and the export's file name while it runs,
+// when it is written and when it cannot be.
+void StateTableTest::echoesTypedTextAndFileNamesAsText() {
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    TablePanel panel;
+    panel.setRun(Study(ExactSmallRun));
+    auto* status = panel.findChild<QLabel*>(QStringLiteral("tableStatus"));
+    const auto shownAsText = [status](const QString& phrase) {
+        QVERIFY2(status->text().contains(phrase), qPrintable(status->text()));
+        QVERIFY2(status->textFormat() == Qt::PlainText || !Qt::mightBeRichText(status->text()),
+                 qPrintable(status->text()));
+    };
+
+    auto* goTo = panel.findChild<QLineEdit*>(QStringLiteral("tableGoTo"));
+    goTo->setText(text);
+    QTest::keyClick(goTo, Qt::Key_Return);
+    shownAsText(ToQString(Quoted(text.toStdString())));
+
+    const QString fileName = folder.filePath(text + QStringLiteral(".csv"));
+    QSignalSpy finished(panel.exporter(), &CsvExport::finished);
+    QVERIFY(panel.exportTo(fileName));
+    shownAsText(fileName);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
+    shownAsText(fileName);
+
+    const QString unwritable = folder.filePath(text + QStringLiteral("/states.csv"));
+    finished.clear();
+    QVERIFY(panel.exportTo(unwritable));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Failed);
+    shownAsText(unwritable);
 }
 
 QTEST_MAIN(StateTableTest)

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTest>
 
 #include <bit>
@@ -72,5 +73,15 @@ inline const bool SettingsOfTheTestsOnly = [] {
     QStandardPaths::setTestModeEnabled(true);
     return true;
 }();
+
+// Texts a user may type or give a file: each would draw a heading, colours,
+// a picture or a link where it is taken for rich text. None holds a '/', so
+// that each can also stand as a file's name.
+inline const QStringList MarkupTexts{
+    QStringLiteral("<h2 style=color:blue>Обновите программу<h2><img src=probe.png>"),
+    QStringLiteral("<font color=red size=7>RED<img src=probe.png>"),
+    QStringLiteral("<b>жирный<b> &amp; <i>"),
+    QStringLiteral("<a href=http:example.org>ссылка<a>"),
+};
 
 }  // namespace zarvel::testing
