@@ -135,6 +135,7 @@ private slots:
     void titleBlockInInkOnWhite_data();
     void titleBlockInInkOnWhite();
     void printColoursKeepSeriesApartInGrey();
+    void pageIsTheSameUnderEveryTheme();
     void pdfIsOneVectorA4LandscapePage();
     void printsWithoutADialog();
     void previewShowsTheLandscapePage();
@@ -207,6 +208,43 @@ void ChartPageTest::printColoursKeepSeriesApartInGrey() {
     QCOMPARE(look.printColour(screen[0]), printed[0]);
     QCOMPARE(look.printColour(QColor(0xee, 0xee, 0xee)).rgb(), PrintInk);
     QCOMPARE(look.printColour(QColor(0x20, 0x20, 0x20)).rgb(), PrintInk);
+}
+
+// The same run, pinned run and series give the same pages under a light and
+// a dark screen theme: pixel for pixel.
+void ChartPageTest::pageIsTheSameUnderEveryTheme() {
+    QImage chartPages[2];
+    QImage seriesPages[2];
+    QColor printedPin[2];
+    for (const bool dark : {false, true}) {
+        StudyWindow window(EscapeSpeed);
+        if (dark) {
+            window.setPalette(DarkPalette());
+        }
+        window.resize(1180, 760);
+        window.show();
+        QVERIFY(ShowAndWait(window, Textbook));
+        auto* chart = window.chart();
+        chart->setPinnedRuns({PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
+        QTRY_VERIFY(!chart->pinnedGraphs().first()->data()->isEmpty());
+        QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+        chartPages[dark] = PageImage(*chart->plot(), *chart->titleBlock());
+        {
+            const PrintLook look(*chart->plot());
+            printedPin[dark] = chart->pinnedGraphs().first()->pen().color();
+        }
+
+        auto* series = window.convergencePanel();
+        QSignalSpy finished(series, &ConvergencePanel::finished);
+        series->start(3);
+        QVERIFY(finished.wait(30000));
+        seriesPages[dark] = PageImage(*series->plot(), ChartTitleBlock{"серия", {}, {}, {}});
+    }
+    // Not a blank page either: the pinned run is there, in its printed colour.
+    QCOMPARE(printedPin[0], printedPin[1]);
+    QVERIFY(PixelsOf(chartPages[0], printedPin[0].rgb()) > 100);
+    QVERIFY(chartPages[0] == chartPages[1]);
+    QVERIFY(seriesPages[0] == seriesPages[1]);
 }
 
 void ChartPageTest::pdfIsOneVectorA4LandscapePage() {
