@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -27,6 +28,7 @@
 
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
+#include "runtime/convergence_page_words.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
@@ -143,6 +145,7 @@ private slots:
     void finalMarkIsWholeAtTheEdge();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
+    void convergencePageFollowsTheSeries();
     void convergenceCopiesSelectedRowsWithHeader();
 };
 
@@ -420,6 +423,55 @@ void ChartPageTest::convergenceChartSavesWithItsTitle() {
     QCOMPARE(png.size(), QSize(2245, 1587));
     QCOMPARE(png.pixel(4, 4) & 0xffffff, 0xffffffu);
     QVERIFY(DarkPixels(png, QRect(48, 48, 1400, 180)) > 2000);
+}
+
+// A series whose every program gap is ≤ 0 draws none of them where they
+// belong, only at the axis' edge: its page is there all the same, and says
+// what the panel says beside the chart.
+void ChartPageTest::convergencePageFollowsTheSeries() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, EjectionInput{1000.0f, 11195.0f, 0.1f, 3000.0f}));
+    ShowTabOf(window, window.convergencePanel());
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(2);
+    QVERIFY(finished.wait(30000));
+    QVERIFY(series->plot()->graph(ConvergencePanel::ProgramGapGraph)->data()->isEmpty());
+    QVERIFY(!series->plot()->graph(ConvergencePanel::BelowAxisGraph)->data()->isEmpty());
+    QCOMPARE(window.shownChartOutput(), series->output());
+    for (auto* action :
+         {series->output()->saveAction(), series->output()->printAction(), series->output()->previewAction()}) {
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    }
+    for (const char* name : {"convergenceSave", "convergencePrint", "convergencePreview"}) {
+        QVERIFY2(window.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
+    }
+    const auto title = series->titleBlock();
+    QVERIFY(title);
+    const auto text = [&](const char* name) {
+        return window.findChild<QLabel*>(QString::fromLatin1(name))->text().toStdString();
+    };
+    QVERIFY(!text("convergenceVerdict").empty());
+    QVERIFY(!text("convergenceNote").empty());
+    const std::vector<std::string> notes{ConvergenceSeriesExtent(2), text("convergenceVerdict"),
+                                         text("convergenceNote")};
+    QCOMPARE(title->notes, notes);
+    // On the page, under the title block's four lines.
+    ChartTitleBlock bare = *title;
+    bare.notes.clear();
+    const QImage withNotes = PageImage(*series->plot(), *title);
+    const QImage without = PageImage(*series->plot(), bare);
+    QVERIFY(DarkPixels(withNotes, QRect(24, 100, 1000, 120)) > DarkPixels(without, QRect(24, 100, 1000, 120)));
+
+    // A series stopped part way says so on its page.
+    series->start(20);
+    QTRY_VERIFY(series->rowsDone() > 0);
+    series->cancel();
+    QTRY_VERIFY(!series->running());
+    const auto stopped = series->titleBlock();
+    QVERIFY(stopped);
+    QCOMPARE(stopped->notes.at(1), text("convergenceStatus"));
 }
 
 void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
