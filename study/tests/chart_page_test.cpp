@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineF>
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -26,6 +27,8 @@
 
 #include <qcustomplot.h>
 
+#include <optional>
+
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/convergence_page_words.h"
@@ -34,11 +37,14 @@
 #include "study/convergence_panel.h"
 #include "study/print_look.h"
 #include "study/run_chart.h"
+#include "study/study_zoom.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
+
+Q_DECLARE_METATYPE(zarvel::EjectionInput)
 
 namespace {
 
@@ -143,6 +149,8 @@ private slots:
     void previewShowsTheLandscapePage();
     void drawsEveryGraphThePlotHolds();
     void finalMarkIsWholeAtTheEdge();
+    void finalLabelKeepsClear_data();
+    void finalLabelKeepsClear();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergencePageFollowsTheSeries();
@@ -374,6 +382,90 @@ void ChartPageTest::finalMarkIsWholeAtTheEdge() {
     // Zoomed away from the end, the mark is not drawn over the margin.
     plot->xAxis->setRange(100.0, 200.0);
     QVERIFY(!plot->graph(2)->visible());
+}
+
+void ChartPageTest::finalLabelKeepsClear_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("percent");
+    // Few ejections: the final label and the target's share a height.
+    QTest::newRow("1000/0/3/3000 at 1180 × 760")
+        << EjectionInput{1000.0f, 0.0f, 3.0f, 3000.0f} << QSize(1180, 760) << 100;
+    QTest::newRow("1000/0/3/3000 at 800 × 600")
+        << EjectionInput{1000.0f, 0.0f, 3.0f, 3000.0f} << QSize(800, 600) << 100;
+    // A curve that ends level, at the height of its last state.
+    QTest::newRow("unreachable, level at the end") << Unreachable << QSize(1180, 760) << 100;
+    // A short plot, its final state at the top.
+    QTest::newRow("textbook at 300 %") << Textbook << QSize(800, 600) << 300;
+}
+
+namespace {
+
+// The label's rectangle, in the plot's pixels as laid out now.
+QRectF ItemRect(const QCPItemText& item) {
+    return QRectF(item.topLeft->pixelPosition(), item.bottomRight->pixelPosition());
+}
+
+// What keeps the final label clear, at the layout it is drawn in: inside the
+// axis rect, apart from the target's label, off the program's last tenth.
+QString LabelClashes(const RunChart& chart) {
+    const QCustomPlot& plot = *chart.plot();
+    if (!chart.finalLabel()->visible()) {
+        return QStringLiteral("no final label");
+    }
+    const QRectF label = ItemRect(*chart.finalLabel());
+    QStringList clashes;
+    if (!QRectF(plot.axisRect()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(label)) {
+        clashes << QStringLiteral("leaves the plot");
+    }
+    if (chart.targetLabel()->visible() && label.intersects(ItemRect(*chart.targetLabel()))) {
+        clashes << QStringLiteral("covers the target's label");
+    }
+    // The curve as straight pieces between its points, looked at every pixel.
+    const auto* graph = plot.graph(0);
+    const auto last = graph->data()->at(graph->dataCount() - 1)->key;
+    const double from = last - plot.xAxis->range().size() / 10.0;
+    std::optional<QPointF> before;
+    for (auto it = graph->data()->findBegin(from); it != graph->data()->constEnd(); ++it) {
+        const QPointF at(plot.xAxis->coordToPixel(it->key), plot.yAxis->coordToPixel(it->value));
+        const QPointF start = before.value_or(at);
+        const int steps = std::max(1, static_cast<int>(QLineF(start, at).length()));
+        for (int step = 0; step <= steps; ++step) {
+            if (label.contains(start + (at - start) * step / steps)) {
+                clashes << QStringLiteral("covers the curve at %1").arg(it->key);
+                return clashes.join(QStringLiteral(", "));
+            }
+        }
+        before = at;
+    }
+    return clashes.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void ChartPageTest::finalLabelKeepsClear() {
+    QFETCH(EjectionInput, input);
+    QFETCH(QSize, size);
+    QFETCH(int, percent);
+    StudyWindow window(EscapeSpeed);
+    window.zoom()->setPercent(percent);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, input));
+    auto* chart = window.chart();
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    chart->plot()->replot();
+    const QString onScreen = LabelClashes(*chart);
+    QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen));
+
+    // The page lays the plot out anew, its label too.
+    QString onPage = QStringLiteral("not laid out");
+    const auto checked = connect(chart->plot(), &QCustomPlot::afterLayout, chart,
+                                 [&] { onPage = LabelClashes(*chart); });
+    PageImage(*chart->plot(), *chart->titleBlock());
+    disconnect(checked);
+    QVERIFY2(onPage.isEmpty(), qPrintable(onPage));
 }
 
 void ChartPageTest::keysGoToTheChartOnShow() {
