@@ -6,14 +6,70 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/file_dialog_fit.h"
 #include "app/first_expose.h"
+#include "runtime/qt_words.h"
 
 namespace zarvel {
+namespace {
+
+// The texts Qt's translation leaves in English (runtime/qt_words.h); asked
+// before Qt's own, being installed after it, and silent on every other text.
+class QtWordsTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
+        (void)disambiguation;
+        (void)n;
+        if (context == nullptr || sourceText == nullptr) {
+            return {};
+        }
+        const std::string_view russian = QtWordFor(context, sourceText);
+        return QString::fromUtf8(russian.data(), static_cast<qsizetype>(russian.size()));
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+void InstallQtWords(QCoreApplication& app) {
+    const QString name = QStringLiteral("ZarvelQtWords");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    auto* words = new QtWordsTranslator(&app);
+    words->setObjectName(name);
+    QCoreApplication::installTranslator(words);
+}
+
+}  // namespace
+
+void MoveUnnamedSettings(const QString& organisation) {
+    QSettings named;
+    if (!named.allKeys().isEmpty()) {
+        return;
+    }
+    QSettings unnamed(organisation, QCoreApplication::applicationName());
+    const QStringList keys = unnamed.allKeys();
+    if (keys.isEmpty()) {
+        return;
+    }
+    for (const QString& key : keys) {
+        named.setValue(key, unnamed.value(key));
+    }
+    named.sync();
+    // Left behind only where the new place could not be written.
+    if (named.status() == QSettings::NoError) {
+        unnamed.clear();
+    }
+}
 
 bool InstallQtTranslation(QCoreApplication& app) {
+    InstallQtWords(app);
     const QString name = QStringLiteral("ZarvelQtTranslation");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
         return true;
@@ -27,6 +83,12 @@ bool InstallQtTranslation(QCoreApplication& app) {
     for (const QString& folder : folders) {
         if (translator->load(QStringLiteral("qtbase_ru"), folder)) {
             QCoreApplication::installTranslator(translator);
+            // Ours again, so that they are asked before Qt's.
+            if (auto* words = app.findChild<QTranslator*>(QStringLiteral("ZarvelQtWords"),
+                                                          Qt::FindDirectChildrenOnly)) {
+                QCoreApplication::removeTranslator(words);
+                QCoreApplication::installTranslator(words);
+            }
             return true;
         }
     }
@@ -45,7 +107,12 @@ QIcon EmbeddedProgramIcon() {
 QIcon ProgramIcon(const QString& desktopId) { return QIcon::fromTheme(desktopId, EmbeddedProgramIcon()); }
 
 void SetUpApplication(QApplication& app, const char* programName, const char* version) {
+    // The settings' file: ~/.config/Zarvel/<program>.conf on Linux.
+    app.setOrganizationName(QStringLiteral("Zarvel"));
+    app.setOrganizationDomain(QStringLiteral("zarvel.org"));
     app.setApplicationName(QString::fromUtf8(programName));
+    // Before the names were set the file was under Qt's stand-in name.
+    MoveUnnamedSettings(QStringLiteral("Unknown Organization"));
     app.setApplicationDisplayName(QStringLiteral("Zarvel"));
     app.setApplicationVersion(QString::fromUtf8(version));
     // The id of the installed menu entry (packaging/CMakeLists.txt): Wayland
@@ -67,6 +134,7 @@ void SetUpApplication(QApplication& app, const char* programName, const char* ve
         });
     });
     InstallQtTranslation(app);
+    FitFileDialogColumns(app);
 }
 
 }  // namespace zarvel

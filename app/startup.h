@@ -13,8 +13,14 @@ namespace zarvel {
 
 // Loads Qt's own Russian texts (the boxes' context menu, the standard buttons,
 // the command-line parser's words) whatever the locale, since the program
-// speaks only Russian. Returns whether they were found; once per application.
+// speaks only Russian, and ours for the few it leaves in English. Returns
+// whether Qt's were found; once per application.
 bool InstallQtTranslation(QCoreApplication& app);
+
+// The settings an older start kept under `organisation` (Qt's "Unknown
+// Organization" where none was named), moved to the application's own place
+// when that holds none yet.
+void MoveUnnamedSettings(const QString& organisation);
 
 // The spacecraft embedded in the program, in each size the menu entry installs.
 QIcon EmbeddedProgramIcon();
@@ -23,7 +29,8 @@ QIcon EmbeddedProgramIcon();
 // and the embedded spacecraft where the theme has none (uninstalled).
 QIcon ProgramIcon(const QString& desktopId);
 
-// Names the application and its version for the desktop, gives every window
+// Names the organisation, the application and its version for the desktop
+// and the settings' file, gives every window
 // the program's icon and loads Qt's Russian texts. The embedded icon comes at
 // once; the theme's (ProgramIcon) replaces it just after the first window is
 // on screen, where the theme has one.

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/ejection.h"
 
@@ -18,6 +19,9 @@ struct ChartTitleBlock {
     std::string inputs;   // M0, V0, m and u
     std::string outcome;  // count, speed and mass, or the reason the run stopped
     std::string shows;    // what the chart shows
+    // What the chart's owner says of it beside the chart on screen, a
+    // paragraph each, so that the page says it too; none for the run's chart.
+    std::vector<std::string> notes;
 };
 
 // The program a target belongs to and the target: "zarvel2: вторая космическая

@@ -15,6 +15,7 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/qt_text.h"
 #include "study/print_look.h"
@@ -42,15 +43,21 @@ QFont TitleFont(int pixels, bool bold) {
 // Draws the lines of the title block from `top`, wrapped to `width`; gives
 // where the next thing may start.
 double PaintTitle(QPainter& painter, const ChartTitleBlock& title, double left, double top, double width) {
-    const struct {
+    struct Line {
         const std::string& text;
         QFont font;
-    } lines[] = {
+    };
+    std::vector<Line> lines{
         {title.heading, TitleFont(19, true)},
         {title.inputs, TitleFont(14, false)},
         {title.outcome, TitleFont(14, false)},
         {title.shows, TitleFont(14, true)},
     };
+    for (const auto& note : title.notes) {
+        if (!note.empty()) {
+            lines.push_back({note, TitleFont(13, false)});
+        }
+    }
     painter.setPen(QColor::fromRgb(PrintInk));
     for (const auto& line : lines) {
         painter.setFont(line.font);

@@ -31,6 +31,7 @@
 #include "runtime/chart_title_block.h"
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_cells.h"
+#include "runtime/convergence_page_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
@@ -193,30 +194,45 @@ void ConvergencePanel::createPlot() {
 
 void ConvergencePanel::createOutput() {
     output_ = new ChartOutput(
-        plot_,
-        [this]() -> std::optional<ChartTitleBlock> {
-            if (!run_ || gapGraph_->data()->isEmpty()) {
-                return std::nullopt;
-            }
-            const auto& run = run_->run;
-            return ChartTitleBlockOf(run.input(), run.targetSpeed(), run.outcome(), ConvergenceChartCaption);
-        },
-        QStringLiteral("zarvel-сходимость"), this);
+        plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-сходимость"), this);
     saveButton_ = new QPushButton(output_->saveAction()->text(), this);
     saveButton_->setObjectName(QStringLiteral("convergenceSave"));
     printButton_ = new QPushButton(output_->printAction()->text(), this);
     printButton_->setObjectName(QStringLiteral("convergencePrint"));
+    previewButton_ = new QPushButton(output_->previewAction()->text(), this);
+    previewButton_->setObjectName(QStringLiteral("convergencePreview"));
     connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
     connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
+    connect(previewButton_, &QPushButton::clicked, output_, &ChartOutput::previewAndPrint);
     // Enabled with their actions, that is once the series has a row.
     const auto followActions = [this] {
         saveButton_->setEnabled(output_->saveAction()->isEnabled());
         printButton_->setEnabled(output_->printAction()->isEnabled());
+        previewButton_->setEnabled(output_->previewAction()->isEnabled());
     };
-    for (auto* action : {output_->saveAction(), output_->printAction()}) {
+    for (auto* action : {output_->saveAction(), output_->printAction(), output_->previewAction()}) {
         connect(action, &QAction::changed, this, followActions);
     }
     followActions();
+}
+
+std::optional<ChartTitleBlock> ConvergencePanel::titleBlock() const {
+    // Any row of the series is a page, whichever of its graphs draws it:
+    // where every program gap is ≤ 0 only the exact gaps and the marks at the
+    // axis' edge are drawn.
+    if (!run_ || rows_.empty()) {
+        return std::nullopt;
+    }
+    const auto& run = run_->run;
+    auto title = ChartTitleBlockOf(run.input(), run.targetSpeed(), run.outcome(), ConvergenceChartCaption);
+    // What the panel says beside the chart, the page says too.
+    title.notes = {ConvergenceSeriesExtent(maxK_)};
+    if (running_ || rowsDone_ < maxK_ + 1) {
+        title.notes.push_back(status_->text().toStdString());
+    }
+    title.notes.push_back(verdict_->text().toStdString());
+    title.notes.push_back(note_->text().toStdString());
+    return title;
 }
 
 void ConvergencePanel::createLayout(QLayout* controls) {
@@ -234,6 +250,7 @@ void ConvergencePanel::createLayout(QLayout* controls) {
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(saveButton_);
     statusRow->addWidget(printButton_);
+    statusRow->addWidget(previewButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addLayout(statusRow);
@@ -243,7 +260,8 @@ void ConvergencePanel::createLayout(QLayout* controls) {
     setTabOrder(cancelButton_, table_);
     setTabOrder(table_, saveButton_);
     setTabOrder(saveButton_, printButton_);
-    setTabOrder(printButton_, plot_);
+    setTabOrder(printButton_, previewButton_);
+    setTabOrder(previewButton_, plot_);
 }
 
 void ConvergencePanel::connectControls() {

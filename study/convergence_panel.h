@@ -9,9 +9,11 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "calc/convergence.h"
+#include "runtime/chart_title_block.h"
 #include "study/background_work.h"
 #include "study/studied_run.h"
 
@@ -51,6 +53,10 @@ public:
     QCustomPlot* plot() const { return plot_; }
     // Save, print and preview of the chart, with the run's title block.
     ChartOutput* output() const { return output_; }
+    // The page's title block: the run's, with the series' extent, its state
+    // while it is not complete, the verdict and the note under the chart;
+    // nothing before the series has a row.
+    std::optional<ChartTitleBlock> titleBlock() const;
 
     // The selected rows under the header, tab-separated, to the clipboard
     // (Ctrl+C in the table); false when no row is selected.
@@ -109,6 +115,7 @@ private:
     ChartOutput* output_;
     QPushButton* saveButton_;
     QPushButton* printButton_;
+    QPushButton* previewButton_;
     QCPGraph* exactGraph_;
     QCPGraph* belowAxisGraph_;
     QCPGraph* markedGraph_;

@@ -49,12 +49,43 @@ QColor AtGrey(float hue, float saturation, double grey) {
 
 }  // namespace
 
+QPalette PaperPalette() {
+    QPalette paper(Qt::black, Qt::white);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+        paper.setColor(group, QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
+        paper.setColor(group, QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+        paper.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xff));
+        paper.setColor(group, QPalette::LinkVisited, QColor(0xff, 0x00, 0xff));
+    }
+    return paper;
+}
+
+QColor PrintLook::paperColour(const QColor& screen) const {
+    // The roles the charts draw in, the colours first: where a theme gives
+    // two roles one colour, the series' role wins over the text's.
+    constexpr std::array Roles{QPalette::Highlight,  QPalette::LinkVisited, QPalette::Link,   QPalette::Text,
+                               QPalette::WindowText, QPalette::Base,        QPalette::Window, QPalette::Mid};
+    const QPalette shown = plot_.palette();
+    const QPalette paper = PaperPalette();
+    for (const auto role : Roles) {
+        if (shown.color(role).rgb() == screen.rgb()) {
+            QColor printed = paper.color(role);
+            printed.setAlpha(screen.alpha());
+            return printed;
+        }
+    }
+    return screen;
+}
+
 double GreyOf(const QColor& colour) { return 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF(); }
 
-QColor PrintLook::printColour(const QColor& screen) {
-    if (!screen.isValid() || screen.alpha() == 0) {
-        return screen;
+QColor PrintLook::printColour(const QColor& shown) {
+    if (!shown.isValid() || shown.alpha() == 0) {
+        return shown;
     }
+    const QColor screen = paperColour(shown);
     const QColor hsl = screen.toHsl();
     if (hsl.hslSaturationF() < GreySaturation || hsl.hslHueF() < 0) {
         QColor ink = QColor::fromRgb(PrintInk);

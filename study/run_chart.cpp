@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
@@ -25,6 +27,7 @@
 #include "runtime/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
+#include "study/label_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
 
@@ -140,8 +143,10 @@ void RunChart::createPlot() {
     finalMark_->setLineStyle(QCPGraph::lsNone);
     finalMark_->removeFromLegend();
     finalLabel_ = new QCPItemText(plot_);
-    finalLabel_->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
-    finalLabel_->setPadding(QMargins(4, 2, 8, 4));
+    // Placed anew at every layout, on screen and on a page (placeFinalLabel).
+    finalLabel_->position->setType(QCPItemPosition::ptAbsolute);
+    finalLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    finalLabel_->setPadding(QMargins(4, 2, 4, 2));
     targetLine_ = new QCPItemStraightLine(plot_);
     targetLabel_ = new QCPItemText(plot_);
     targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -155,6 +160,7 @@ void RunChart::createPlot() {
 
     output_ = new ChartOutput(
         plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
+    connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeFinalLabel);
 }
 
 void RunChart::createLayout() {
@@ -315,7 +321,6 @@ void RunChart::applyView() {
         if (key && value) {
             const auto text = ToQString(words.finalLabel(last, *value));
             finalMark_->addData(*key, *value);
-            finalLabel_->position->setCoords(*key, *value);
             finalLabel_->setText(text);
             finalLabel_->setVisible(true);
             plot_->setAccessibleDescription(QStringLiteral("Последнее состояние: %1").arg(text));
@@ -471,6 +476,69 @@ void RunChart::showFinalMark() {
                         plot_->xAxis->range().contains(finalMark_->data()->at(0)->key) &&
                         plot_->yAxis->range().contains(finalMark_->data()->at(0)->value);
     finalMark_->setVisible(inView);
+}
+
+QPolygonF RunChart::curveEnd(const QCPGraph& graph, double from, double to) const {
+    QPolygonF curve;
+    if (!graph.visible()) {
+        return curve;
+    }
+    const bool steps = graph.lineStyle() == QCPGraph::lsStepLeft;
+    const auto data = graph.data();
+    for (auto it = data->findBegin(from); it != data->constEnd() && it->key <= to; ++it) {
+        const QPointF at(plot_->xAxis->coordToPixel(it->key), plot_->yAxis->coordToPixel(it->value));
+        if (steps && !curve.isEmpty()) {
+            curve << QPointF(at.x(), curve.last().y());  // the step's level, then its rise
+        }
+        curve << at;
+    }
+    return curve;
+}
+
+void RunChart::placeFinalLabel() {
+    if (!finalLabel_->visible() && finalMark_->data()->isEmpty()) {
+        return;
+    }
+    const QRectF area = plot_->axisRect()->rect();
+    if (finalMark_->data()->isEmpty() || area.isEmpty()) {
+        finalLabel_->setVisible(false);
+        return;
+    }
+    const auto mark = finalMark_->data()->at(0);
+    const QPointF point(plot_->xAxis->coordToPixel(mark->key), plot_->yAxis->coordToPixel(mark->value));
+    // Beyond the plot the label would stand for nothing in view.
+    finalLabel_->setVisible(std::isfinite(point.x()) && std::isfinite(point.y()) &&
+                            area.adjusted(-1.0, -1.0, 1.0, 1.0).contains(point));
+    if (!finalLabel_->visible()) {
+        return;
+    }
+    // The label's size as it draws itself: its text and its padding.
+    const QRectF text = QFontMetricsF(finalLabel_->font())
+                            .boundingRect(QRectF(), Qt::TextDontClip | finalLabel_->textAlignment(),
+                                          finalLabel_->text());
+    const QMargins padding = finalLabel_->padding();
+    const QSizeF size(text.width() + padding.left() + padding.right(),
+                      text.height() + padding.top() + padding.bottom());
+    // The target's label above its line, or under it where the line runs
+    // along the plot's top.
+    targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    if (targetLabel_->visible() && targetLabel_->topLeft->pixelPosition().y() < area.top()) {
+        targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    std::vector<QRectF> avoid;
+    if (targetLabel_->visible()) {
+        avoid.emplace_back(targetLabel_->topLeft->pixelPosition(), targetLabel_->bottomRight->pixelPosition());
+    }
+    if (plot_->legend->visible()) {
+        avoid.emplace_back(plot_->legend->outerRect());
+    }
+    // The last tenth of the curves in view, up to the final state.
+    const auto range = plot_->xAxis->range();
+    const double from = mark->key - range.size() / 10.0;
+    const std::vector<QPolygonF> curves{curveEnd(*program_, from, mark->key), curveEnd(*continuous_, from, mark->key)};
+    constexpr double Gap = 8.0;  // clear of the final mark's disc
+    const QRectF place = PlaceLabel(size, point, Gap, area, avoid, curves);
+    finalLabel_->position->setCoords(place.topLeft());
 }
 
 void RunChart::applyPalette() {

@@ -7,6 +7,7 @@
 // summaries for the visible range and redrawn on every zoom and pan.
 #pragma once
 
+#include <QPolygonF>
 #include <QWidget>
 
 #include <cstddef>
@@ -70,6 +71,9 @@ public:
     std::optional<ChartTitleBlock> titleBlock() const;
 
     QCustomPlot* plot() const { return plot_; }
+    // The final state's label and the target's, as the plot lays them out now.
+    const QCPItemText* finalLabel() const { return finalLabel_; }
+    const QCPItemText* targetLabel() const { return targetLabel_; }
     // What the chart shows now, as it was handed to the plot.
     const ChartSeries& shownData() const { return shown_; }
 
@@ -98,6 +102,12 @@ private:
     // The final state's mark is drawn beyond the plot's edge, so that it is
     // whole at the end of the run, and only while its key is in view.
     void showFinalMark();
+    // The final state's label beside its mark: inside the plot, clear of the
+    // target's label and the legend and off the curves' last tenth in view;
+    // at every layout, so on a page too.
+    void placeFinalLabel();
+    // `graph` between the keys `from` and `to`, in the plot's pixels as drawn.
+    QPolygonF curveEnd(const QCPGraph& graph, double from, double to) const;
 
     StudiedRunPointer run_;
     ChartView view_ = ChartView::ByEjection;

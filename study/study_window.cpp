@@ -4,10 +4,12 @@
 #include "study/study_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -53,6 +55,10 @@ QScrollArea* Scrolled(QWidget* page) {
     return area;
 }
 
+// A window decoration's usual room when the window has not been shown yet
+// and its frame is still unknown: a title bar and thin borders.
+constexpr QSize UsualFrame{8, 38};
+
 }  // namespace
 
 StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Qt::Window), targetSpeed_(targetSpeed) {
@@ -75,7 +81,7 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     zoom_ = new StudyZoom(this);
     createHelpKey();
 
-    resize(1180, 760);
+    resize(PreferredSize);
     showSummary();
     showComparison();
 }
@@ -248,7 +254,37 @@ void StudyWindow::showCalculation(const EjectionInput& input, const EjectionOutc
     }
 }
 
+QRect StudyWindow::FittedGeometry(QRect available, QSize frame) {
+    const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+    const QSize size = PreferredSize.boundedTo(room);
+    // The frame's top-left corner, so that the frame too is inside the area;
+    // the frame's room is taken as shared by its left and right and all above.
+    const QPoint corner = available.topLeft() +
+                          QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
+    return QRect(corner + QPoint(frame.width() / 2, frame.height() - frame.width() / 2), size);
+}
+
+void StudyWindow::fitToScreen() {
+    // The screen of the window it was opened from, where there is one.
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : UsualFrame;
+    const QRect fitted = FittedGeometry(screen->availableGeometry(), frame);
+    resize(fitted.size());
+    // A window's position is that of its frame.
+    move(fitted.topLeft() - QPoint(frame.width() / 2, frame.height() - frame.width() / 2));
+}
+
 void StudyWindow::open() {
+    if (!placed_) {
+        placed_ = true;
+        fitToScreen();
+    }
     show();
     if (isMinimized()) {
         showNormal();

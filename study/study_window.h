@@ -39,8 +39,19 @@ public:
     // Stops the series under way; an export under way finishes from its run.
     void showCalculation(const zarvel::EjectionInput& input, const zarvel::EjectionOutcome& outcome);
 
-    // Shows the window, or brings it to the front.
+    // Shows the window, or brings it to the front. The first time it opens
+    // within the free area of the screen it is on, at a size that fits there.
     void open();
+
+    // The size it opens at where the screen has room for it.
+    static constexpr QSize PreferredSize{1180, 760};
+
+    // Where the window opens on a screen whose free area is `available`, given
+    // the room the window frame takes (`frame`: extra width and height): the
+    // preferred size, or the free area less the frame where that is smaller
+    // (the pages fold and scroll as they do when resized by hand), centred in
+    // it. The window's own geometry, without the frame.
+    static QRect FittedGeometry(QRect available, QSize frame);
 
     // The run shown now; empty before the first calculation has been recorded.
     const StudiedRunPointer& run() const { return run_; }
@@ -82,8 +93,11 @@ private:
     void onLoaded(StudiedRunPointer run);
     void showSummary();
     void showComparison();
+    // Places the window on its screen's free area (FittedGeometry).
+    void fitToScreen();
 
     float targetSpeed_;
+    bool placed_ = false;  // fitted to the screen, at the first show
     // A calculation that came while the window was closed: recorded when it opens.
     std::optional<EjectionInput> pending_;
     EjectionInput loadingInput_{};

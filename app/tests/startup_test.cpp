@@ -2,16 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up: Qt's own texts are Russian in any locale (CTest runs this in the
-// C locale), and every window carries the spacecraft even uninstalled.
+// C locale), those its translation misses too, the file dialog shows whole
+// dates, the settings have a place of their own, and every window carries the
+// spacecraft even uninstalled.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 #include "app/startup.h"
 
@@ -31,7 +46,10 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { zarvel::SetUpApplication(*qApp, "zarvel2", "1.00"); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        zarvel::SetUpApplication(*qApp, "zarvel2", "1.00");
+    }
 
     // The boxes' right-click menu: Undo, Cut, Copy, Paste, Delete, Select All.
     void contextMenuIsRussian() {
@@ -59,8 +77,94 @@ private slots:
     }
 
     void loadingTwiceIsHarmless() {
+        const auto installed = qApp->findChildren<QTranslator*>().size();
         QVERIFY(zarvel::InstallQtTranslation(*qApp));
-        QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
+        QCOMPARE(qApp->findChildren<QTranslator*>().size(), installed);
+    }
+
+    // What Qt's translation leaves in English: a menu's Ctrl+Return, the file
+    // dialog's types, the body of «О Qt».
+    void missingQtTextsAreRussian() {
+        QCOMPARE(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText),
+                 QStringLiteral("Ctrl+Enter"));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Папка"));
+        // Other texts are Qt's own still.
+        QVERIFY(IsRussian(QCoreApplication::translate("QFileDialog", "Look in:")));
+        QStringList texts;
+        QTimer::singleShot(0, qApp, [&texts] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return;
+            }
+            for (auto* label : box->findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            box->close();
+        });
+        QMessageBox::aboutQt(nullptr, QStringLiteral("О Qt"));
+        QVERIFY(texts.size() >= 2);
+        static const QRegularExpression english(QStringLiteral("\\b(the|is|and|for|of|under)\\b"));
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(english), qPrintable(text.left(200)));
+        }
+    }
+
+    // The date column holds a whole date; a folder's type is Russian.
+    void fileDialogShowsWholeDates() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("уроки")));
+        QFile file(folder.filePath(QStringLiteral("график.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFileDialog dialog(nullptr, QStringLiteral("Сохранить график"), folder.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.show();
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view != nullptr);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model != nullptr);
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
+        // Each date whole, in the locale's own writing, with the cell's margins.
+        const auto widest = [&] {
+            int width = 0;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QString date = model->index(row, 3, view->rootIndex()).data().toString();
+                width = std::max(width, view->fontMetrics().horizontalAdvance(date));
+            }
+            return width;
+        };
+        QTRY_VERIFY(widest() > 0);
+        QTRY_VERIFY2(view->columnWidth(3) >= widest() + 6,
+                     qPrintable(QStringLiteral("%1 < %2").arg(view->columnWidth(3)).arg(widest())));
+        QStringList types;
+        for (int row = 0; row < 2; ++row) {
+            types << model->index(row, 2, view->rootIndex()).data().toString();
+        }
+        QVERIFY2(types.contains(QStringLiteral("Папка")), qPrintable(types.join(QStringLiteral(", "))));
+    }
+
+    // The settings have the program's own place, and an older start's move there.
+    void settingsHaveAPlaceOfTheirOwn() {
+        QVERIFY2(QSettings().fileName().endsWith(QStringLiteral("/Zarvel/zarvel2.conf")),
+                 qPrintable(QSettings().fileName()));
+        QSettings().clear();
+        {
+            QSettings unnamed(QStringLiteral("Unknown Organization"), QStringLiteral("zarvel2"));
+            unnamed.setValue(QStringLiteral("study/zoom"), 3);
+        }
+        zarvel::MoveUnnamedSettings(QStringLiteral("Unknown Organization"));
+        QCOMPARE(QSettings().value(QStringLiteral("study/zoom")).toInt(), 3);
+        QVERIFY(QSettings(QStringLiteral("Unknown Organization"), QStringLiteral("zarvel2")).allKeys().isEmpty());
+        // Settings of its own are never overwritten by older ones.
+        {
+            QSettings unnamed(QStringLiteral("Unknown Organization"), QStringLiteral("zarvel2"));
+            unnamed.setValue(QStringLiteral("study/zoom"), 5);
+        }
+        zarvel::MoveUnnamedSettings(QStringLiteral("Unknown Organization"));
+        QCOMPARE(QSettings().value(QStringLiteral("study/zoom")).toInt(), 3);
+        QSettings().clear();
+        QSettings(QStringLiteral("Unknown Organization"), QStringLiteral("zarvel2")).clear();
     }
 
     // Where the icon theme has no such icon (nothing installed), the embedded

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QLabel>
+#include <QLineF>
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -28,18 +30,24 @@
 
 #include <qcustomplot.h>
 
+#include <optional>
+
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
+#include "runtime/convergence_page_words.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
 #include "study/print_look.h"
 #include "study/run_chart.h"
+#include "study/study_zoom.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
+
+Q_DECLARE_METATYPE(zarvel::EjectionInput)
 
 namespace {
 
@@ -138,13 +146,17 @@ private slots:
     void titleBlockInInkOnWhite_data();
     void titleBlockInInkOnWhite();
     void printColoursKeepSeriesApartInGrey();
+    void pageIsTheSameUnderEveryTheme();
     void pdfIsOneVectorA4LandscapePage();
     void printsWithoutADialog();
     void previewShowsTheLandscapePage();
     void drawsEveryGraphThePlotHolds();
     void finalMarkIsWholeAtTheEdge();
+    void finalLabelKeepsClear_data();
+    void finalLabelKeepsClear();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
+    void convergencePageFollowsTheSeries();
     void convergenceCopiesSelectedRowsWithHeader();
     void saveErrorShowsTheNameAsText_data();
     void saveErrorShowsTheNameAsText();
@@ -212,6 +224,43 @@ void ChartPageTest::printColoursKeepSeriesApartInGrey() {
     QCOMPARE(look.printColour(screen[0]), printed[0]);
     QCOMPARE(look.printColour(QColor(0xee, 0xee, 0xee)).rgb(), PrintInk);
     QCOMPARE(look.printColour(QColor(0x20, 0x20, 0x20)).rgb(), PrintInk);
+}
+
+// The same run, pinned run and series give the same pages under a light and
+// a dark screen theme: pixel for pixel.
+void ChartPageTest::pageIsTheSameUnderEveryTheme() {
+    QImage chartPages[2];
+    QImage seriesPages[2];
+    QColor printedPin[2];
+    for (const bool dark : {false, true}) {
+        StudyWindow window(EscapeSpeed);
+        if (dark) {
+            window.setPalette(DarkPalette());
+        }
+        window.resize(1180, 760);
+        window.show();
+        QVERIFY(ShowAndWait(window, Textbook));
+        auto* chart = window.chart();
+        chart->setPinnedRuns({PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
+        QTRY_VERIFY(!chart->pinnedGraphs().first()->data()->isEmpty());
+        QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+        chartPages[dark] = PageImage(*chart->plot(), *chart->titleBlock());
+        {
+            const PrintLook look(*chart->plot());
+            printedPin[dark] = chart->pinnedGraphs().first()->pen().color();
+        }
+
+        auto* series = window.convergencePanel();
+        QSignalSpy finished(series, &ConvergencePanel::finished);
+        series->start(3);
+        QVERIFY(finished.wait(30000));
+        seriesPages[dark] = PageImage(*series->plot(), ChartTitleBlock{"серия", {}, {}, {}});
+    }
+    // Not a blank page either: the pinned run is there, in its printed colour.
+    QCOMPARE(printedPin[0], printedPin[1]);
+    QVERIFY(PixelsOf(chartPages[0], printedPin[0].rgb()) > 100);
+    QVERIFY(chartPages[0] == chartPages[1]);
+    QVERIFY(seriesPages[0] == seriesPages[1]);
 }
 
 void ChartPageTest::pdfIsOneVectorA4LandscapePage() {
@@ -340,6 +389,90 @@ void ChartPageTest::finalMarkIsWholeAtTheEdge() {
     QVERIFY(!plot->graph(2)->visible());
 }
 
+void ChartPageTest::finalLabelKeepsClear_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("percent");
+    // Few ejections: the final label and the target's share a height.
+    QTest::newRow("1000/0/3/3000 at 1180 × 760")
+        << EjectionInput{1000.0f, 0.0f, 3.0f, 3000.0f} << QSize(1180, 760) << 100;
+    QTest::newRow("1000/0/3/3000 at 800 × 600")
+        << EjectionInput{1000.0f, 0.0f, 3.0f, 3000.0f} << QSize(800, 600) << 100;
+    // A curve that ends level, at the height of its last state.
+    QTest::newRow("unreachable, level at the end") << Unreachable << QSize(1180, 760) << 100;
+    // A short plot, its final state at the top.
+    QTest::newRow("textbook at 300 %") << Textbook << QSize(800, 600) << 300;
+}
+
+namespace {
+
+// The label's rectangle, in the plot's pixels as laid out now.
+QRectF ItemRect(const QCPItemText& item) {
+    return QRectF(item.topLeft->pixelPosition(), item.bottomRight->pixelPosition());
+}
+
+// What keeps the final label clear, at the layout it is drawn in: inside the
+// axis rect, apart from the target's label, off the program's last tenth.
+QString LabelClashes(const RunChart& chart) {
+    const QCustomPlot& plot = *chart.plot();
+    if (!chart.finalLabel()->visible()) {
+        return QStringLiteral("no final label");
+    }
+    const QRectF label = ItemRect(*chart.finalLabel());
+    QStringList clashes;
+    if (!QRectF(plot.axisRect()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(label)) {
+        clashes << QStringLiteral("leaves the plot");
+    }
+    if (chart.targetLabel()->visible() && label.intersects(ItemRect(*chart.targetLabel()))) {
+        clashes << QStringLiteral("covers the target's label");
+    }
+    // The curve as straight pieces between its points, looked at every pixel.
+    const auto* graph = plot.graph(0);
+    const auto last = graph->data()->at(graph->dataCount() - 1)->key;
+    const double from = last - plot.xAxis->range().size() / 10.0;
+    std::optional<QPointF> before;
+    for (auto it = graph->data()->findBegin(from); it != graph->data()->constEnd(); ++it) {
+        const QPointF at(plot.xAxis->coordToPixel(it->key), plot.yAxis->coordToPixel(it->value));
+        const QPointF start = before.value_or(at);
+        const int steps = std::max(1, static_cast<int>(QLineF(start, at).length()));
+        for (int step = 0; step <= steps; ++step) {
+            if (label.contains(start + (at - start) * step / steps)) {
+                clashes << QStringLiteral("covers the curve at %1").arg(it->key);
+                return clashes.join(QStringLiteral(", "));
+            }
+        }
+        before = at;
+    }
+    return clashes.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void ChartPageTest::finalLabelKeepsClear() {
+    QFETCH(EjectionInput, input);
+    QFETCH(QSize, size);
+    QFETCH(int, percent);
+    StudyWindow window(EscapeSpeed);
+    window.zoom()->setPercent(percent);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, input));
+    auto* chart = window.chart();
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    chart->plot()->replot();
+    const QString onScreen = LabelClashes(*chart);
+    QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen));
+
+    // The page lays the plot out anew, its label too.
+    QString onPage = QStringLiteral("not laid out");
+    const auto checked = connect(chart->plot(), &QCustomPlot::afterLayout, chart,
+                                 [&] { onPage = LabelClashes(*chart); });
+    PageImage(*chart->plot(), *chart->titleBlock());
+    disconnect(checked);
+    QVERIFY2(onPage.isEmpty(), qPrintable(onPage));
+}
+
 void ChartPageTest::keysGoToTheChartOnShow() {
     StudyWindow window(EscapeSpeed);
     window.show();
@@ -387,6 +520,55 @@ void ChartPageTest::convergenceChartSavesWithItsTitle() {
     QCOMPARE(png.size(), QSize(2245, 1587));
     QCOMPARE(png.pixel(4, 4) & 0xffffff, 0xffffffu);
     QVERIFY(DarkPixels(png, QRect(48, 48, 1400, 180)) > 2000);
+}
+
+// A series whose every program gap is ≤ 0 draws none of them where they
+// belong, only at the axis' edge: its page is there all the same, and says
+// what the panel says beside the chart.
+void ChartPageTest::convergencePageFollowsTheSeries() {
+    StudyWindow window(EscapeSpeed);
+    window.show();
+    QVERIFY(ShowAndWait(window, EjectionInput{1000.0f, 11195.0f, 0.1f, 3000.0f}));
+    ShowTabOf(window, window.convergencePanel());
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(2);
+    QVERIFY(finished.wait(30000));
+    QVERIFY(series->plot()->graph(ConvergencePanel::ProgramGapGraph)->data()->isEmpty());
+    QVERIFY(!series->plot()->graph(ConvergencePanel::BelowAxisGraph)->data()->isEmpty());
+    QCOMPARE(window.shownChartOutput(), series->output());
+    for (auto* action :
+         {series->output()->saveAction(), series->output()->printAction(), series->output()->previewAction()}) {
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    }
+    for (const char* name : {"convergenceSave", "convergencePrint", "convergencePreview"}) {
+        QVERIFY2(window.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
+    }
+    const auto title = series->titleBlock();
+    QVERIFY(title);
+    const auto text = [&](const char* name) {
+        return window.findChild<QLabel*>(QString::fromLatin1(name))->text().toStdString();
+    };
+    QVERIFY(!text("convergenceVerdict").empty());
+    QVERIFY(!text("convergenceNote").empty());
+    const std::vector<std::string> notes{ConvergenceSeriesExtent(2), text("convergenceVerdict"),
+                                         text("convergenceNote")};
+    QCOMPARE(title->notes, notes);
+    // On the page, under the title block's four lines.
+    ChartTitleBlock bare = *title;
+    bare.notes.clear();
+    const QImage withNotes = PageImage(*series->plot(), *title);
+    const QImage without = PageImage(*series->plot(), bare);
+    QVERIFY(DarkPixels(withNotes, QRect(24, 100, 1000, 120)) > DarkPixels(without, QRect(24, 100, 1000, 120)));
+
+    // A series stopped part way says so on its page.
+    series->start(20);
+    QTRY_VERIFY(series->rowsDone() > 0);
+    series->cancel();
+    QTRY_VERIFY(!series->running());
+    const auto stopped = series->titleBlock();
+    QVERIFY(stopped);
+    QCOMPARE(stopped->notes.at(1), text("convergenceStatus"));
 }
 
 void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
@@ -117,6 +118,9 @@ private slots:
     void init() { QSettings().remove(QStringLiteral("study")); }
 
     void goesDownTo800By600();
+    void opensWithinTheScreen_data();
+    void opensWithinTheScreen();
+    void opensWithinTheScreenItIsOn();
     void foldsTheSidePanelWhenNarrow();
     void noTextIsCutAtAnyStep_data();
     void noTextIsCutAtAnyStep();
@@ -138,6 +142,48 @@ void FitTest::goesDownTo800By600() {
              qPrintable(QStringLiteral("%1 × %2").arg(least.width()).arg(least.height())));
     window.resize(800, 600);
     QTRY_COMPARE(window.size(), QSize(800, 600));
+}
+
+void FitTest::opensWithinTheScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    // A frame of 8 × 38: 4 px at the left, right and bottom, 34 above.
+    QTest::newRow("800 × 600, a panel of 32 px at the top") << QRect(0, 32, 800, 568) << QRect(4, 66, 792, 530);
+    QTest::newRow("1366 × 768, a panel of 28 px at the bottom") << QRect(0, 0, 1366, 740) << QRect(93, 34, 1180, 702);
+    QTest::newRow("1920 × 1080 at twice the scale") << QRect(0, 0, 960, 540) << QRect(4, 34, 952, 502);
+    QTest::newRow("a second screen to the right, with room")
+        << QRect(1920, 0, 1920, 1050) << QRect(2290, 160, 1180, 760);
+}
+
+void FitTest::opensWithinTheScreen() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    const QSize frame(8, 38);
+    const QRect fitted = StudyWindow::FittedGeometry(available, frame);
+    QCOMPARE(fitted, expected);
+    // With its frame the window lies within the free area.
+    const QRect framed = fitted.adjusted(-4, -34, 4, 4);
+    QVERIFY2(
+        available.contains(framed),
+        qPrintable(
+            QStringLiteral("%1,%2 %3 × %4").arg(framed.x()).arg(framed.y()).arg(framed.width()).arg(framed.height())));
+}
+
+void FitTest::opensWithinTheScreenItIsOn() {
+    StudyWindow window(EscapeSpeed);
+    window.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1 × %2 on %3 × %4")
+                                                                        .arg(window.frameGeometry().width())
+                                                                        .arg(window.frameGeometry().height())
+                                                                        .arg(available.width())
+                                                                        .arg(available.height())));
+    // Shown again, it stays where the user left it.
+    window.close();
+    window.resize(640, 480);
+    window.open();
+    QTRY_COMPARE(window.size(), QSize(640, 480));
 }
 
 void FitTest::foldsTheSidePanelWhenNarrow() {
