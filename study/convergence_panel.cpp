@@ -88,7 +88,7 @@ QLayout* ConvergencePanel::createControls() {
     auto* halvingsCaption = new QLabel(QStringLiteral("Делений порции пополам K (m, m/2, … m/2^K):"), this);
     halvings_ = new QSpinBox(this);
     halvings_->setObjectName(QStringLiteral("convergenceHalvings"));
-    halvings_->setRange(1, MostHalvings);
+    halvings_->setRange(Halvings.fewest, Halvings.most);
     halvings_->setValue(DefaultHalvings);
     halvings_->setAccessibleName(QStringLiteral("Делений порции пополам K"));
     halvingsCaption->setBuddy(halvings_);
@@ -255,7 +255,7 @@ void ConvergencePanel::start(int maxK) {
         return;
     }
     cancel();
-    maxK_ = std::clamp(maxK, 1, MostHalvings);
+    maxK_ = std::clamp(maxK, Halvings.fewest, Halvings.most);
     halvings_->setValue(maxK_);
     rowsDone_ = 0;
     running_ = true;
