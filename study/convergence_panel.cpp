@@ -389,7 +389,7 @@ void ConvergencePanel::showSeries() {
             exactValues << *row->Exact.Gap.Value;
             shownAt = shownAt ? shownAt : row->Exact.Gap.Value;
         }
-        if (row->Marks.Any() && shownAt) {
+        if (ShowsPrecision(*row) && shownAt) {
             markKeys << key;
             markValues << *shownAt;
         }

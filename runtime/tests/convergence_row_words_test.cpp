@@ -20,7 +20,7 @@ namespace {
 // U+202F between the groups of three, as the tables write them.
 #define GROUP "\u202F"
 
-constexpr std::string_view MarkReason = "Здесь результат решает одинарная точность";
+constexpr std::string_view MarkReason = "Здесь сказывается одинарная точность";
 constexpr std::string_view NoReason = "";
 
 struct RowCase {
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 {"8", "0.00390625", "цель достигнута", "249" GROUP "879", "11" GROUP "200.084", "23.910156",
                  "11" GROUP "200.355887831889", "0.27190345688986095", "249" GROUP "879", "11" GROUP "200.116695878618",
-                 "0.23919195327107445", "разница"},
+                 "0.23919195327107445", "разность"},
                 {MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason,
                  MarkReason, MarkReason, MarkReason, MarkReason}},
         // No gas speed: the run faults, and what does not exist says why in its own tooltip.
@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                8,
                                '.',
                                "8\t0.00390625\tцель достигнута\t249879\t11200.084\t23.910156\t11200.355887831889\t"
-                               "0.27190345688986095\t249879\t11200.116695878618\t0.23919195327107445\tразница"},
+                               "0.27190345688986095\t249879\t11200.116695878618\t0.23919195327107445\tразность"},
                       CopyCase{"comma",
                                {1000.0f, 0.0f, 1.0f, 3000.0f},
                                8,
                                ',',
                                "8\t0,00390625\tцель достигнута\t249879\t11200,084\t23,910156\t11200,355887831889\t"
-                               "0,27190345688986095\t249879\t11200,116695878618\t0,23919195327107445\tразница"},
+                               "0,27190345688986095\t249879\t11200,116695878618\t0,23919195327107445\tразность"},
                       // No gas speed: the values that do not exist are left empty.
                       CopyCase{"missing",
                                {1000.0f, 0.0f, 1.0f, 0.0f},
