@@ -168,7 +168,7 @@ void ChartPageTest::titleBlockInInkOnWhite() {
     const auto title = chart->titleBlock();
     QVERIFY(title);
     QCOMPARE(title->heading, ProgramHeading(EscapeSpeed));
-    QCOMPARE(title->shows, "На графике: " + std::string(ChartViewWordsOf(chart->view()).choice) + ".");
+    QCOMPARE(title->shows, std::string("На графике: скорость по номеру выброса."));
     const QImage page = PageImage(*plot, *title);
     // White paper at the corners and between the title block and the chart.
     for (const QPoint corner : {QPoint(2, 2), QPoint(page.width() - 3, 2), QPoint(2, page.height() - 3),
