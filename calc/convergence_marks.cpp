@@ -12,7 +12,8 @@ ConvergenceMarks MarkConvergenceRow(float startMass, float portion, const Quanti
     ConvergenceMarks marks;
     if (exactGap.Value) {
         const double exact = *exactGap.Value;
-        marks.GapStrays = !programGap.Value || !(std::abs(*programGap.Value - exact) <= 0.1 * std::abs(exact));
+        marks.GapStrays = !programGap.Value ||
+                          !(std::abs(*programGap.Value - exact) <= GapStrayShare * std::abs(exact));
     }
     const float start = std::abs(startMass);
     if (std::isfinite(start) && start != 0.0f) {

@@ -12,10 +12,14 @@
 
 namespace zarvel {
 
+// How far the program's gap may lie from the exact one, as a share of the
+// exact gap, before the row is marked.
+inline constexpr double GapStrayShare = 0.1;
+
 // Why a row is marked; a row with neither shows the portions' own effect.
 struct ConvergenceMarks {
-    // The program's gap is more than a tenth of the exact gap away from the
-    // exact one, or missing where the exact one exists.
+    // The program's gap is more than GapStrayShare of the exact gap away
+    // from the exact one, or missing where the exact one exists.
     bool GapStrays = false;
     // The portion is at most half the spacing of single-precision numbers
     // just below |M0|: M0 − m can round back to M0, and the mass can stop

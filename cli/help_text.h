@@ -24,7 +24,7 @@ inline constexpr std::string_view
     TableHelp = "вместо итога — состояние после каждого выброса,\nCSV: n,speed,mass,gas (n от 0 до числа выбросов)";
 inline constexpr std::string_view EveryHelp = "с --table: только состояния 0, K, 2K, … и последнее";
 inline constexpr std::string_view
-    CompareHelp = "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разница";
+    CompareHelp = "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разность";
 inline constexpr std::string_view ConvergeHelp = "ряд расчётов с порциями m, m/2, … m/2^K (K от 0 до 20),\n"
                                                  "CSV: portion,outcome,n,speed,mass,continuous_speed,gap,\n"
                                                  "exact_n,exact_speed,exact_gap (точный счёт тех же порций)";

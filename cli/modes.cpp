@@ -21,6 +21,7 @@
 #include "calc/rocket_comparison.h"
 #include "cli/calculator.h"
 #include "runtime/comparison_words.h"
+#include "runtime/convergence_row_words.h"
 #include "runtime/csv.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
@@ -106,21 +107,9 @@ int PrintComparison(const Request& request, const Streams& io) {
     return ExplainFault(request.input, outcome, request.target, io.err);
 }
 
-void WriteQuantity(CsvWriter& csv, const Quantity<double>& quantity) {
-    quantity.Value ? csv.field(*quantity.Value) : csv.empty();
-}
-
 int PrintConvergence(const Request& request, const Streams& io) {
     CsvWriter csv(io.out);
-    csv.field("portion")
-        .field("outcome")
-        .field("n")
-        .field("speed")
-        .field("mass")
-        .field("continuous_speed")
-        .field("gap");
-    csv.field("exact_n").field("exact_speed").field("exact_gap");
-    csv.endRow();
+    WriteConvergenceHeader(csv);
     csv.flush();
     if (!io.out) return ExitFailed;
     // The rows come in any order from the threads; each is printed as soon as
@@ -134,16 +123,7 @@ int PrintConvergence(const Request& request, const Streams& io) {
                        const std::lock_guard lock(guard);
                        rows[static_cast<std::size_t>(row.K)] = row;
                        for (; next < rows.size() && rows[next]; ++next) {
-                           const ConvergenceRow& ready = *rows[next];
-                           csv.field(ready.Portion).field(OutcomeToken(ready.Outcome));
-                           csv.field(ready.Outcome.state.EjectionCount);
-                           csv.field(ready.Outcome.state.Speed).field(ready.Outcome.state.ShipMass);
-                           WriteQuantity(csv, ready.ContinuousSpeed);
-                           WriteQuantity(csv, ready.Gap);
-                           ready.Exact.Count.Value ? csv.field(*ready.Exact.Count.Value) : csv.empty();
-                           WriteQuantity(csv, ready.Exact.Speed);
-                           WriteQuantity(csv, ready.Exact.Gap);
-                           csv.endRow();
+                           WriteConvergenceRow(csv, *rows[next]);
                        }
                        csv.flush();
                        if (!io.out) stop.request_stop();

@@ -16,6 +16,7 @@
 #include "cli/calculator.h"
 #include "cli/help_text.h"
 #include "cli/modes.h"
+#include "runtime/front_end_rules.h"
 #include "runtime/number_text.h"
 #include "runtime/quoting.h"
 
@@ -248,8 +249,9 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
     }
     if (app.count("--converge") > 0) {
         const std::optional<std::int64_t> k = ReadCount(options.converge);
-        if (!k || *k > 20) {
-            return UsageError{"--converge: нужно целое число от 0 до 20, а задано " + Quoted(options.converge)};
+        if (!k || *k < Halvings.fewest || *k > Halvings.most) {
+            return UsageError{"--converge: нужно целое число от " + std::to_string(Halvings.fewest) + " до " +
+                              std::to_string(Halvings.most) + ", а задано " + Quoted(options.converge)};
         }
         request.convergeK = static_cast<int>(*k);
     }

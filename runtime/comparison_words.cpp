@@ -15,6 +15,15 @@ constexpr std::string_view ShareOfGain = " % прироста скорости";
 
 }  // namespace
 
+ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome) {
+    const ComparisonScope scope = ComparisonScopeOf(outcome);
+    const EjectionResult& at = outcome.state;
+    if (scope == ComparisonScope::Whole && at.EjectionCount > 0 && at.ShipMass == input.ShipMass) {
+        return ComparisonScope::NoContinuous;
+    }
+    return scope;
+}
+
 std::string AbsentValue(Absence why) { return "нет: " + DescribeAbsence(why); }
 
 std::string QuantityWords(const Quantity<double>& quantity, int digits, std::string_view unit) {
@@ -59,7 +68,7 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
     values[ExplanationRow] = ExplainGap(input, targetSpeed, outcome, comparison);
     // Values that do not apply to the run are left empty; the explanation
     // says once why.
-    const ComparisonScope scope = ComparisonScopeOf(outcome);
+    const ComparisonScope scope = ComparisonScopeFor(input, outcome);
     if (scope != ComparisonScope::Whole) {
         for (const ComparisonRow row : {ContinuousSpeedRow, ContinuousTargetRow, GapRow}) values[row].clear();
     }
@@ -73,7 +82,7 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
                                          const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
     const std::string target = MessageNumber(targetSpeed) + " м/с";
-    std::string gap = "Разница непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, "м/с");
+    std::string gap = "Разность непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, "м/с");
     if (comparison.Gap.Value) {
         gap += ", ";
         gap += comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
@@ -83,7 +92,7 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
                                 AfterEjections(at.EjectionCount) + ", масса корабля " + MessageNumber(at.ShipMass) +
                                 " кг" + (outcome.fault ? " (расчёт остановился)" : "");
     // What does not apply to the run is not printed; the explanation says once why.
-    switch (ComparisonScopeOf(outcome)) {
+    switch (ComparisonScopeFor(input, outcome)) {
     case ComparisonScope::Nothing:
         return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
     case ComparisonScope::NoContinuous:

@@ -44,6 +44,12 @@ inline constexpr std::array<std::string_view, ComparisonRowCount> ComparisonCapt
     "Что значит разность",
 };
 
+// Where the comparison applies to the run, as the words show it: as
+// ComparisonScopeOf, and besides a ship whose mass never changed has no
+// continuous counterpart either, the formula at its mass being the start
+// speed.
+ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome);
+
 // "нет: <why>", for a value that does not exist.
 std::string AbsentValue(Absence why);
 
@@ -55,7 +61,7 @@ std::string QuantityWords(const Quantity<double>& quantity, int digits, std::str
 std::string QuantityWords(const Quantity<std::int64_t>& quantity);
 
 // The panel's values for a run, in the order of ComparisonCaptions. Those that
-// do not apply to the run (ComparisonScopeOf) are empty, and the explanation
+// do not apply to the run (ComparisonScopeFor) are empty, and the explanation
 // says why: the panel shows the rows with a value.
 std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
                                                                   const EjectionOutcome& outcome,

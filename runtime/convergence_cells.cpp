@@ -44,16 +44,22 @@ ConvergenceCell ConvergenceOutcomeCell(const EjectionInput& input, float targetS
     return {std::string(OutcomeName(row.Outcome)), DescribeFault(rowInput, row.Outcome, targetSpeed)};
 }
 
+bool ShowsPrecision(const ConvergenceRow& row) { return row.Marks.Any() && row.Outcome.state.EjectionCount > 0; }
+
+std::string GapStrayPercent() { return MessageNumber(GapStrayShare * 100.0, 3) + std::string(NoBreakSpace) + "%"; }
+
 ConvergenceCell ConvergenceMarkCell(const ConvergenceRow& row) {
     const ConvergenceMarks& marks = row.Marks;
-    if (!marks.Any()) return {};
+    if (!ShowsPrecision(row)) return {};
     std::string text;
-    std::string why = "Здесь результат решает одинарная точность, а не размер порции: ";
+    std::string why = "Здесь сказывается одинарная точность: ";
     if (marks.GapStrays) {
-        text = "разница";
-        why += row.Gap.Value ? "разница программы с непрерывной формулой отходит от разницы точного счёта больше чем "
-                               "на десятую"
-                             : "у программы разницы с непрерывной формулой нет, а у точного счёта она есть";
+        text = "разность";
+        why += row.Gap.Value
+                   ? "разность программы с непрерывной формулой отличается от разности точного счёта больше "
+                     "чем на " +
+                         GapStrayPercent()
+                   : std::string("у программы разности с непрерывной формулой нет, а у точного счёта она есть");
     }
     if (marks.PortionBelowSpacing) {
         text += text.empty() ? "порция" : ", порция";

@@ -31,8 +31,15 @@ ConvergenceCell ConvergenceCountCell(const Quantity<std::int64_t>& count);
 // portion is halved.
 ConvergenceCell ConvergenceOutcomeCell(const EjectionInput& input, float targetSpeed, const ConvergenceRow& row);
 
-// Empty for a row without marks; else which mark, in a word or two, and why
-// in the tooltip.
+// True when the row shows single precision at work: it is marked and ejected
+// at least once (a row with no ejection computed nothing to weigh).
+bool ShowsPrecision(const ConvergenceRow& row);
+
+// "10 %": how far a program gap may stray from the exact one unmarked.
+std::string GapStrayPercent();
+
+// Empty for a row that does not show precision at work; else which mark, in
+// a word or two, and why in the tooltip.
 ConvergenceCell ConvergenceMarkCell(const ConvergenceRow& row);
 
 // The line under the chart on the gaps it cannot draw where they belong: the

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/convergence_cells.h"
 #include "runtime/messages.h"
 
 namespace zarvel {
@@ -41,34 +42,51 @@ bool ExactGapsHalve(std::span<const ConvergenceRow> rows) {
 
 std::string ConvergenceVerdict(std::span<const ConvergenceRow> rows) {
     if (rows.empty()) return {};
-    const std::string halving = "вдвое меньшие порции дают примерно вдвое меньшую разницу";
-    const std::optional<int> from = PrecisionDecidesFrom(rows);
+    const bool ejected = std::any_of(rows.begin(), rows.end(),
+                                     [](const auto& row) { return row.Outcome.state.EjectionCount > 0; });
+    if (!ejected) {
+        // Nothing was computed to weigh: no word on precision.
+        const bool startAbove = std::all_of(rows.begin(), rows.end(),
+                                            [](const auto& row) { return !row.Outcome.fault; });
+        return startAbove ? "Ни в одной строке ряда нет ни одного выброса: скорость на старте уже больше целевой."
+                          : "Ни в одной строке ряда нет ни одного выброса: расчёт каждой прервался на первом же "
+                            "выбросе.";
+    }
+    const std::string halving = "вдвое меньшие порции дают примерно вдвое меньшую разность";
+    const std::string percent = GapStrayPercent();
+    std::optional<int> from;
+    for (const ConvergenceRow& row : rows) {
+        if (ShowsPrecision(row) && (!from || row.K < *from)) from = row.K;
+    }
     if (!from) {
         const auto exact = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.Exact.Gap.Value; });
         if (exact == rows.end()) {
             return "Точного счёта для этих порций нет: " + DescribeAbsence(rows.front().Exact.Gap.Why) +
-                   ", и сказать, где верх берёт одинарная точность, нельзя.";
+                   ", и сказать, где сказывается одинарная точность, нельзя.";
         }
-        std::string text = "Ни в одной строке ряда одинарная точность не перевешивает: разница программы отходит от "
-                           "разницы точного счёта не больше чем на десятую";
+        std::string text = "Ни в одной строке ряда одинарная точность не сказывается: разность программы отличается "
+                           "от разности точного счёта не больше чем на " +
+                           percent;
         if (ExactGapsHalve(rows)) text += ", и " + halving;
         return text + ".";
     }
     const ConvergenceRow& row = *std::find_if(rows.begin(), rows.end(),
                                               [&](const ConvergenceRow& r) { return r.K == *from; });
-    std::string text = "С порции " + MessageNumber(row.Portion) + std::string(NoBreakSpace) + "кг (K" +
-                       std::string(NoBreakSpace) + "=" + std::string(NoBreakSpace) + std::to_string(row.K) +
-                       ") результат решает одинарная точность, а не размер порции: ";
+    // The first row that shows it, and no claim on the rows after it.
+    std::string text = "Первая строка, где сказывается одинарная точность, — порция " + MessageNumber(row.Portion) +
+                       std::string(NoBreakSpace) + "кг (K" + std::string(NoBreakSpace) + "=" +
+                       std::string(NoBreakSpace) + std::to_string(row.K) + "): ";
+    const std::string spacing = "порция не больше половины шага чисел одинарной точности у массы M0, и масса корабля "
+                                "может перестать меняться";
     if (row.Marks.GapStrays) {
-        text += "разница программы с непрерывной формулой (" + GapWords(row.Gap) +
-                ") отходит от разницы точного счёта (" + GapWords(row.Exact.Gap) + ") больше чем на десятую";
-        if (row.Marks.PortionBelowSpacing) {
-            text += ", а порция не больше половины шага чисел одинарной точности у массы M0, и масса корабля может "
-                    "перестать меняться";
-        }
+        text += row.Gap.Value ? "разность программы с непрерывной формулой (" + GapWords(row.Gap) +
+                                    ") отличается от разности точного счёта (" + GapWords(row.Exact.Gap) +
+                                    ") больше чем на " + percent
+                              : "у программы разности с непрерывной формулой нет, а у точного счёта она есть (" +
+                                    GapWords(row.Exact.Gap) + ")";
+        if (row.Marks.PortionBelowSpacing) text += ", а " + spacing;
     } else {
-        text += "порция не больше половины шага чисел одинарной точности у массы M0, и масса корабля может перестать "
-                "меняться";
+        text += spacing;
     }
     if (ExactGapsHalve(rows)) text += "; в точной арифметике " + halving + " во всём ряду";
     return text + ".";

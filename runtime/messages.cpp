@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "runtime/comparison_words.h"
 #include "runtime/number_text.h"
 #include "runtime/plural.h"
 #include "runtime/quoting.h"
@@ -123,12 +124,21 @@ std::string DescribeDivisionByZero(const EjectionInput& input, const EjectionRes
         return "Масса корабля M0 равна нулю. Прибавка скорости при выбросе — это u·m, делённое на массу корабля, "
                "поэтому уже первый выброс требует деления на ноль.\n\nЗадайте массу корабля больше нуля.";
     }
-    return Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. Скорость к этому "
-                "моменту — %3~м/с, она ещё не больше целевой скорости %4~м/с, а следующий выброс требует деления "
-                "на массу корабля, то есть на ноль.\n\nЧтобы разогнаться больше %4~м/с, увеличьте скорость "
-                "выбросов газов u или массу корабля M0.",
-                {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), Number(at.Speed),
-                 Number(targetSpeed)});
+    const std::string gone = Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. Скорость к "
+                                  "этому моменту — %3~м/с, она ещё не больше целевой скорости %4~м/с, а следующий "
+                                  "выброс требует деления на массу корабля, то есть на ноль.",
+                                  {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), Number(at.Speed),
+                                   Number(targetSpeed)});
+    // A gas thrown forward slows the ship down: more mass or gas would only
+    // slow it down longer.
+    if (input.GasSpeed < 0.0f) {
+        return gone + Fill("\n\nСкорость выбросов газов u отрицательна (%1~м/с): каждый выброс тормозит корабль. "
+                           "Задайте скорость выбросов газов u больше нуля.",
+                           {Number(input.GasSpeed)});
+    }
+    return gone + Fill("\n\nЧтобы разогнаться больше %1~м/с, увеличьте скорость выбросов газов u или массу корабля "
+                       "M0.",
+                       {Number(targetSpeed)});
 }
 
 std::string DescribeOverflow(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
@@ -201,8 +211,14 @@ std::string UnreachableReason(const EjectionInput& input, const EjectionResult& 
 }
 
 std::string DescribeUnreachable(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
+    // A speed that never moved did not "stop changing": it never changed.
+    const bool neverMoved = at.EjectionCount > 0 && at.Speed == input.StartSpeed;
     const std::string stopped =
-        at.EjectionCount == 0
+        neverMoved
+            ? Fill("Скорость корабля не менялась ни на одном выбросе: она осталась равной %1~м/с и никогда не "
+                   "превысит целевую скорость %2~м/с; расчёт остановился %3, когда выброс перестал что-либо менять.",
+                   {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount)})
+        : at.EjectionCount == 0
             ? Fill("Скорость корабля не меняется: выброс оставляет её равной %1~м/с, и она никогда не превысит "
                    "целевую скорость %2~м/с.",
                    {Number(at.Speed), Number(targetSpeed)})
@@ -328,7 +344,7 @@ std::string DescribeAbsence(Absence why) {
 std::string ExplainGap(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
                        const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
-    switch (ComparisonScopeOf(outcome)) {
+    switch (ComparisonScopeFor(input, outcome)) {
     case ComparisonScope::Nothing:
         if (input.ShipMass == 0.0f) {
             return "Масса корабля M0 равна нулю, и уже первый выброс требует деления на массу корабля, то есть на "
@@ -337,6 +353,13 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
         return "Расчёт прервался на первом же выбросе по причине, описанной в сообщении о нём, и сравнивать его "
                "с формулой ракеты нечего.";
     case ComparisonScope::NoContinuous:
+        if (at.ShipMass > 0.0f) {
+            return Fill("Масса корабля %1 всё та же, %2~кг: порция m так мала по сравнению с массой корабля, "
+                        "что в одинарной точности M0~−~m снова даёт M0, а непрерывная формула V0~+~u·ln(M0/\u2060M) "
+                        "при той же массе даёт скорость старта, поэтому сравнивать с ней нечего и её значений здесь "
+                        "нет.",
+                        {AfterEjections(at.EjectionCount), Number(at.ShipMass)});
+        }
         return Fill("Масса корабля в конце расчёта — %1~кг, а к кораблю нулевой или отрицательной массы "
                     "непрерывная формула V0~+~u·ln(M0/\u2060M) не применима, поэтому её значений здесь нет.",
                     {Number(at.ShipMass)});
@@ -348,7 +371,7 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
         return "Выбросов не было: скорость на старте уже больше целевой, и сравнивать с формулой ракеты нечего.";
     }
     if (!comparison.Gap.Value) {
-        return "Разницу с непрерывной формулой назвать нельзя: " + DescribeAbsence(comparison.Gap.Why) + ".";
+        return "Разность с непрерывной формулой назвать нельзя: " + DescribeAbsence(comparison.Gap.Why) + ".";
     }
     const double gap = *comparison.Gap.Value;
     if (stopped && OrdinaryShip(input)) {
@@ -359,7 +382,7 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                     {MessageNumber(gap, 6), Number(targetSpeed)});
     }
     if (stopped || outcome.fault) {
-        return Fill("Расчёт остановился по причине, описанной в сообщении о нём, поэтому разница %1~м/с с "
+        return Fill("Расчёт остановился по причине, описанной в сообщении о нём, поэтому разность %1~м/с с "
                     "непрерывной формулой говорит не о дроблении на порции, а только о том, где он остановился.",
                     {MessageNumber(gap, 6)});
     }
@@ -387,20 +410,20 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                                     *comparison.ExactSpeed.Value;
         const double rounding = gap - discreteness;
         if (std::abs(rounding) > discreteness) {
-            return Fill("Из разницы %1~м/с на дробление на порции приходится лишь %2~м/с, а ошибки округления "
+            return Fill("Из разности %1~м/с на дробление на порции приходится лишь %2~м/с, а ошибки округления "
                         "одинарной точности дают %3~м/с, так что здесь верх берёт точность программы.",
                         {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
         }
         if (std::abs(rounding) <= 0.1 * discreteness) {
-            return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу, и здесь "
+            return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность, и здесь "
                          "программа следует точному счёту.";
         }
-        return lag + Fill("в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу, но здесь "
-                          "%1~м/с разницы программы дают ошибки округления одинарной точности, и её разница при "
+        return lag + Fill("в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность, но здесь "
+                          "%1~м/с разности программы дают ошибки округления одинарной точности, и её разность при "
                           "вдвое меньших порциях вдвое уже не убывает.",
                           {MessageNumber(rounding, 3)});
     }
-    return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разницу.";
+    return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность.";
 }
 
 }  // namespace zarvel

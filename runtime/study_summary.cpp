@@ -9,9 +9,11 @@
 namespace zarvel {
 namespace {
 
-// "рассчитано 3 из 13 строк": the total's word follows «из», whatever it is.
+// "рассчитано 3 из 13 строк", "… из 21 строки": the total's word takes the
+// case «из» asks for.
 std::string DoneOf(int done, int rows) {
-    return "рассчитано " + std::to_string(done) + " из " + std::to_string(rows) + " строк.";
+    return "рассчитано " + std::to_string(done) + " из " + std::to_string(rows) + " " +
+           std::string(PluralWord(rows, UpToRowForms)) + ".";
 }
 
 }  // namespace
@@ -34,6 +36,10 @@ std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const
         return DescribeFault(input, outcome, targetSpeed);
     }
     const EjectionResult& state = outcome.state;
+    if (state.EjectionCount == 0) {
+        return "Скорость на старте уже больше целевой, выбросы не нужны: скорость " + MessageNumber(state.Speed) +
+               " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+    }
     return "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) + ": скорость " +
            MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
 }

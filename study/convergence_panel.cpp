@@ -32,35 +32,19 @@
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_cells.h"
 #include "runtime/convergence_page_words.h"
+#include "runtime/convergence_row_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
-#include "runtime/tab_table.h"
-#include "runtime/table_number.h"
 #include "study/chart_output.h"
+#include "study/csv_style_choice.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
 namespace {
-
-enum ConvergenceColumn {
-    KColumn,
-    PortionColumn,
-    OutcomeColumn,
-    CountColumn,
-    SpeedColumn,
-    MassColumn,
-    ContinuousColumn,
-    GapColumn,
-    ExactCountColumn,
-    ExactSpeedColumn,
-    ExactGapColumn,
-    MarkColumn,
-    ColumnCount
-};
 
 // The smallest and largest of some values.
 struct Span {
@@ -105,7 +89,7 @@ QLayout* ConvergencePanel::createControls() {
     auto* halvingsCaption = new QLabel(QStringLiteral("Делений порции пополам K (m, m/2, … m/2^K):"), this);
     halvings_ = new QSpinBox(this);
     halvings_->setObjectName(QStringLiteral("convergenceHalvings"));
-    halvings_->setRange(1, MostHalvings);
+    halvings_->setRange(Halvings.fewest, Halvings.most);
     halvings_->setValue(DefaultHalvings);
     halvings_->setAccessibleName(QStringLiteral("Делений порции пополам K"));
     halvingsCaption->setBuddy(halvings_);
@@ -133,17 +117,14 @@ QLayout* ConvergencePanel::createControls() {
 }
 
 void ConvergencePanel::createTable() {
-    table_ = new QTableWidget(0, ColumnCount, this);
+    table_ = new QTableWidget(0, static_cast<int>(ConvergenceColumnCount), this);
     table_->setObjectName(QStringLiteral("convergenceTable"));
     table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
-    // Captions on two lines: with the exact columns the table must still fit
-    // a window's width, down to the marks.
-    table_->setHorizontalHeaderLabels({QStringLiteral("K"), QStringLiteral("Порция,\nкг"), QStringLiteral("Итог"),
-                                       QStringLiteral("Выбросов"), QStringLiteral("Скорость,\nм/с"),
-                                       QStringLiteral("Масса,\nкг"), QStringLiteral("Непрерывная\nскорость, м/с"),
-                                       QStringLiteral("Разность,\nм/с"), QStringLiteral("Точно:\nвыбросов"),
-                                       QStringLiteral("Точная\nскорость, м/с"), QStringLiteral("Точная\nразность, м/с"),
-                                       QStringLiteral("Решает\nточность")});
+    QStringList captions;
+    for (const ConvergenceColumnRow& column : ConvergenceColumns) {
+        captions << ToQString(column.screenCaption);
+    }
+    table_->setHorizontalHeaderLabels(captions);
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -292,15 +273,15 @@ void ConvergencePanel::start(int maxK) {
         return;
     }
     cancel();
-    maxK_ = std::clamp(maxK, 1, MostHalvings);
+    maxK_ = std::clamp(maxK, Halvings.fewest, Halvings.most);
     halvings_->setValue(maxK_);
     rowsDone_ = 0;
     running_ = true;
     table_->setRowCount(maxK_ + 1);
+    constexpr int halvings = static_cast<int>(ColumnIndex(ConvergenceColumn::Halvings));
     for (int k = 0; k <= maxK_; ++k) {
-        table_->setItem(k, KColumn, new QTableWidgetItem(QString::number(k)));
-        for (int column = PortionColumn; column < ColumnCount; ++column) {
-            table_->setItem(k, column, new QTableWidgetItem());
+        for (int column = 0; column < table_->columnCount(); ++column) {
+            table_->setItem(k, column, new QTableWidgetItem(column == halvings ? QString::number(k) : QString()));
         }
     }
     rows_.clear();
@@ -347,37 +328,21 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
     if (row.K < 0 || row.K >= table_->rowCount()) {
         return;
     }
-    const auto& state = row.Outcome.state;
-    const auto mark = ConvergenceMarkCell(row);
-    const auto set = [&](int column, const QString& text, const std::string& toolTip = {}) {
-        auto* item = table_->item(row.K, column);
-        item->setText(text);
-        item->setTextAlignment(column == OutcomeColumn || column == MarkColumn ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                               : Qt::AlignRight | Qt::AlignVCenter);
-        // A cell's own reason first; a marked row says why in every cell.
-        const auto tip = !toolTip.empty() ? toolTip : mark.toolTip;
-        item->setToolTip(ToQString(tip));
-    };
-    const auto setCell = [&](int column, const ConvergenceCell& cell) {
-        set(column, ToQString(cell.text), cell.toolTip);
-    };
-    set(PortionColumn, ToQString(TableNumber(row.Portion)));
-    setCell(OutcomeColumn, ConvergenceOutcomeCell(input_, target_, row));
-    set(CountColumn, ToQString(TableNumber(state.EjectionCount)));
-    set(SpeedColumn, ToQString(TableNumber(state.Speed)));
-    set(MassColumn, ToQString(TableNumber(state.ShipMass)));
-    setCell(ContinuousColumn, ConvergenceValueCell(row.ContinuousSpeed));
-    setCell(GapColumn, ConvergenceValueCell(row.Gap));
-    setCell(ExactCountColumn, ConvergenceCountCell(row.Exact.Count));
-    setCell(ExactSpeedColumn, ConvergenceValueCell(row.Exact.Speed));
-    setCell(ExactGapColumn, ConvergenceValueCell(row.Exact.Gap));
-    setCell(MarkColumn, mark);
-    table_->item(row.K, KColumn)->setToolTip(ToQString(mark.toolTip));
-    if (!mark.text.empty()) {
-        auto font = table_->item(row.K, KColumn)->font();
-        font.setBold(true);
-        table_->item(row.K, KColumn)->setFont(font);
-        table_->item(row.K, MarkColumn)->setFont(font);
+    const auto cells = ConvergenceRowWords(input_, target_, row);
+    const bool marked = !cells[ColumnIndex(ConvergenceColumn::Mark)].text.empty();
+    for (std::size_t column = 0; column < ConvergenceColumnCount; ++column) {
+        auto* item = table_->item(row.K, static_cast<int>(column));
+        item->setText(ToQString(cells[column].text));
+        item->setTextAlignment(ConvergenceColumns[column].words ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                : Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(ToQString(cells[column].toolTip));
+        // A marked row stands out by its K and its mark.
+        const auto name = ConvergenceColumns[column].column;
+        if (marked && (name == ConvergenceColumn::Halvings || name == ConvergenceColumn::Mark)) {
+            auto font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        }
     }
     rows_.push_back(row);
     showSeries();
@@ -442,7 +407,7 @@ void ConvergencePanel::showSeries() {
             exactValues << *row->Exact.Gap.Value;
             shownAt = shownAt ? shownAt : row->Exact.Gap.Value;
         }
-        if (row->Marks.Any() && shownAt) {
+        if (ShowsPrecision(*row) && shownAt) {
             markKeys << key;
             markValues << *shownAt;
         }
@@ -491,27 +456,24 @@ void ConvergencePanel::endSeries(bool complete) {
 }
 
 bool ConvergencePanel::copySelectedRows() {
-    auto rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
+    const auto selected = table_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
         return false;
     }
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<std::vector<std::string>> texts;
-    texts.reserve(static_cast<std::size_t>(rows.size()) + 1);
-    auto& header = texts.emplace_back();
-    for (int column = 0; column < table_->columnCount(); ++column) {
-        // A caption broken over two lines for the screen is one line for a spreadsheet.
-        header.push_back(
-            table_->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
-    }
-    for (const auto& index : rows) {
-        auto& row = texts.emplace_back();
-        for (int column = 0; column < table_->columnCount(); ++column) {
-            const auto* item = table_->item(index.row(), column);
-            row.push_back(item ? item->text().toStdString() : std::string());
+    // The rows in K order, as the table shows them; a row still on its way has nothing to copy.
+    std::vector<ConvergenceRow> rows;
+    for (const auto& row : rows_) {
+        const bool chosen = std::any_of(selected.begin(), selected.end(),
+                                        [&](const QModelIndex& index) { return index.row() == row.K; });
+        if (chosen) {
+            rows.push_back(row);
         }
     }
-    QGuiApplication::clipboard()->setText(ToQString(TabSeparatedTable(texts)));
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.K < b.K; });
+    // The numbers as the table tab's CSV style writes them, so that a
+    // spreadsheet of that style reads them as numbers.
+    const char point = RememberedCsvStyle().decimalPoint;
+    QGuiApplication::clipboard()->setText(ToQString(ConvergenceRowsAsTabText(input_, target_, rows, point)));
     return true;
 }
 

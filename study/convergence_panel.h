@@ -14,6 +14,7 @@
 
 #include "calc/convergence.h"
 #include "runtime/chart_title_block.h"
+#include "runtime/front_end_rules.h"
 #include "study/background_work.h"
 #include "study/studied_run.h"
 
@@ -34,8 +35,8 @@ class ConvergencePanel : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int DefaultHalvings = 10;
-    static constexpr int MostHalvings = 20;
+    static constexpr int DefaultHalvings = Halvings.usual;
+    static constexpr int MostHalvings = Halvings.most;
 
     explicit ConvergencePanel(QWidget* parent = nullptr);
     ~ConvergencePanel() override;

@@ -15,11 +15,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,27 +33,13 @@
 #include "runtime/quoting.h"
 #include "runtime/table_number.h"
 #include "runtime/table_words.h"
+#include "study/csv_style_choice.h"
 
 namespace zarvel {
 namespace {
 
-// The style of the last export, kept with the study's other settings.
-const QString StyleKey = QStringLiteral("study/csvStyle");
-const QString SemicolonValue = QStringLiteral("semicolon");
-const QString CommaValue = QStringLiteral("comma");
-
 // The combo box lists the comma style first and the semicolon style second.
 int StyleIndex(CsvStyle style) { return style.separator == CsvSemicolon.separator ? 1 : 0; }
-
-// The last style chosen; before any choice, the one the user's spreadsheet
-// reads, after the decimal mark of the user's locale.
-int RememberedStyleIndex() {
-    const auto remembered = QSettings().value(StyleKey).toString();
-    if (remembered == SemicolonValue || remembered == CommaValue) {
-        return remembered == SemicolonValue ? 1 : 0;
-    }
-    return StyleIndex(CsvStyleForDecimalMark(QLocale().decimalPoint().toStdString()));
-}
 
 }  // namespace
 
@@ -143,7 +127,7 @@ QLayout* TablePanel::createExportControls() {
     style_->addItem(QStringLiteral("поля через «,», точка в числах (1234.5)"));
     style_->addItem(QStringLiteral("поля через «;», запятая в числах (1234,5)"));
     style_->setToolTip(QStringLiteral("Копирование берёт из этого выбора знак дробной части"));
-    style_->setCurrentIndex(RememberedStyleIndex());
+    style_->setCurrentIndex(StyleIndex(RememberedCsvStyle()));
     styleCaption->setBuddy(style_);
     auto* everyCaption = new QLabel(QStringLiteral("Каждый K-й выброс:"), this);
     every_ = new QSpinBox(this);
@@ -204,7 +188,7 @@ void TablePanel::connectControls() {
     connect(goButton_, &QPushButton::clicked, this, &TablePanel::goToTypedState);
     connect(goTo_, &QLineEdit::returnPressed, this, &TablePanel::goToTypedState);
     connect(style_, &QComboBox::currentIndexChanged, this,
-            [](int index) { QSettings().setValue(StyleKey, index == 1 ? SemicolonValue : CommaValue); });
+            [](int index) { RememberCsvStyle(index == 1 ? CsvSemicolon : CsvComma); });
     connect(exportButton_, &QPushButton::clicked, this, &TablePanel::exportWithDialog);
     connect(cancelButton_, &QPushButton::clicked, this, &TablePanel::cancelExport);
     connect(export_, &CsvExport::progressed, progress_, &QProgressBar::setValue);

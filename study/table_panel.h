@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "runtime/front_end_rules.h"
 #include "study/csv_export.h"
 #include "study/state_table_model.h"
 
@@ -28,7 +29,7 @@ class TablePanel : public QWidget {
 
 public:
     // The most rows a copy takes; beyond that the export serves better.
-    static constexpr std::int64_t MostCopiedRows = 100'000;
+    static constexpr std::int64_t MostCopiedRows = zarvel::MostCopiedRows;
 
     explicit TablePanel(QWidget* parent = nullptr);
 

@@ -23,7 +23,9 @@
 #include <iterator>
 
 #include "runtime/error_report.h"
+#include "runtime/form_geometry.h"
 #include "runtime/form_words.h"
+#include "runtime/licence_words.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
 #include "window/help_window.h"
@@ -54,6 +56,12 @@ QFont LayoutFont(int pixels, bool bold, bool italic = false) {
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
     return font;
+}
+
+// A control's place on the client area.
+constexpr QRect Place(std::string_view control) {
+    const FormPlace& place = FormPlaceOf(control);
+    return {place.left, place.top, place.width, place.height};
 }
 
 // 12 pt, 9.75 pt and 13.5 pt at 96 dpi; the title is 18 pt.
@@ -161,48 +169,48 @@ void Form1::createClientArea() {
 }
 
 void Form1::createTitle() {
-    Label1 = addLabel("Label1", ToQString(FormTitle), {176, 24, 593, 49}, TitlePixels, true);
+    Label1 = addLabel("Label1", ToQString(FormTitle), Place("Label1"), TitlePixels, true);
 
     Image1 = new QLabel(client_);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(24, 16, 140, 400);
+    Image1->setGeometry(Place("Image1"));
     Image1->setPixmap(QPixmap(QStringLiteral(":/window/spacecraft.gif")));
     Image1->setAccessibleName(ToQString(SpacecraftDescription));
 }
 
 void Form1::createBoxes() {
-    Text1 = addBox("Text1", {152, 440, 137, 57});
-    Text2 = addBox("Text2", {152, 504, 137, 57});
-    Text3 = addBox("Text3", {152, 568, 137, 57});
-    Text4 = addBox("Text4", {152, 632, 137, 57});
-    Text5 = addBox("Text5", {512, 144, 137, 49});
-    Text6 = addBox("Text6", {512, 192, 137, 57});
-    Text7 = addBox("Text7", {512, 256, 137, 57});
-    Text8 = addBox("Text8", {512, 320, 137, 57});
+    Text1 = addBox("Text1", Place("Text1"));
+    Text2 = addBox("Text2", Place("Text2"));
+    Text3 = addBox("Text3", Place("Text3"));
+    Text4 = addBox("Text4", Place("Text4"));
+    Text5 = addBox("Text5", Place("Text5"));
+    Text6 = addBox("Text6", Place("Text6"));
+    Text7 = addBox("Text7", Place("Text7"));
+    Text8 = addBox("Text8", Place("Text8"));
 }
 
 void Form1::createCaptions() {
-    Label2 = addLabel("Label2", BoxCaption(0), {24, 448, 121, 49}, CaptionPixels);
-    Label3 = addLabel("Label3", BoxCaption(1), {24, 504, 121, 57}, CaptionPixels);
-    Label4 = addLabel("Label4", BoxCaption(2), {24, 560, 121, 73}, CaptionPixels);
-    Label5 = addLabel("Label5", BoxCaption(3), {24, 632, 121, 65}, CaptionPixels);
-    Label6 = addLabel("Label6", BoxCaption(4), {376, 152, 129, 57}, CaptionPixels);
-    Label7 = addLabel("Label7", BoxCaption(5), {376, 208, 129, 49}, CaptionPixels);
-    Label8 = addLabel("Label8", BoxCaption(6), {376, 256, 129, 65}, CaptionPixels);
-    Label9 = addLabel("Label9", BoxCaption(7), {376, 320, 129, 41}, SmallCaptionPixels);
-    Label10 = addLabel("Label10", BoxUnit(0), {304, 448, 33, 33}, CaptionPixels);
-    Label11 = addLabel("Label11", BoxUnit(1), {304, 512, 33, 33}, CaptionPixels);
-    Label12 = addLabel("Label12", BoxUnit(2), {304, 584, 33, 33}, CaptionPixels);
-    Label13 = addLabel("Label13", BoxUnit(3), {296, 656, 49, 25}, CaptionPixels);
-    Label14 = addLabel("Label14", BoxUnit(4), {664, 152, 65, 33}, CaptionPixels);
-    Label15 = addLabel("Label15", BoxUnit(5), {664, 208, 65, 33}, CaptionPixels);
-    Label16 = addLabel("Label16", BoxUnit(6), {664, 272, 65, 33}, CaptionPixels);
+    Label2 = addLabel("Label2", BoxCaption(0), Place("Label2"), CaptionPixels);
+    Label3 = addLabel("Label3", BoxCaption(1), Place("Label3"), CaptionPixels);
+    Label4 = addLabel("Label4", BoxCaption(2), Place("Label4"), CaptionPixels);
+    Label5 = addLabel("Label5", BoxCaption(3), Place("Label5"), CaptionPixels);
+    Label6 = addLabel("Label6", BoxCaption(4), Place("Label6"), CaptionPixels);
+    Label7 = addLabel("Label7", BoxCaption(5), Place("Label7"), CaptionPixels);
+    Label8 = addLabel("Label8", BoxCaption(6), Place("Label8"), CaptionPixels);
+    Label9 = addLabel("Label9", BoxCaption(7), Place("Label9"), SmallCaptionPixels);
+    Label10 = addLabel("Label10", BoxUnit(0), Place("Label10"), CaptionPixels);
+    Label11 = addLabel("Label11", BoxUnit(1), Place("Label11"), CaptionPixels);
+    Label12 = addLabel("Label12", BoxUnit(2), Place("Label12"), CaptionPixels);
+    Label13 = addLabel("Label13", BoxUnit(3), Place("Label13"), CaptionPixels);
+    Label14 = addLabel("Label14", BoxUnit(4), Place("Label14"), CaptionPixels);
+    Label15 = addLabel("Label15", BoxUnit(5), Place("Label15"), CaptionPixels);
+    Label16 = addLabel("Label16", BoxUnit(6), Place("Label16"), CaptionPixels);
 }
 
 void Form1::createButtons() {
-    Command1 = addButton("Command1", ToQString(CalculateCommand), {504, 448, 153, 65});
-    Command2 = addButton("Command2", ToQString(ClearCommand), {504, 536, 153, 73});
-    Command3 = addButton("Command3", ToQString(ExitCommand), {512, 632, 145, 65});
+    Command1 = addButton("Command1", ToQString(CalculateCommand), Place("Command1"));
+    Command2 = addButton("Command2", ToQString(ClearCommand), Place("Command2"));
+    Command3 = addButton("Command3", ToQString(ExitCommand), Place("Command3"));
 
     connect(Command1, &QPushButton::clicked, this, &Form1::calculate);
     connect(Command2, &QPushButton::clicked, this, &Form1::clear);
@@ -471,10 +479,8 @@ void Form1::showAbout() {
     text += QStringLiteral("<p>Считает, сколько выбросов газа нужно, чтобы скорость космического корабля стала "
                            "больше %1%2.</p>")
                 .arg(speed, meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning);
-    text += QStringLiteral(
-        "<p>Лицензия: GNU General Public License версии 3 или (по вашему выбору) любой более поздней версии "
-        "(<span style=\"white-space: nowrap\">GPL-3.0-or-later</span>). Программа распространяется без "
-        "каких-либо гарантий.</p>");
+    const QString licence = QStringLiteral("<span style=\"white-space: nowrap\">%1</span>").arg(ToQString(LicenceId));
+    text += QStringLiteral("<p>") + ToQString(LicenceSentence(licence.toStdString())) + QStringLiteral("</p>");
     text += QStringLiteral("<p>Собрана с Qt %1, работает с Qt %2.</p>")
                 .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion()));
     QMessageBox::about(this, QStringLiteral("О программе"), text);

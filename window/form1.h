@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "calc/ejection.h"
+#include "runtime/form_geometry.h"
 
 class QAction;
 class QLabel;
@@ -30,7 +31,7 @@ class Form1 : public QMainWindow {
 
 public:
     // The size of the area the controls are laid out on, in pixels.
-    static constexpr QSize ClientSize{822, 868};
+    static constexpr QSize ClientSize{FormClientWidth, FormClientHeight};
 
     // targetSpeed is the speed, m/s, the ship must exceed: the one thing in
     // which the two programs differ.

@@ -386,7 +386,7 @@ const Case Cases[] = {
      "",
      1,
      std::nullopt,
-     "Разница непрерывной и программной скорости: нет: ",
+     "Разность непрерывной и программной скорости: нет: ",
      "Скорость корабля не меняется"},
     // The whole ship gone into gas: one sentence instead of the continuous values.
     {"CompareWithoutShip",

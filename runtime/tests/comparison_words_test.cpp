@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе: 11316.78319 м/с",
                         "Масса, при которой непрерывный корабль проходит 11200 м/с: 23.913 кг",
                         "Порций до 11200 м/с у непрерывного корабля: 976.087",
-                        "Разница непрерывной и программной скорости: 63.2461 м/с, 0.5589 % прироста скорости"}},
+                        "Разность непрерывной и программной скорости: 63.2461 м/с, 0.5589 % прироста скорости"}},
         // 21 ejections: "после 21 выброса" on both, the window's with a plain space.
         ComparisonCase{"TwentyOneEjections",
                        {1000, 11138, 1, 3000},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе: 11201.67091 м/с",
                         "Масса, при которой непрерывный корабль проходит 11200 м/с: 979.545 кг",
                         "Порций до 11200 м/с у непрерывного корабля: 20.4546",
-                        "Разница непрерывной и программной скорости: 0.033214 м/с, 0.05217 % прироста скорости"}},
+                        "Разность непрерывной и программной скорости: 0.033214 м/с, 0.05217 % прироста скорости"}},
         // The run stops at 0 ÷ 0 with the ship all gone: the continuous values
         // do not apply, and the explanation alone says so.
         ComparisonCase{"NoGasSpeed",
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "больше целевой, и проходить её не нужно",
                         "Порций до 11200 м/с у непрерывного корабля: нет: скорость на старте уже больше целевой, и "
                         "проходить её не нужно",
-                        "Разница непрерывной и программной скорости: 0 м/с, в процентах нет: непрерывная прибавка "
+                        "Разность непрерывной и программной скорости: 0 м/с, в процентах нет: непрерывная прибавка "
                         "скорости равна нулю, и доли от неё нет"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,6 +146,26 @@ TEST(QuantityWords, ValueWithItsUnitOrWhyThereIsNone) {
     EXPECT_EQ(QuantityWords(Quantity<double>{std::nullopt, Absence::ZeroGasSpeed}, 6, "м/с"), NoGasSpeed);
     EXPECT_EQ(QuantityWords(Quantity<std::int64_t>{18175651, {}}), "18\u202F175\u202F651");
     EXPECT_EQ(QuantityWords(Quantity<std::int64_t>{std::nullopt, Absence::ZeroGasSpeed}), NoGasSpeed);
+}
+
+// A ship whose mass never changes (M0 − m rounds back to M0) has no
+// continuous counterpart: the formula at its mass is the start speed, and
+// no value or sentence of it is shown.
+TEST(ComparisonWords, NothingContinuousForAMassThatNeverChanges) {
+    const EjectionInput input{30000000, 0, 1, 3000};
+    const EjectionOutcome outcome = RunEjections(input, EscapeSpeed);
+    const RocketComparison comparison = CompareWithRocketEquation(input, EscapeSpeed, outcome);
+    EXPECT_EQ(ComparisonScopeFor(input, outcome), ComparisonScope::NoContinuous);
+    const auto values = ComparisonPanelValues(input, EscapeSpeed, outcome, comparison);
+    for (const ComparisonRow row : {ContinuousSpeedRow, ContinuousTargetRow, GapRow}) EXPECT_EQ(values[row], "");
+    for (const std::string& line : ComparisonLines(input, EscapeSpeed, outcome, comparison)) {
+        EXPECT_EQ(line.find("быстрее"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Разность непрерывной"), std::string::npos) << line;
+    }
+    EXPECT_NE(values[ExplanationRow].find("всё та же"), std::string::npos) << values[ExplanationRow];
+    // A mass that does change keeps the whole comparison.
+    const EjectionInput textbook{1000, 0, 1, 3000};
+    EXPECT_EQ(ComparisonScopeFor(textbook, RunEjections(textbook, EscapeSpeed)), ComparisonScope::Whole);
 }
 
 }  // namespace

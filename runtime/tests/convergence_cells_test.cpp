@@ -76,6 +76,7 @@ struct MarkCase {
     bool programGap;
     std::string text;
     std::vector<std::string> reasons;  // each in the tooltip
+    std::int64_t ejections = 977;      // none: the row computed nothing to weigh
 };
 
 void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
@@ -86,6 +87,7 @@ TEST_P(MarkCell, SaysWhichMarkShortAndWhyInTheTooltip) {
     const MarkCase& c = GetParam();
     ConvergenceRow row = Row(3, c.programGap ? std::optional<double>(1.5) : std::nullopt);
     row.Marks = c.marks;
+    row.Outcome.state.EjectionCount = c.ejections;
     const ConvergenceCell cell = ConvergenceMarkCell(row);
     EXPECT_EQ(cell.text, c.text);
     for (const std::string& reason : c.reasons) EXPECT_TRUE(Has(cell.toolTip, reason)) << cell.toolTip;
@@ -96,14 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
     Marks, MarkCell,
     ::testing::Values(
         MarkCase{"None", {}, true, "", {}},
-        MarkCase{"GapStrays", {true, false}, true, "разница", {"больше чем на десятую"}},
-        MarkCase{"GapMissing", {true, false}, false, "разница", {"у программы разницы с непрерывной формулой нет"}},
+        MarkCase{"GapStrays", {true, false}, true, "разность", {"больше чем на 10\u00A0%"}},
+        MarkCase{"GapMissing", {true, false}, false, "разность", {"у программы разности с непрерывной формулой нет"}},
         MarkCase{"PortionBelowSpacing", {false, true}, true, "порция", {"половины шага чисел одинарной точности"}},
         MarkCase{"Both",
                  {true, true},
                  true,
-                 "разница, порция",
-                 {"больше чем на десятую", "половины шага чисел одинарной точности"}}),
+                 "разность, порция",
+                 {"больше чем на 10\u00A0%", "половины шага чисел одинарной точности"}},
+        // The start speed already past the target: no ejection, no word on precision.
+        MarkCase{"NoEjection", {true, true}, true, "", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoteCase {

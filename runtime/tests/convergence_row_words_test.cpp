@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ namespace {
 // U+202F between the groups of three, as the tables write them.
 #define GROUP "\u202F"
 
-constexpr std::string_view MarkReason = "Здесь результат решает одинарная точность";
+constexpr std::string_view MarkReason = "Здесь сказывается одинарная точность";
 constexpr std::string_view NoReason = "";
 
 struct RowCase {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 {"8", "0.00390625", "цель достигнута", "249" GROUP "879", "11" GROUP "200.084", "23.910156",
                  "11" GROUP "200.355887831889", "0.27190345688986095", "249" GROUP "879", "11" GROUP "200.116695878618",
-                 "0.23919195327107445", "разница"},
+                 "0.23919195327107445", "разность"},
                 {MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason,
                  MarkReason, MarkReason, MarkReason, MarkReason}},
         // No gas speed: the run faults, and what does not exist says why in its own tooltip.
@@ -88,6 +89,65 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// The copy for a spreadsheet: the one-line captions, numbers as the chosen
+// CSV style writes them (no group spaces, a plain minus, the style's point),
+// an empty field where a value is missing, words as the table shows them.
+struct CopyCase {
+    std::string_view name;
+    EjectionInput input;
+    int k;
+    char point;
+    std::string_view row;
+};
+
+std::ostream& operator<<(std::ostream& out, const CopyCase& c) { return out << c.name; }
+
+class ConvergenceCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(ConvergenceCopyTest, FollowsTheCsvStyle) {
+    const CopyCase& c = GetParam();
+    ConvergenceRowRun run(c.input, EscapeSpeed, c.k);
+    while (!run.Advance(1 << 20)) {
+    }
+    const std::array rows{run.row()};
+    EXPECT_EQ(ConvergenceRowsAsTabText(c.input, EscapeSpeed, rows, c.point),
+              "K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\tНепрерывная скорость, м/с\t"
+              "Разность, м/с\tТочно: выбросов\tТочная скорость, м/с\tТочная разность, м/с\tРешает точность\n" +
+                  std::string(c.row) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ConvergenceCopyTest,
+    ::testing::Values(CopyCase{"point",
+                               {1000.0f, 0.0f, 1.0f, 3000.0f},
+                               8,
+                               '.',
+                               "8\t0.00390625\tцель достигнута\t249879\t11200.084\t23.910156\t11200.355887831889\t"
+                               "0.27190345688986095\t249879\t11200.116695878618\t0.23919195327107445\tразность"},
+                      CopyCase{"comma",
+                               {1000.0f, 0.0f, 1.0f, 3000.0f},
+                               8,
+                               ',',
+                               "8\t0,00390625\tцель достигнута\t249879\t11200,084\t23,910156\t11200,355887831889\t"
+                               "0,27190345688986095\t249879\t11200,116695878618\t0,23919195327107445\tразность"},
+                      // No gas speed: the values that do not exist are left empty.
+                      CopyCase{"missing",
+                               {1000.0f, 0.0f, 1.0f, 0.0f},
+                               0,
+                               ',',
+                               "0\t1\tнедопустимая операция\t1000\t0\t0\t\t\t\t\t\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// zarvel-calc --converge's header: the columns with a key, K and the mark left out.
+TEST(ConvergenceColumns, CalculatorHeader) {
+    std::ostringstream text;
+    {
+        CsvWriter csv(text);
+        WriteConvergenceHeader(csv);
+    }
+    EXPECT_EQ(text.str(), "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n");
+}
 
 #undef GROUP
 

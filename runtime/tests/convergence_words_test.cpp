@@ -48,7 +48,8 @@ TEST_P(Verdict, NamesWhatTheRowsShow) {
     EXPECT_EQ(sentence.back(), '.');
 }
 
-const std::string Halving = "вдвое меньшие порции дают примерно вдвое меньшую разницу";
+const std::string Halving = "вдвое меньшие порции дают примерно вдвое меньшую разность";
+const std::string Threshold = "больше чем на 10\u00A0%";
 
 INSTANTIATE_TEST_SUITE_P(
     Series, Verdict,
@@ -57,12 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"TextbookFromK8",
                     {1000, 0, 1, 3000},
                     12,
-                    {"С порции 0.00390625\u00A0кг (K\u00A0=\u00A08)", "одинарная точность, а не размер порции",
-                     "(0.272\u00A0м/с)", "(0.239\u00A0м/с)", "в точной арифметике " + Halving + " во всём ряду"},
-                    {"шага чисел"}},
-        VerdictCase{"TextbookBeforeK8", {1000, 0, 1, 3000}, 7, {"Ни в одной строке", Halving}, {"С порции"}},
+                    {"Первая строка, где сказывается одинарная точность, — порция 0.00390625\u00A0кг "
+                     "(K\u00A0=\u00A08)",
+                     "(0.272\u00A0м/с)", "(0.239\u00A0м/с) " + Threshold,
+                     "в точной арифметике " + Halving + " во всём ряду"},
+                    // The row says what it shows, no more: no claim that precision alone decides.
+                    {"шага чисел", "а не размер порции", "десятую", "разниц"}},
+        VerdictCase{"TextbookBeforeK8",
+                    {1000, 0, 1, 3000},
+                    7,
+                    {"Ни в одной строке", "не больше чем на 10\u00A0%", Halving},
+                    {"Первая строка", "разниц"}},
         // Tenth portions stray at once, from m/2.
-        VerdictCase{"TenthPortionsFromK1", {1000, 0, 0.1f, 3000}, 4, {"С порции 0.05\u00A0кг (K\u00A0=\u00A01)"}, {}},
+        VerdictCase{"TenthPortionsFromK1", {1000, 0, 0.1f, 3000}, 4, {"порция 0.05\u00A0кг (K\u00A0=\u00A01)"}, {}},
+        // The start already past the target: no row ejects, and the tiny
+        // portions' marks say nothing, since nothing was computed.
+        VerdictCase{"StartPastTheTarget",
+                    {1000, 20000, 1, 3000},
+                    20,
+                    {"Ни в одной строке ряда нет ни одного выброса: скорость на старте уже больше целевой."},
+                    {"точност", "K\u00A0="}},
         // One portion twice the ship: exact arithmetic never passes, nothing to compare.
         VerdictCase{"NoExactArithmetic",
                     {1000, 0, 2000, 3000},
@@ -79,7 +94,7 @@ TEST(Verdict, NamesThePortionBelowTheSpacing) {
     const std::string sentence = ConvergenceVerdict(rows);
     EXPECT_NE(sentence.find("(K\u00A0=\u00A0" + std::to_string(rows[1].K) + ")"), std::string::npos) << sentence;
     EXPECT_NE(sentence.find("не больше половины шага чисел одинарной точности"), std::string::npos) << sentence;
-    EXPECT_EQ(sentence.find("отходит от разницы"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find("отличается от разности"), std::string::npos) << sentence;
 }
 
 TEST(Verdict, NothingForNoRows) { EXPECT_EQ(ConvergenceVerdict({}), ""); }

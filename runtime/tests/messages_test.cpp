@@ -123,9 +123,10 @@ const ExactCase ExactCases[] = {
     {"UnreachableGroupsTheCount",
      {1000, 0, 3, 0},
      EscapeSpeed,
-     "Скорость перестала меняться после 18" + Thin + "175" + Thin + "651" + Nbsp + "выброса: она остановилась на 0" +
-         Nbsp + "м/с и никогда не превысит целевую скорость 11200" + Nbsp +
-         "м/с.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
+     "Скорость корабля не менялась ни на одном выбросе: она осталась равной 0" + Nbsp +
+         "м/с и никогда не превысит целевую скорость 11200" + Nbsp + "м/с; расчёт остановился после 18" + Thin + "175" +
+         Thin + "651" + Nbsp +
+         "выброса, когда выброс перестал что-либо менять.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
          "прошла мимо нуля, кончилась и стала отрицательной (−67108864" +
          Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp + "кг) её уже не меняет."},
     {"OverflowNamesTheEjection",
@@ -340,7 +341,10 @@ const RealGapCase RealGapCases[] = {
     {"WholePortions", {1000, 0, 1, 3000}, EscapeSpeed, "отстаёт от непрерывной формулы на 63.2"},
     {"TenthPortions", {1000, 0, 0.1f, 3000}, EscapeSpeed, "отстаёт от непрерывной формулы"},
     {"PortionsOver1024", {1000, 0, 1.0f / 1024, 3000}, EscapeSpeed, "выше непрерывной на 0.12"},
-    {"PortionsOver32768", {1000, 0, 1.0f / 32768, 3000}, EscapeSpeed, "верх взяла точность программы"},
+    // Half the spacing below M0: M0 − m rounds back to M0, and the mass never
+    // changes, so the continuous formula has nothing to say.
+    {"PortionsOver32768", {1000, 0, 1.0f / 32768, 3000}, EscapeSpeed, "всё та же, 1000\u00A0кг"},
+    {"MassNeverChanges", {30000000, 0, 1, 3000}, EscapeSpeed, "всё та же, 3e7\u00A0кг"},
     {"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, "в конце расчёта — 0 кг, а к кораблю нулевой"},
     {"PortionBeyondTheShip", {1000, 0, 2000, 3000}, EscapeSpeed, "нулевой или отрицательной массы"},
     {"NoShip", {0, 0, 1, 3000}, EscapeSpeed, "Масса корабля M0 равна нулю"},
@@ -351,7 +355,7 @@ const RealGapCase RealGapCases[] = {
     {"ProgramStraysFromExactArithmetic",
      {1000, 0, 1.0f / 256, 3000},
      EscapeSpeed,
-     "вдвое меньшую разницу, но здесь 0.0327 м/с разницы программы дают ошибки округления"},
+     "вдвое меньшую разность, но здесь 0.0327 м/с разности программы дают ошибки округления"},
     {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
 };
 
@@ -367,6 +371,39 @@ TEST_P(RealGapSentence, FollowsTheComparison) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, RealGapSentence, ::testing::ValuesIn(RealGapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The advice fits the inputs that caused the message: a bigger ship cannot
+// help a gas thrown forward, and a speed that never moved did not stop.
+struct AdviceCase {
+    const char* name;
+    EjectionInput input;
+    std::vector<std::string> phrases;  // each in the message
+    std::vector<std::string> absent;   // none in it
+};
+
+std::ostream& operator<<(std::ostream& out, const AdviceCase& c) { return out << c.name; }
+
+const AdviceCase AdviceCases[] = {
+    {"NegativeGasSpeed",
+     {1000, 0, 1, -3000},
+     {"отрицательна (−3000\u00A0м/с)", "Задайте скорость выбросов газов u больше нуля."},
+     {"массу корабля M0", "увеличьте"}},
+    {"SmallShip", {3, 0, 1, 3000}, {"увеличьте скорость выбросов газов u или массу корабля M0"}, {"отрицательна"}},
+    {"NoGasSpeed", {1000, 0, 3, 0}, {"Скорость корабля не менялась ни на одном выбросе"}, {"перестала меняться"}},
+    {"SpeedStopsChanging", {1000, 0, 1.0f / 32768, 3000}, {"Скорость перестала меняться после"}, {"не менялась"}},
+};
+
+class Advice : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(Advice, FitsTheInputs) {
+    const AdviceCase& c = GetParam();
+    const std::string text = DescribeFault(c.input, RunEjections(c.input, EscapeSpeed), EscapeSpeed);
+    for (const std::string& phrase : c.phrases) EXPECT_NE(text.find(phrase), std::string::npos) << text;
+    for (const std::string& phrase : c.absent) EXPECT_EQ(text.find(phrase), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, Advice, ::testing::ValuesIn(AdviceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

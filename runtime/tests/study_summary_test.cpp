@@ -54,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1000, -5, 1, 3000},
                                   OrbitalSpeed,
                                   "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
+                      // Already past the target: no «после 0 выбросов».
+                      SummaryCase{"StartPastTheTarget",
+                                  {1000, 12000, 1, 3000},
+                                  EscapeSpeed,
+                                  "Скорость на старте уже больше целевой, выбросы не нужны: скорость 12000 м/с, масса "
+                                  "1000 кг."},
                       // A fault: the main window's explanation, which its own tests pin.
                       SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -84,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{ConvergenceDoneStatus(13), "Ряд рассчитан: 13 строк."},
                       StatusCase{ConvergenceDoneStatus(3), "Ряд рассчитан: 3 строки."},
                       StatusCase{ConvergenceCancelledStatus(3, 13), "Ряд отменён: рассчитано 3 из 13 строк."},
-                      StatusCase{ConvergenceStoppedStatus(0, 21), "Ряд остановлен: рассчитано 0 из 21 строк."}));
+                      StatusCase{ConvergenceStoppedStatus(0, 21), "Ряд остановлен: рассчитано 0 из 21 строки."},
+                      StatusCase{ConvergenceStoppedStatus(1, 2), "Ряд остановлен: рассчитано 1 из 2 строк."}));
 
 }  // namespace
 }  // namespace zarvel

@@ -21,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -184,7 +185,7 @@ void ChartPageTest::titleBlockInInkOnWhite() {
     const auto title = chart->titleBlock();
     QVERIFY(title);
     QCOMPARE(title->heading, ProgramHeading(EscapeSpeed));
-    QCOMPARE(title->shows, "На графике: " + std::string(ChartViewWordsOf(chart->view()).choice) + ".");
+    QCOMPARE(title->shows, std::string("На графике: скорость по номеру выброса."));
     const QImage page = PageImage(*plot, *title);
     // White paper at the corners and between the title block and the chart.
     for (const QPoint corner : {QPoint(2, 2), QPoint(page.width() - 3, 2), QPoint(2, page.height() - 3),
@@ -588,6 +589,7 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     table->selectionModel()->select(table->model()->index(1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table->setFocus();
+    QSettings().setValue(QStringLiteral("study/csvStyle"), QStringLiteral("comma"));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
@@ -595,16 +597,16 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     QCOMPARE(lines[0], QStringLiteral("K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\t"
                                       "Непрерывная скорость, м/с\tРазность, м/с\tТочно: выбросов\t"
                                       "Точная скорость, м/с\tТочная разность, м/с\tРешает точность"));
-    for (const int row : {1, 3}) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            cells << table->item(row, column)->text();
-        }
-        QCOMPARE(lines[row == 1 ? 1 : 2], cells.join(QLatin1Char('\t')));
-    }
-    QVERIFY(lines[1].startsWith(QStringLiteral("1\t0.5\t")));
+    // The numbers as the chosen CSV style writes them, not as the screen groups them.
+    QCOMPARE(lines[1], QStringLiteral("1\t0.5\tцель достигнута\t1953\t11221.209\t23.5\t11252.264573496073\t"
+                                      "31.055589121072718\t1953\t11221.21278563849\t31.051787857581076\t"));
     QVERIFY(lines[2].startsWith(QStringLiteral("3\t0.125\t")));
     QCOMPARE(lines[3], QString());
+    // With the semicolon style chosen on the table tab, a decimal comma.
+    QSettings().setValue(QStringLiteral("study/csvStyle"), QStringLiteral("semicolon"));
+    QVERIFY(series->copySelectedRows());
+    QVERIFY(QGuiApplication::clipboard()->text().split(QLatin1Char('\n'))[2].startsWith(QStringLiteral("3\t0,125\t")));
+    QSettings().remove(QStringLiteral("study"));
     // Nothing selected: the clipboard is left alone.
     table->clearSelection();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
