@@ -48,8 +48,12 @@
     let generation = 0;  // a new calculation makes every older study stop
     let busy = false;
 
+    // The message stands under the form: it is brought into view when it
+    // appears, or a reader on a short screen sees only the emptied outputs.
     function showMessage(text) {
-        $('message').textContent = text;
+        const message = $('message');
+        message.textContent = text;
+        if (text !== '') message.scrollIntoView({ block: 'nearest' });
     }
 
     // A press that gives no result empties the four outputs before its
@@ -67,9 +71,9 @@
         for (let box = 0; box < 4; ++box) {
             const message = core.readBox(box, boxes[box].value);
             if (message !== null) {
-                showNoResult(message);
                 boxes[box].focus();
                 boxes[box].select();
+                showNoResult(message);
                 return;
             }
         }
@@ -100,6 +104,9 @@
     function clear() {
         // One blank, as the window does: a number typed after it begins with a blank.
         for (const box of boxes) box.value = ' ';
+        // Nothing stands beside blank boxes, an earlier message neither.
+        $('announce').textContent = '';
+        showMessage('');
     }
 
     // ------------------------------------------------------------------
@@ -111,8 +118,20 @@
     let fullRange = null;
     let views = [];
 
+    // The study's commands act on a recording: without one they are off,
+    // rather than doing nothing when pressed.
+    function setRecorded(ready) {
+        recorded = ready;
+        for (const id of ['goButton', 'copyButton', 'csvExport', 'convergenceStart', 'zoomIn', 'zoomOut', 'panLeft', 'panRight', 'zoomAll']) {
+            $(id).disabled = !ready;
+        }
+        $('csvCancel').disabled = true;
+        $('convergenceCancel').disabled = true;
+        if (!ready) hideCsvQuestion();
+    }
+
     async function study(mine) {
-        recorded = false;
+        setRecorded(false);
         exportCancelled = true;
         convergenceCancelled = true;
         $('study').hidden = false;
@@ -132,18 +151,22 @@
         $('recordCancel').hidden = true;
         if (!done) {
             if (mine === generation) {
+                // What the panels showed was an earlier run's: none of it stands now.
                 core.recordingDrop();
                 $('studySummary').textContent = core.studySummary();
+                $('studyPanels').hidden = true;
             }
             recordCancelled = false;
             return;
         }
-        recorded = true;
+        setRecorded(true);
+        $('studyPanels').hidden = false;
         $('studySummary').textContent = core.studySummary();
         showComparison();
         showTable(0);
         $('convergenceStatus').textContent = core.convergenceBegin(Number($('convergenceHalvings').value) || 0);
         $('convergenceBody').textContent = '';
+        $('convergenceScroll').hidden = true;
         $('convergenceVerdict').textContent = '';
         showChart();
     }
@@ -174,6 +197,30 @@
 
     function chartWidth() {
         return Math.max(280, $('chart').clientWidth || 600);
+    }
+
+    // The values drawn for lo … hi, the target left out: a target far from
+    // the zoomed curve would squeeze the steps the zoom was for.
+    let valueRange = null;
+
+    function rangeOfValues(series, final, lo, hi) {
+        let min = Infinity;
+        let max = -Infinity;
+        for (const values of series) {
+            for (const v of values) {
+                if (v != null && Number.isFinite(v)) {
+                    if (v < min) min = v;
+                    if (v > max) max = v;
+                }
+            }
+        }
+        if (final && final.key >= lo && final.key <= hi) {
+            min = Math.min(min, final.value);
+            max = Math.max(max, final.value);
+        }
+        if (min > max) return null;
+        const pad = min === max ? Math.max(1, Math.abs(min) * 0.01) : (max - min) * 0.05;
+        return [min - pad, max + pad];
     }
 
     // The points for lo … hi from the engine's column summaries, merged on one key axis.
@@ -214,6 +261,7 @@
             series[2].splice(at, 0, row.drawsTarget ? ZarvelTarget : null);
             series[3].splice(at, 0, final.value);
         }
+        valueRange = rangeOfValues([series[0], row.drawsContinuous ? series[1] : []], final, lo, hi);
         return { data: [keys, ...series], final };
     }
 
@@ -253,6 +301,9 @@
         const colors = chartColors();
         const number = (u, splits) => splits.map((v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 10 })));
         const axis = (label) => ({ label, stroke: colors.axis, grid: { stroke: colors.grid }, ticks: { stroke: colors.grid }, values: number, size: 80 });
+        // The value axis's title stands above the plot, where it wraps: turned
+        // along the axis, a long one is cut at the plot's height.
+        $('chartValueAxis').textContent = row.valueAxis;
         const paths = uPlot.paths;
         const series = [
             { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
@@ -266,11 +317,20 @@
             width: chartWidth(),
             height: 320,
             series,
-            scales: { x: { time: false } },
-            axes: [axis(row.keyAxis), axis(row.valueAxis)],
+            scales: {
+                // A run of one state spans no keys: a unit around it, not uPlot's 0 … 100.
+                x: { time: false, range: (u, min, max) => (min === max ? [min - 0.5, max + 0.5] : [min, max]) },
+                y: { range: (u, min, max) => valueRange || [min, max] },
+            },
+            axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
             cursor: { drag: { x: true, y: false, setScale: true } },
             legend: { live: true },
             hooks: {
+                draw: [(u) => {
+                    // The drawn scales, for whoever checks what the chart shows.
+                    $('chart').dataset.keyRange = `${u.scales.x.min} ${u.scales.x.max}`;
+                    $('chart').dataset.valueRange = `${u.scales.y.min} ${u.scales.y.max}`;
+                }],
                 setScale: [(u, key) => {
                     if (key !== 'x' || drawing) return;
                     const { min, max } = u.scales.x;
@@ -278,23 +338,33 @@
                 }],
             },
         }, data, $('chart'));
+        // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
+        drawing = true;
+        chart.setScale('x', { min: lo, max: hi });
+        drawing = false;
         $('chart').dataset.range = `${lo} ${hi}`;
     }
 
-    function zoom(factor, shift = 0) {
+    // The window min … max scaled by `factor` about the key `anchor` (its
+    // middle unless given), then moved by `shift` of its width, kept inside
+    // the run: at an end, a move keeps the window's width.
+    function zoom(factor, shift = 0, anchor = null) {
         if (!chart || !fullRange) return;
         const { min, max } = chart.scales.x;
-        const middle = (min + max) / 2 + shift * (max - min);
-        const half = ((max - min) / 2) * factor;
-        let lo = Math.max(fullRange[0], middle - half);
-        let hi = Math.min(fullRange[1], middle + half);
-        if (hi - lo < 1e-9) return;
+        const at = anchor === null ? (min + max) / 2 : anchor;
+        let lo = at - (at - min) * factor + shift * (max - min);
+        let hi = at + (max - at) * factor + shift * (max - min);
+        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
+        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
+        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
+        if (!(hi - lo >= 1e-9)) return;
         redraw(lo, hi);
     }
 
     // --- the table
 
     const RowHeight = 24;
+    const MostCopiedRows = 100000;
     // Browsers cap an element's height near 33 million pixels: past this the
     // scroll bar stands for the rows in proportion instead of row by row.
     const TallestSpacer = 4000000;
@@ -357,47 +427,85 @@
         $('stateTable').style.top = `${top}px`;
     }
 
-    function readCount(text) {
-        const number = Number(text.trim());
-        return Number.isInteger(number) && number >= 0 && number <= core.recordingCount() ? number : null;
-    }
-
     function goTo() {
-        const n = readCount($('goTo').value);
-        if (n === null) {
-            $('tableStatus').textContent = `«Перейти к выбросу n»: «${$('goTo').value}» — не номер выброса; введите целое число от 0 до ${core.recordingCount()}.`;
+        if (!recorded) return;
+        const { row, refusal } = core.goTo($('goTo').value);
+        if (row === null) {
+            $('tableStatus').textContent = refusal;
             $('goTo').focus();
             return;
         }
         $('tableStatus').textContent = '';
-        showTable(n);
+        showTable(row);
     }
 
     async function copyRows() {
-        const first = readCount($('copyFirst').value);
-        const last = readCount($('copyLast').value);
-        if (first === null || last === null || last < first || last - first >= 100000) {
-            $('tableStatus').textContent = `Введите номера выбросов от 0 до ${core.recordingCount()}, не больше 100 000 строк.`;
+        if (!recorded) return;
+        const first = core.rowNumber($('copyFirst').value);
+        const last = core.rowNumber($('copyLast').value);
+        const words = core.pageWords();
+        if (first === null || last === null || last < first || last - first >= MostCopiedRows) {
+            $('tableStatus').textContent = words.copyRefusal;
             return;
         }
         const point = $('csvStyle').value === '1' ? ',' : '.';
         const text = core.tableRows(first, last, point);
         try {
             await navigator.clipboard.writeText(text);
-            $('tableStatus').textContent = `Скопировано строк: ${last - first + 1}.`;
+            $('tableStatus').textContent = core.copiedRows(last - first + 1);
         } catch (error) {
-            $('tableStatus').textContent = 'Браузер не дал записать в буфер обмена.';
+            $('tableStatus').textContent = words.clipboardRefused;
         }
     }
 
     // --- the CSV export
 
     let exportCancelled = false;
+    let answerCsvQuestion = null;
+
+    function hideCsvQuestion() {
+        $('csvQuestion').hidden = true;
+        if (answerCsvQuestion) answerCsvQuestion('cancel');
+        answerCsvQuestion = null;
+    }
+
+    // The desktop's question before an export past what a spreadsheet opens,
+    // on the page itself: resolves to 'thinned', 'whole' or 'cancel'.
+    function askCsvQuestion(plan) {
+        $('csvQuestionText').textContent = plan.fits ? plan.question : `${plan.question}\n\n${plan.refusal}`;
+        $('csvThinned').textContent = plan.thinned;
+        $('csvWhole').textContent = plan.whole;
+        $('csvWhole').hidden = !plan.fits;
+        $('csvNo').textContent = plan.cancel;
+        $('csvQuestion').hidden = false;
+        $('csvThinned').focus();
+        return new Promise((resolve) => { answerCsvQuestion = resolve; });
+    }
 
     async function exportCsv() {
-        if (!recorded) return;
-        const every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
+        if (!recorded || answerCsvQuestion) return;
+        const semicolon = $('csvStyle').value === '1';
+        let every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
         const mine = generation;
+        $('tableStatus').textContent = '';
+        let plan = core.csvPlan(semicolon, every);
+        if (plan.ask) {
+            const answer = await askCsvQuestion(plan);
+            $('csvQuestion').hidden = true;
+            answerCsvQuestion = null;
+            if (answer === 'cancel' || mine !== generation) return;
+            if (answer === 'thinned') {
+                every = plan.fittingEvery;
+                $('csvEvery').value = String(every);
+                plan = core.csvPlan(semicolon, every);
+            }
+        }
+        // The whole file is gathered in the page before the browser takes it:
+        // what the page cannot hold is refused before anything is made.
+        if (!plan.fits) {
+            $('tableStatus').textContent = plan.refusal;
+            return;
+        }
         exportCancelled = false;
         $('csvExport').disabled = true;
         $('csvCancel').disabled = false;
@@ -405,11 +513,13 @@
         const pieces = [];
         const rowsTotal = Math.floor(core.recordingCount() / every) + 2;
         let rowsDone = 0;
-        core.csvBegin($('csvStyle').value === '1', every);
+        let bytes = 0;
+        core.csvBegin(semicolon, every);
         const complete = await inSlices(
             (rows) => {
                 const piece = core.csvNext(Math.max(1, rows >> 6));
                 pieces.push(piece.bytes);
+                bytes += piece.bytes.length;
                 rowsDone += Math.max(1, rows >> 6);
                 return piece.done;
             },
@@ -432,7 +542,8 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(url), 60000);
-        $('tableStatus').textContent = 'Таблица записана в «zarvel.csv».';
+        // A link's download cannot be watched: the status says what the page did.
+        $('tableStatus').textContent = core.csvHandedOver(bytes);
     }
 
     // --- the convergence series
@@ -456,13 +567,15 @@
         }
         const body = $('convergenceBody');
         body.textContent = '';
+        $('convergenceScroll').hidden = true;
         $('convergenceVerdict').textContent = '';
         $('convergenceStart').disabled = true;
         $('convergenceCancel').disabled = false;
         $('convergenceStatus').textContent = core.convergenceStatus(false);
         let shown = 0;
         const showRows = () => {
-            const done = core.x.zarvel_convergence_advance(0);
+            const done = core.convergenceDone();
+            if (done > 0) $('convergenceScroll').hidden = false;
             for (; shown < done; ++shown) {
                 const tr = document.createElement('tr');
                 const row = core.convergenceRow(shown);
@@ -482,6 +595,7 @@
             () => convergenceCancelled || mine !== generation,
             showRows,
         );
+        // A new calculation took the study over; its own start set the buttons.
         if (mine !== generation) return;
         showRows();
         $('convergenceStart').disabled = false;
@@ -507,6 +621,9 @@
         $('Command2').addEventListener('click', clear);
         $('recordCancel').addEventListener('click', () => { recordCancelled = true; });
         $('chartView').addEventListener('change', showChart);
+        $('csvThinned').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('thinned'));
+        $('csvWhole').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('whole'));
+        $('csvNo').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('cancel'));
         $('zoomIn').addEventListener('click', () => zoom(0.5));
         $('zoomOut').addEventListener('click', () => zoom(2));
         $('panLeft').addEventListener('click', () => zoom(1, -0.25));
@@ -522,7 +639,11 @@
         $('chart').addEventListener('wheel', (event) => {
             if (!chart) return;
             event.preventDefault();
-            zoom(event.deltaY < 0 ? 0.8 : 1.25);
+            // About the key under the pointer, as a map zooms.
+            const over = chart.over.getBoundingClientRect();
+            const x = event.clientX - over.left;
+            const anchor = x >= 0 && x <= over.width ? chart.posToVal(x, 'x') : null;
+            zoom(event.deltaY < 0 ? 0.8 : 1.25, 0, anchor);
         }, { passive: false });
         $('tableView').addEventListener('scroll', () => requestAnimationFrame(fillTable));
         $('goButton').addEventListener('click', goTo);
