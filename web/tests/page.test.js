@@ -412,6 +412,22 @@ test('«Перейти к выбросу n» takes a row number only, and quotes
     await page.context().close();
 });
 
+test('a pasted book stops at what a box of the window holds', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const book = '1'.repeat(20) + 'x'.repeat(100_000);
+    for (const [box, press, answer] of [['#goTo', '#goButton', '#tableStatus'], ['#Text1', '#Command1', '#message']]) {
+        await page.fill(box, '');
+        await page.focus(box);
+        await page.keyboard.insertText(book);
+        assert.strictEqual(await page.$eval(box, (b) => b.value.length), 32767, box);
+        await page.click(press);
+        await until(page, (a) => document.querySelector(a).textContent !== '', answer);
+        assert.ok((await page.textContent(answer)).length < 400, box);
+    }
+    await page.context().close();
+});
+
 test('the chart zooms about the pointer, pans at its width, and scales its values to what it shows', async () => {
     const page = await open('zarvel2');
     await studied(page, ['1000', '0', '1', '3000']);
