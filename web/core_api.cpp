@@ -523,6 +523,7 @@ void zarvel_page_words() {
     SetText(Record()
                 .text("copyRefusal", CopyRangeRefusal(last, MostPageCopiedRows))
                 .text("clipboardRefused", ClipboardRefused)
+                .text("noWebAssembly", NoWebAssembly)
                 .done());
 }
 

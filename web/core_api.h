@@ -114,7 +114,8 @@ ZARVEL_EXPORT(zarvel_row_number) double zarvel_row_number(std::int32_t size);
 // The most rows one copy takes.
 inline constexpr std::int64_t MostPageCopiedRows = 100'000;
 // Text: a record (JSON) of the page's own sentences for the recording at
-// hand: copyRefusal, clipboardRefused.
+// hand: copyRefusal, clipboardRefused, and noWebAssembly (for the page
+// to say before any module runs).
 ZARVEL_EXPORT(zarvel_page_words) void zarvel_page_words();
 // Text: `rows` rows were copied.
 ZARVEL_EXPORT(zarvel_copied_rows) void zarvel_copied_rows(double rows);

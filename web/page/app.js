@@ -188,15 +188,20 @@
 
     // --- the chart
 
+    // Paper is white whatever the screen's theme: a print takes the light colours
+    // and the width of an A4 page's text.
+    let printing = false;
+    const PrintWidth = 680;
+
     function chartColors() {
-        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !matchMedia('print').matches;
+        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !printing && !matchMedia('print').matches;
         return dark
             ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c' }
             : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0' };
     }
 
     function chartWidth() {
-        return Math.max(280, $('chart').clientWidth || 600);
+        return printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
     }
 
     // The values drawn for lo … hi, the target left out: a target far from
@@ -277,7 +282,50 @@
         drawing = false;
     }
 
-    function showChart() {
+    // Two fingers on the plot zoom and move the key axis as a map does: the
+    // keys under the fingers stay under them. One finger is left to the page,
+    // which scrolls on.
+    function touchPlugin(showRange) {
+        const init = (u) => {
+            let start = null;
+            const place = (touches) => {
+                const r = u.over.getBoundingClientRect();
+                return [touches[0].clientX - r.left, touches[1].clientX - r.left, r.width];
+            };
+            u.over.addEventListener('touchstart', (event) => {
+                if (event.touches.length !== 2) { start = null; return; }
+                event.preventDefault();
+                const [a, b] = place(event.touches);
+                start = { a: u.posToVal(a, 'x'), b: u.posToVal(b, 'x'), pixels: b - a, min: u.scales.x.min, max: u.scales.x.max, middle: (a + b) / 2 };
+            }, { passive: false });
+            u.over.addEventListener('touchmove', (event) => {
+                if (!start || event.touches.length !== 2) return;
+                event.preventDefault();
+                const [a, b, width] = place(event.touches);
+                // Fingers too close together to measure a spread only move the window.
+                const spread = Math.abs(b - a) >= 16 && Math.abs(start.pixels) >= 16;
+                const perPixel = spread ? (start.b - start.a) / (b - a) : (start.max - start.min) / width;
+                const lo = spread ? start.a - perPixel * a : start.min - perPixel * ((a + b) / 2 - start.middle);
+                showRange(lo, lo + perPixel * width);
+            }, { passive: false });
+            u.over.addEventListener('touchend', (event) => { if (event.touches.length < 2) start = null; });
+            u.over.addEventListener('touchcancel', () => { start = null; });
+        };
+        return { hooks: { init } };
+    }
+
+    // Shows keys lo … hi, kept inside the run: at an end the window keeps its width.
+    function showRange(lo, hi) {
+        if (!chart || !fullRange) return;
+        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
+        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
+        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
+        if (!(hi - lo >= 1e-9)) return;
+        redraw(lo, hi);
+    }
+
+    function showChart(keepRange = false) {
+        const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
         views = core.chartViews();
         const select = $('chartView');
         if (select.options.length === 0) {
@@ -324,6 +372,7 @@
             },
             axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
             cursor: { drag: { x: true, y: false, setScale: true } },
+            plugins: [touchPlugin(showRange)],
             legend: { live: true },
             hooks: {
                 draw: [(u) => {
@@ -343,6 +392,7 @@
         chart.setScale('x', { min: lo, max: hi });
         drawing = false;
         $('chart').dataset.range = `${lo} ${hi}`;
+        if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
     }
 
     // The window min … max scaled by `factor` about the key `anchor` (its
@@ -352,19 +402,24 @@
         if (!chart || !fullRange) return;
         const { min, max } = chart.scales.x;
         const at = anchor === null ? (min + max) / 2 : anchor;
-        let lo = at - (at - min) * factor + shift * (max - min);
-        let hi = at + (max - at) * factor + shift * (max - min);
-        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
-        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
-        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
-        if (!(hi - lo >= 1e-9)) return;
-        redraw(lo, hi);
+        showRange(at - (at - min) * factor + shift * (max - min), at + (max - at) * factor + shift * (max - min));
+    }
+
+    // A print is a handout: the chart in paper's colours at the page's width,
+    // and the table from its first row.
+    function setPrinting(on) {
+        if (printing === on) return;
+        printing = on;
+        if (!recorded) return;
+        showTable(on ? 0 : undefined);
+        showChart(true);
     }
 
     // --- the table
 
     const RowHeight = 24;
     const MostCopiedRows = 100000;
+    const PrintedRows = 20;
     // Browsers cap an element's height near 33 million pixels: past this the
     // scroll bar stands for the rows in proportion instead of row by row.
     const TallestSpacer = 4000000;
@@ -373,7 +428,8 @@
     function tableGeometry() {
         const viewBox = $('tableView');
         const total = core.recordingCount() + 1;
-        const visible = Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
+        // A print shows the table's first rows in full, not the screen's window on it.
+        const visible = printing ? PrintedRows : Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
         const spacer = Math.min((total + 1) * RowHeight, TallestSpacer);
         const scrollable = Math.max(0, spacer - viewBox.clientHeight);
         return { viewBox, total, visible, spacer, scrollable, lastFirst: Math.max(0, total - visible) };
@@ -605,8 +661,26 @@
 
     // ------------------------------------------------------------------
 
+    // Without WebAssembly (an old or locked-down browser) the page says why it
+    // cannot calculate, rather than offering a form that does nothing.
+    function cannotRun() {
+        for (const id of ['Command1', 'Command2']) $(id).disabled = true;
+        $('Form1').setAttribute('aria-busy', 'false');
+        showMessage($('noWebAssembly').textContent);
+        document.documentElement.dataset.ready = 'false';
+    }
+
     async function start() {
-        core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+        if (typeof WebAssembly !== 'object') {
+            cannotRun();
+            return;
+        }
+        try {
+            core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+        } catch (error) {
+            cannotRun();
+            return;
+        }
         core.start(ZarvelTarget);
         words = core.formWords();
         for (const box of boxes) {
@@ -653,7 +727,10 @@
         $('csvCancel').addEventListener('click', () => { exportCancelled = true; });
         $('convergenceStart').addEventListener('click', runConvergence);
         $('convergenceCancel').addEventListener('click', () => { convergenceCancelled = true; });
-        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart());
+        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart(true));
+        addEventListener('beforeprint', () => setPrinting(true));
+        addEventListener('afterprint', () => setPrinting(false));
+        matchMedia('print').addEventListener('change', (event) => setPrinting(event.matches));
         let resizing = null;
         addEventListener('resize', () => {
             clearTimeout(resizing);

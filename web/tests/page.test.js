@@ -528,6 +528,126 @@ test('an export past a spreadsheet\'s lines asks first, and says only what the p
     await page.context().close();
 });
 
+test('a browser without WebAssembly is told why, and one without JavaScript too', async () => {
+    // Chromium 156 exposes WebAssembly whatever --js-flags=--noexpose_wasm says: a
+    // script run before the page's takes it away, or refuses to compile as a
+    // content security policy without the keyword for it does.
+    const browsers = {
+        missing: () => { delete globalThis.WebAssembly; },
+        refused: () => {
+            WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused by the policy'));
+        },
+    };
+    for (const [name, script] of Object.entries(browsers)) {
+        const context = await browser.newContext();
+        await context.addInitScript(script);
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
+        await page.waitForSelector('html[data-ready="false"]', { state: 'attached' });
+        assert.match(await page.textContent('[role="alert"]'), /^Этот браузер не выполняет WebAssembly/, name);
+        assert.strictEqual(await page.$eval('#Command1', (b) => b.disabled), true, name);
+        assert.strictEqual(await page.getAttribute('#Form1', 'aria-busy'), 'false', name);
+        assert.deepStrictEqual(errors, [], name);
+        await context.close();
+    }
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
+    assert.match(await page.textContent('noscript p'), /JavaScript/);
+    assert.strictEqual(await page.isVisible('noscript p'), true);
+    await context.close();
+});
+
+test('from 320 pixels wide nothing scrolls sideways, and every control is a finger\'s size', async () => {
+    for (const width of [320, 360, 1280]) {
+        const page = await open('zarvel2', { viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
+        await studied(page, ['1000', '0', '1', '3000']);
+        await page.fill('#convergenceHalvings', '1');
+        await page.click('#convergenceStart');
+        await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
+        assert.strictEqual(await page.evaluate(() => document.documentElement.scrollWidth), width);
+        const small = await page.$$eval('button, input, select, summary, [tabindex="0"], .u-series th', (all) => all
+            .filter((e) => e.getClientRects().length > 0)
+            .map((e) => [e.id || e.textContent.trim().slice(0, 20), e.getBoundingClientRect()])
+            .filter(([, r]) => r.width < 24 || r.height < 24)
+            .map(([name, r]) => `${name}: ${r.width}×${r.height}`));
+        assert.deepStrictEqual(small, [], `${width} px`);
+        await page.context().close();
+    }
+});
+
+test('two fingers on the chart zoom and move it, and the page stays as it was', async () => {
+    const page = await open('zarvel2', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    await studied(page, ['1000', '0', '1', '3000']);
+    await page.locator('#chart').scrollIntoViewIfNeeded();
+    const cdp = await page.context().newCDPSession(page);
+    const over = await page.locator('#chart .u-over').boundingBox();
+    const y = over.y + over.height / 2;
+    const at = (...xs) => xs.map((x, id) => ({ x: over.x + over.width * x, y, id }));
+    const touch = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const keys = async () => (await page.evaluate(() => document.getElementById('chart').dataset.keyRange)).split(' ').map(Number);
+    const still = () => page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+    const before = await still();
+    const [lo0, hi0] = await keys();
+    // Fingers from 40 % and 60 % of the plot to 30 % and 70 %: twice as close a look about the middle.
+    await touch('touchStart', at(0.4, 0.6));
+    for (const s of [0.025, 0.05, 0.075, 0.1]) await touch('touchMove', at(0.4 - s, 0.6 + s));
+    await touch('touchEnd', []);
+    await until(page, (w) => { const [a, b] = document.getElementById('chart').dataset.keyRange.split(' ').map(Number); return b - a < w * 0.6; }, hi0 - lo0);
+    const [lo1, hi1] = await keys();
+    const middle = (lo0 + hi0) / 2;
+    assert.ok(Math.abs((hi1 - lo1) - (hi0 - lo0) / 2) < (hi0 - lo0) * 0.02, `${lo1} … ${hi1}`);
+    assert.ok(Math.abs((lo1 + hi1) / 2 - middle) < (hi0 - lo0) * 0.02, `${lo1} … ${hi1}`);
+    // Both fingers a tenth of the plot to the left: the window moves right by a tenth of its width.
+    await touch('touchStart', at(0.3, 0.7));
+    for (const s of [0.05, 0.1]) await touch('touchMove', at(0.3 - s, 0.7 - s));
+    await touch('touchEnd', []);
+    await until(page, (l) => Number(document.getElementById('chart').dataset.keyRange.split(' ')[0]) > l, lo1);
+    const [lo2, hi2] = await keys();
+    assert.ok(Math.abs(lo2 - lo1 - (hi1 - lo1) * 0.1) < (hi1 - lo1) * 0.02, `${lo1} … ${hi1} to ${lo2} … ${hi2}`);
+    assert.deepStrictEqual(await still(), before);
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('the print is an A4 handout in black on white, whatever the screen\'s theme', async () => {
+    const page = await open('zarvel2', { colorScheme: 'dark', viewport: { width: 718, height: 1000 } });
+    await studied(page, ['1000', '0', '1', '3000']);
+    await page.fill('#convergenceHalvings', '1');
+    await page.click('#convergenceStart');
+    await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
+    await page.evaluate(() => { document.getElementById('tableView').scrollTop = 2000; });
+    await page.emulateMedia({ media: 'print' });
+    // Dark strokes on the chart (the screen's dark theme draws light ones only).
+    await until(page, () => {
+        const canvas = document.querySelector('#chart canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let dark = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 3] > 200 && pixels[i] + pixels[i + 1] + pixels[i + 2] < 150) ++dark;
+        return dark > 500;
+    });
+    const shown = await page.evaluate(() => ({
+        firstRow: document.querySelector('#tableBody tr td')?.textContent,
+        table: document.getElementById('tableView').getBoundingClientRect().height,
+        series: document.getElementById('convergenceScroll').getBoundingClientRect().height,
+        legendValues: [...document.querySelectorAll('#chart .u-value')].filter((e) => e.getClientRects().length > 0).length,
+        box: document.getElementById('Text1').getBoundingClientRect().width,
+        wide: document.documentElement.scrollWidth,
+        background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.deepStrictEqual(
+        { ...shown, table: shown.table > 100, series: shown.series > 40, box: shown.box < 300 },
+        { firstRow: '0', table: true, series: true, legendValues: 0, box: true, wide: 718, background: 'rgb(255, 255, 255)' });
+    const pdf = await page.pdf({ format: 'A4' });
+    assert.strictEqual(pdf.subarray(0, 5).toString(), '%PDF-');
+    const sheets = (pdf.toString('latin1').match(/\/Type\s*\/Page\b/g) || []).length;
+    assert.ok(sheets >= 1 && sheets <= 4, `${sheets} pages`);
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
 test('an accessibility scan finds nothing, light and dark', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const colorScheme of ['light', 'dark']) {
