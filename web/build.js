@@ -58,6 +58,7 @@ async function main() {
             PICTURE_ALT: escapeHtml(words.picture),
             COMMAND1: escapeHtml(words.commands[0]),
             COMMAND2: escapeHtml(words.commands[1]),
+            NO_WEBASSEMBLY: escapeHtml(core.pageWords().noWebAssembly),
             TARGET: String(program.target),
             STYLE: read('page/style.css'),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),

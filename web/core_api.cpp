@@ -29,10 +29,12 @@
 #include "runtime/convergence_row_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/csv.h"
+#include "runtime/csv_export_plan.h"
 #include "runtime/form_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
+#include "runtime/page_words.h"
 #include "runtime/state_rows.h"
 #include "runtime/study_summary.h"
 
@@ -81,6 +83,8 @@ struct Session {
     std::unique_ptr<Study> study;
     std::optional<CsvExportState> csv;
     std::optional<ConvergenceState> convergence;
+    // The user cancelled the recording of a calculated run.
+    bool dropped = false;
 
     std::vector<char> in;
     std::string text;
@@ -119,6 +123,85 @@ const ChartViewRow& ViewAt(std::int32_t view) {
 }
 
 EjectionState LastState(const RecordedRun& run) { return run.StateAt(run.count()); }
+
+// A record with named fields as JSON text, so that the page reads each field
+// by its name rather than by its place in a list.
+class Record {
+public:
+    Record& text(std::string_view name, std::string_view value) {
+        key(name);
+        quote(value);
+        return *this;
+    }
+    Record& number(std::string_view name, double value) {
+        key(name);
+        // Counts and sizes only: every one is an integer far below 2^53.
+        out_ += std::isfinite(value) ? std::to_string(static_cast<std::int64_t>(value)) : std::string("null");
+        return *this;
+    }
+    Record& flag(std::string_view name, bool value) {
+        key(name);
+        out_ += value ? "true" : "false";
+        return *this;
+    }
+    std::string done() const { return out_ + "}"; }
+
+private:
+    void key(std::string_view name) {
+        out_ += out_.size() == 1 ? "" : ",";
+        quote(name);
+        out_ += ':';
+    }
+    void quote(std::string_view value) {
+        out_ += '"';
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (byte < 0x20) {
+                constexpr std::string_view Hex = "0123456789abcdef";
+                out_ += "\\u00";
+                out_ += Hex[byte >> 4U];
+                out_ += Hex[byte & 0xFU];
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    std::string out_ = "{";
+};
+
+// The input's text as a row number 0 … last: an integer read as the boxes
+// read numbers, and at least one digit in it (a blank box is no row).
+std::optional<std::int64_t> RowNumber(std::string_view text, std::int64_t last) {
+    if (text.find_first_of("0123456789") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<double> number = TextToNumber(text);
+    if (!number || !(*number >= 0.0) || *number > static_cast<double>(last) || std::floor(*number) != *number) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(*number);
+}
+
+std::string_view InputText(std::int32_t size) {
+    const auto& in = Current().in;
+    const auto length = static_cast<std::size_t>(size < 0 ? 0 : size);
+    return {in.data(), length < in.size() ? length : in.size()};
+}
+
+// The smallest K whose every-K-th rows of `run` the page can hold.
+std::int64_t FittingPageEvery(const RecordedRun& run, std::int64_t every, CsvStyle style) {
+    constexpr auto mark = static_cast<std::int64_t>(CsvByteOrderMark.size());
+    const std::int64_t bytes = EstimateCsvBytes(run, every, style) + mark;
+    std::int64_t k = every * ((bytes + PageMostCsvBytes - 1) / PageMostCsvBytes);
+    while (k < run.count() && EstimateCsvBytes(run, k, style) + mark > PageMostCsvBytes) {
+        k += 1 + k / 16;
+    }
+    return k;
+}
 
 }  // namespace
 
@@ -228,6 +311,7 @@ void zarvel_recording_begin() {
     session.exactPass.reset();
     session.csv.reset();
     session.convergence.reset();
+    session.dropped = false;
     session.recorder.emplace(session.input, session.target);
 }
 
@@ -298,12 +382,15 @@ void zarvel_recording_drop() {
     session.study.reset();
     session.csv.reset();
     session.convergence.reset();
+    session.dropped = true;
 }
 
 void zarvel_study_summary() {
     const Session& session = Current();
     if (!session.study) {
-        SetText(session.recorder || session.finished ? StudyRecordingSummary() : StudyEmptySummary());
+        SetText(session.recorder || session.finished ? StudyRecordingSummary()
+                : session.dropped                    ? RecordingCancelledSummary()
+                                                     : StudyEmptySummary());
         return;
     }
     const RecordedRun& run = session.study->run;
@@ -412,6 +499,36 @@ void zarvel_table_rows(double first, double last, std::int32_t decimalPoint) {
     SetText(StateRowsAsTabText(session.study->run, ranges, static_cast<char>(decimalPoint)));
 }
 
+double zarvel_go_to(std::int32_t size) {
+    const Session& session = Current();
+    const std::int64_t last = session.study ? session.study->run.count() : 0;
+    const std::string_view text = InputText(size);
+    if (const auto row = RowNumber(text, last); row && session.study) {
+        SetText({});
+        return static_cast<double>(*row);
+    }
+    SetText(GoToRefusal(text, last));
+    return -1.0;
+}
+
+double zarvel_row_number(std::int32_t size) {
+    const Session& session = Current();
+    const auto row = RowNumber(InputText(size), session.study ? session.study->run.count() : 0);
+    return row && session.study ? static_cast<double>(*row) : -1.0;
+}
+
+void zarvel_page_words() {
+    const Session& session = Current();
+    const std::int64_t last = session.study ? session.study->run.count() : 0;
+    SetText(Record()
+                .text("copyRefusal", CopyRangeRefusal(last, MostPageCopiedRows))
+                .text("clipboardRefused", ClipboardRefused)
+                .text("noWebAssembly", NoWebAssembly)
+                .done());
+}
+
+void zarvel_copied_rows(double rows) { SetText(CopiedRows(Count(rows))); }
+
 void zarvel_table_captions() {
     std::vector<std::string> list(StateColumnCaptions.begin(), StateColumnCaptions.end());
     SetList(list);
@@ -421,6 +538,41 @@ void zarvel_convergence_captions() {
     std::vector<std::string> list(ConvergenceColumnCaptions.begin(), ConvergenceColumnCaptions.end());
     SetList(list);
 }
+
+void zarvel_csv_plan(std::int32_t semicolon, double every) {
+    const Session& session = Current();
+    if (!session.study) {
+        SetText("{}");
+        return;
+    }
+    const RecordedRun& run = session.study->run;
+    const CsvStyle style = semicolon != 0 ? CsvSemicolon : CsvComma;
+    const std::int64_t k = Count(every) < 1 ? 1 : Count(every);
+    constexpr auto mark = static_cast<std::int64_t>(CsvByteOrderMark.size());
+    const std::int64_t lines = CsvExportLines(run.count(), k);
+    const std::int64_t bytes = EstimateCsvBytes(run, k, style) + mark;
+    const bool fits = bytes <= PageMostCsvBytes;
+    Record record;
+    record.number("lines", lines).number("bytes", bytes).flag("fits", fits);
+    if (!fits) {
+        record.text("refusal", PageCsvTooLarge(bytes, FittingPageEvery(run, k, style)));
+    }
+    if (lines > SpreadsheetMostLines) {
+        const std::int64_t fitting = FittingEvery(run.count());
+        record.flag("ask", true)
+            .number("fittingEvery", fitting)
+            .text("question", LongExportQuestion(lines, bytes, fitting, CsvExportLines(run.count(), fitting),
+                                                 EstimateCsvBytes(run, fitting, style) + mark))
+            .text("thinned", ThinnedExportChoice(fitting))
+            .text("whole", WholeExportChoice)
+            .text("cancel", CancelChoice);
+    } else {
+        record.flag("ask", false);
+    }
+    SetText(record.done());
+}
+
+void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver("zarvel.csv", Count(bytes))); }
 
 void zarvel_csv_begin(std::int32_t semicolon, double every) {
     Session& session = Current();
@@ -477,7 +629,7 @@ void zarvel_convergence_begin(std::int32_t maxK) {
     }
     const int k = maxK < 0 ? 0 : (maxK > MaxConvergenceK ? MaxConvergenceK : maxK);
     session.convergence = ConvergenceState{session.study->run.input(), session.study->run.targetSpeed(), k, {}, {}};
-    SetText(ConvergenceReadyStatus());
+    SetText(PageConvergenceReadyStatus());
 }
 
 std::int32_t zarvel_convergence_advance(double maxSteps) {

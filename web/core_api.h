@@ -77,7 +77,8 @@ ZARVEL_EXPORT(zarvel_recording_count) double zarvel_recording_count();
 // Drops the recording, finished or not.
 ZARVEL_EXPORT(zarvel_recording_drop) void zarvel_recording_drop();
 // Text: the study's summary of the recorded run (its input and how it ended),
-// or, with no recording, what to do to get one.
+// or, with no recording, what to do to get one (again, after a cancelled
+// recording).
 ZARVEL_EXPORT(zarvel_study_summary) void zarvel_study_summary();
 // Text: the comparison panel as a list, caption and value by turns, only the
 // rows that apply to the run; numbers: each of those rows' ComparisonRow.
@@ -105,6 +106,19 @@ ZARVEL_EXPORT(zarvel_chart_final) std::int32_t zarvel_chart_final(std::int32_t v
 // Text: the states first … last of the recording as the study's copy gives
 // them: tab-separated with a header line, `decimalPoint` in the numbers.
 ZARVEL_EXPORT(zarvel_table_rows) void zarvel_table_rows(double first, double last, std::int32_t decimalPoint);
+// Reads the `size` bytes of input as a row number of the recording (0 … its
+// count): the number, or −1 with the refusal that quotes the text's start.
+ZARVEL_EXPORT(zarvel_go_to) double zarvel_go_to(std::int32_t size);
+// The same reading without a refusal: the number or −1.
+ZARVEL_EXPORT(zarvel_row_number) double zarvel_row_number(std::int32_t size);
+// The most rows one copy takes.
+inline constexpr std::int64_t MostPageCopiedRows = 100'000;
+// Text: a record (JSON) of the page's own sentences for the recording at
+// hand: copyRefusal, clipboardRefused, and noWebAssembly (for the page
+// to say before any module runs).
+ZARVEL_EXPORT(zarvel_page_words) void zarvel_page_words();
+// Text: `rows` rows were copied.
+ZARVEL_EXPORT(zarvel_copied_rows) void zarvel_copied_rows(double rows);
 // Text: the table's column captions as a list.
 ZARVEL_EXPORT(zarvel_table_captions) void zarvel_table_captions();
 // Text: the convergence series' column captions as a list.
@@ -114,6 +128,14 @@ ZARVEL_EXPORT(zarvel_convergence_captions) void zarvel_convergence_captions();
 // header and every `every`-th state (and the last), fields by `semicolon`
 // (0: "," and a point; 1: ";" and a comma).
 ZARVEL_EXPORT(zarvel_csv_begin) void zarvel_csv_begin(std::int32_t semicolon, double every);
+// Text: a record (JSON) of what an export every `every`-th state would be:
+// lines, bytes, fits (whether the page can hold it, else refusal: the
+// sentence that says so), and ask: whether it is past what a spreadsheet
+// opens, with the question, its fittingEvery and the answers thinned, whole
+// and cancel.
+ZARVEL_EXPORT(zarvel_csv_plan) void zarvel_csv_plan(std::int32_t semicolon, double every);
+// Text: the status once the file of `bytes` bytes went to the browser.
+ZARVEL_EXPORT(zarvel_csv_handed_over) void zarvel_csv_handed_over(double bytes);
 // Text: the next piece of at most `maxRows` rows; 1 when it was the last.
 ZARVEL_EXPORT(zarvel_csv_next) std::int32_t zarvel_csv_next(double maxRows);
 

@@ -48,8 +48,12 @@
     let generation = 0;  // a new calculation makes every older study stop
     let busy = false;
 
+    // The message stands under the form: it is brought into view when it
+    // appears, or a reader on a short screen sees only the emptied outputs.
     function showMessage(text) {
-        $('message').textContent = text;
+        const message = $('message');
+        message.textContent = text;
+        if (text !== '') message.scrollIntoView({ block: 'nearest' });
     }
 
     // A press that gives no result empties the four outputs before its
@@ -67,9 +71,9 @@
         for (let box = 0; box < 4; ++box) {
             const message = core.readBox(box, boxes[box].value);
             if (message !== null) {
-                showNoResult(message);
                 boxes[box].focus();
                 boxes[box].select();
+                showNoResult(message);
                 return;
             }
         }
@@ -100,6 +104,9 @@
     function clear() {
         // One blank, as the window does: a number typed after it begins with a blank.
         for (const box of boxes) box.value = ' ';
+        // Nothing stands beside blank boxes, an earlier message neither.
+        $('announce').textContent = '';
+        showMessage('');
     }
 
     // ------------------------------------------------------------------
@@ -111,8 +118,20 @@
     let fullRange = null;
     let views = [];
 
+    // The study's commands act on a recording: without one they are off,
+    // rather than doing nothing when pressed.
+    function setRecorded(ready) {
+        recorded = ready;
+        for (const id of ['goButton', 'copyButton', 'csvExport', 'convergenceStart', 'zoomIn', 'zoomOut', 'panLeft', 'panRight', 'zoomAll']) {
+            $(id).disabled = !ready;
+        }
+        $('csvCancel').disabled = true;
+        $('convergenceCancel').disabled = true;
+        if (!ready) hideCsvQuestion();
+    }
+
     async function study(mine) {
-        recorded = false;
+        setRecorded(false);
         exportCancelled = true;
         convergenceCancelled = true;
         $('study').hidden = false;
@@ -132,18 +151,22 @@
         $('recordCancel').hidden = true;
         if (!done) {
             if (mine === generation) {
+                // What the panels showed was an earlier run's: none of it stands now.
                 core.recordingDrop();
                 $('studySummary').textContent = core.studySummary();
+                $('studyPanels').hidden = true;
             }
             recordCancelled = false;
             return;
         }
-        recorded = true;
+        setRecorded(true);
+        $('studyPanels').hidden = false;
         $('studySummary').textContent = core.studySummary();
         showComparison();
         showTable(0);
         $('convergenceStatus').textContent = core.convergenceBegin(Number($('convergenceHalvings').value) || 0);
         $('convergenceBody').textContent = '';
+        $('convergenceScroll').hidden = true;
         $('convergenceVerdict').textContent = '';
         showChart();
     }
@@ -165,15 +188,44 @@
 
     // --- the chart
 
+    // Paper is white whatever the screen's theme: a print takes the light colours
+    // and the width of an A4 page's text.
+    let printing = false;
+    const PrintWidth = 680;
+
     function chartColors() {
-        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !matchMedia('print').matches;
+        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !printing && !matchMedia('print').matches;
         return dark
             ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c' }
             : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0' };
     }
 
     function chartWidth() {
-        return Math.max(280, $('chart').clientWidth || 600);
+        return printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
+    }
+
+    // The values drawn for lo … hi, the target left out: a target far from
+    // the zoomed curve would squeeze the steps the zoom was for.
+    let valueRange = null;
+
+    function rangeOfValues(series, final, lo, hi) {
+        let min = Infinity;
+        let max = -Infinity;
+        for (const values of series) {
+            for (const v of values) {
+                if (v != null && Number.isFinite(v)) {
+                    if (v < min) min = v;
+                    if (v > max) max = v;
+                }
+            }
+        }
+        if (final && final.key >= lo && final.key <= hi) {
+            min = Math.min(min, final.value);
+            max = Math.max(max, final.value);
+        }
+        if (min > max) return null;
+        const pad = min === max ? Math.max(1, Math.abs(min) * 0.01) : (max - min) * 0.05;
+        return [min - pad, max + pad];
     }
 
     // The points for lo … hi from the engine's column summaries, merged on one key axis.
@@ -214,6 +266,7 @@
             series[2].splice(at, 0, row.drawsTarget ? ZarvelTarget : null);
             series[3].splice(at, 0, final.value);
         }
+        valueRange = rangeOfValues([series[0], row.drawsContinuous ? series[1] : []], final, lo, hi);
         return { data: [keys, ...series], final };
     }
 
@@ -229,7 +282,50 @@
         drawing = false;
     }
 
-    function showChart() {
+    // Two fingers on the plot zoom and move the key axis as a map does: the
+    // keys under the fingers stay under them. One finger is left to the page,
+    // which scrolls on.
+    function touchPlugin(showRange) {
+        const init = (u) => {
+            let start = null;
+            const place = (touches) => {
+                const r = u.over.getBoundingClientRect();
+                return [touches[0].clientX - r.left, touches[1].clientX - r.left, r.width];
+            };
+            u.over.addEventListener('touchstart', (event) => {
+                if (event.touches.length !== 2) { start = null; return; }
+                event.preventDefault();
+                const [a, b] = place(event.touches);
+                start = { a: u.posToVal(a, 'x'), b: u.posToVal(b, 'x'), pixels: b - a, min: u.scales.x.min, max: u.scales.x.max, middle: (a + b) / 2 };
+            }, { passive: false });
+            u.over.addEventListener('touchmove', (event) => {
+                if (!start || event.touches.length !== 2) return;
+                event.preventDefault();
+                const [a, b, width] = place(event.touches);
+                // Fingers too close together to measure a spread only move the window.
+                const spread = Math.abs(b - a) >= 16 && Math.abs(start.pixels) >= 16;
+                const perPixel = spread ? (start.b - start.a) / (b - a) : (start.max - start.min) / width;
+                const lo = spread ? start.a - perPixel * a : start.min - perPixel * ((a + b) / 2 - start.middle);
+                showRange(lo, lo + perPixel * width);
+            }, { passive: false });
+            u.over.addEventListener('touchend', (event) => { if (event.touches.length < 2) start = null; });
+            u.over.addEventListener('touchcancel', () => { start = null; });
+        };
+        return { hooks: { init } };
+    }
+
+    // Shows keys lo … hi, kept inside the run: at an end the window keeps its width.
+    function showRange(lo, hi) {
+        if (!chart || !fullRange) return;
+        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
+        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
+        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
+        if (!(hi - lo >= 1e-9)) return;
+        redraw(lo, hi);
+    }
+
+    function showChart(keepRange = false) {
+        const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
         views = core.chartViews();
         const select = $('chartView');
         if (select.options.length === 0) {
@@ -253,6 +349,9 @@
         const colors = chartColors();
         const number = (u, splits) => splits.map((v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 10 })));
         const axis = (label) => ({ label, stroke: colors.axis, grid: { stroke: colors.grid }, ticks: { stroke: colors.grid }, values: number, size: 80 });
+        // The value axis's title stands above the plot, where it wraps: turned
+        // along the axis, a long one is cut at the plot's height.
+        $('chartValueAxis').textContent = row.valueAxis;
         const paths = uPlot.paths;
         const series = [
             { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
@@ -266,11 +365,21 @@
             width: chartWidth(),
             height: 320,
             series,
-            scales: { x: { time: false } },
-            axes: [axis(row.keyAxis), axis(row.valueAxis)],
+            scales: {
+                // A run of one state spans no keys: a unit around it, not uPlot's 0 … 100.
+                x: { time: false, range: (u, min, max) => (min === max ? [min - 0.5, max + 0.5] : [min, max]) },
+                y: { range: (u, min, max) => valueRange || [min, max] },
+            },
+            axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
             cursor: { drag: { x: true, y: false, setScale: true } },
+            plugins: [touchPlugin(showRange)],
             legend: { live: true },
             hooks: {
+                draw: [(u) => {
+                    // The drawn scales, for whoever checks what the chart shows.
+                    $('chart').dataset.keyRange = `${u.scales.x.min} ${u.scales.x.max}`;
+                    $('chart').dataset.valueRange = `${u.scales.y.min} ${u.scales.y.max}`;
+                }],
                 setScale: [(u, key) => {
                     if (key !== 'x' || drawing) return;
                     const { min, max } = u.scales.x;
@@ -278,23 +387,39 @@
                 }],
             },
         }, data, $('chart'));
+        // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
+        drawing = true;
+        chart.setScale('x', { min: lo, max: hi });
+        drawing = false;
         $('chart').dataset.range = `${lo} ${hi}`;
+        if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
     }
 
-    function zoom(factor, shift = 0) {
+    // The window min … max scaled by `factor` about the key `anchor` (its
+    // middle unless given), then moved by `shift` of its width, kept inside
+    // the run: at an end, a move keeps the window's width.
+    function zoom(factor, shift = 0, anchor = null) {
         if (!chart || !fullRange) return;
         const { min, max } = chart.scales.x;
-        const middle = (min + max) / 2 + shift * (max - min);
-        const half = ((max - min) / 2) * factor;
-        let lo = Math.max(fullRange[0], middle - half);
-        let hi = Math.min(fullRange[1], middle + half);
-        if (hi - lo < 1e-9) return;
-        redraw(lo, hi);
+        const at = anchor === null ? (min + max) / 2 : anchor;
+        showRange(at - (at - min) * factor + shift * (max - min), at + (max - at) * factor + shift * (max - min));
+    }
+
+    // A print is a handout: the chart in paper's colours at the page's width,
+    // and the table from its first row.
+    function setPrinting(on) {
+        if (printing === on) return;
+        printing = on;
+        if (!recorded) return;
+        showTable(on ? 0 : undefined);
+        showChart(true);
     }
 
     // --- the table
 
     const RowHeight = 24;
+    const MostCopiedRows = 100000;
+    const PrintedRows = 20;
     // Browsers cap an element's height near 33 million pixels: past this the
     // scroll bar stands for the rows in proportion instead of row by row.
     const TallestSpacer = 4000000;
@@ -303,7 +428,8 @@
     function tableGeometry() {
         const viewBox = $('tableView');
         const total = core.recordingCount() + 1;
-        const visible = Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
+        // A print shows the table's first rows in full, not the screen's window on it.
+        const visible = printing ? PrintedRows : Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
         const spacer = Math.min((total + 1) * RowHeight, TallestSpacer);
         const scrollable = Math.max(0, spacer - viewBox.clientHeight);
         return { viewBox, total, visible, spacer, scrollable, lastFirst: Math.max(0, total - visible) };
@@ -357,47 +483,85 @@
         $('stateTable').style.top = `${top}px`;
     }
 
-    function readCount(text) {
-        const number = Number(text.trim());
-        return Number.isInteger(number) && number >= 0 && number <= core.recordingCount() ? number : null;
-    }
-
     function goTo() {
-        const n = readCount($('goTo').value);
-        if (n === null) {
-            $('tableStatus').textContent = `«Перейти к выбросу n»: «${$('goTo').value}» — не номер выброса; введите целое число от 0 до ${core.recordingCount()}.`;
+        if (!recorded) return;
+        const { row, refusal } = core.goTo($('goTo').value);
+        if (row === null) {
+            $('tableStatus').textContent = refusal;
             $('goTo').focus();
             return;
         }
         $('tableStatus').textContent = '';
-        showTable(n);
+        showTable(row);
     }
 
     async function copyRows() {
-        const first = readCount($('copyFirst').value);
-        const last = readCount($('copyLast').value);
-        if (first === null || last === null || last < first || last - first >= 100000) {
-            $('tableStatus').textContent = `Введите номера выбросов от 0 до ${core.recordingCount()}, не больше 100 000 строк.`;
+        if (!recorded) return;
+        const first = core.rowNumber($('copyFirst').value);
+        const last = core.rowNumber($('copyLast').value);
+        const words = core.pageWords();
+        if (first === null || last === null || last < first || last - first >= MostCopiedRows) {
+            $('tableStatus').textContent = words.copyRefusal;
             return;
         }
         const point = $('csvStyle').value === '1' ? ',' : '.';
         const text = core.tableRows(first, last, point);
         try {
             await navigator.clipboard.writeText(text);
-            $('tableStatus').textContent = `Скопировано строк: ${last - first + 1}.`;
+            $('tableStatus').textContent = core.copiedRows(last - first + 1);
         } catch (error) {
-            $('tableStatus').textContent = 'Браузер не дал записать в буфер обмена.';
+            $('tableStatus').textContent = words.clipboardRefused;
         }
     }
 
     // --- the CSV export
 
     let exportCancelled = false;
+    let answerCsvQuestion = null;
+
+    function hideCsvQuestion() {
+        $('csvQuestion').hidden = true;
+        if (answerCsvQuestion) answerCsvQuestion('cancel');
+        answerCsvQuestion = null;
+    }
+
+    // The desktop's question before an export past what a spreadsheet opens,
+    // on the page itself: resolves to 'thinned', 'whole' or 'cancel'.
+    function askCsvQuestion(plan) {
+        $('csvQuestionText').textContent = plan.fits ? plan.question : `${plan.question}\n\n${plan.refusal}`;
+        $('csvThinned').textContent = plan.thinned;
+        $('csvWhole').textContent = plan.whole;
+        $('csvWhole').hidden = !plan.fits;
+        $('csvNo').textContent = plan.cancel;
+        $('csvQuestion').hidden = false;
+        $('csvThinned').focus();
+        return new Promise((resolve) => { answerCsvQuestion = resolve; });
+    }
 
     async function exportCsv() {
-        if (!recorded) return;
-        const every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
+        if (!recorded || answerCsvQuestion) return;
+        const semicolon = $('csvStyle').value === '1';
+        let every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
         const mine = generation;
+        $('tableStatus').textContent = '';
+        let plan = core.csvPlan(semicolon, every);
+        if (plan.ask) {
+            const answer = await askCsvQuestion(plan);
+            $('csvQuestion').hidden = true;
+            answerCsvQuestion = null;
+            if (answer === 'cancel' || mine !== generation) return;
+            if (answer === 'thinned') {
+                every = plan.fittingEvery;
+                $('csvEvery').value = String(every);
+                plan = core.csvPlan(semicolon, every);
+            }
+        }
+        // The whole file is gathered in the page before the browser takes it:
+        // what the page cannot hold is refused before anything is made.
+        if (!plan.fits) {
+            $('tableStatus').textContent = plan.refusal;
+            return;
+        }
         exportCancelled = false;
         $('csvExport').disabled = true;
         $('csvCancel').disabled = false;
@@ -405,11 +569,13 @@
         const pieces = [];
         const rowsTotal = Math.floor(core.recordingCount() / every) + 2;
         let rowsDone = 0;
-        core.csvBegin($('csvStyle').value === '1', every);
+        let bytes = 0;
+        core.csvBegin(semicolon, every);
         const complete = await inSlices(
             (rows) => {
                 const piece = core.csvNext(Math.max(1, rows >> 6));
                 pieces.push(piece.bytes);
+                bytes += piece.bytes.length;
                 rowsDone += Math.max(1, rows >> 6);
                 return piece.done;
             },
@@ -432,7 +598,8 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(url), 60000);
-        $('tableStatus').textContent = 'Таблица записана в «zarvel.csv».';
+        // A link's download cannot be watched: the status says what the page did.
+        $('tableStatus').textContent = core.csvHandedOver(bytes);
     }
 
     // --- the convergence series
@@ -456,13 +623,15 @@
         }
         const body = $('convergenceBody');
         body.textContent = '';
+        $('convergenceScroll').hidden = true;
         $('convergenceVerdict').textContent = '';
         $('convergenceStart').disabled = true;
         $('convergenceCancel').disabled = false;
         $('convergenceStatus').textContent = core.convergenceStatus(false);
         let shown = 0;
         const showRows = () => {
-            const done = core.x.zarvel_convergence_advance(0);
+            const done = core.convergenceDone();
+            if (done > 0) $('convergenceScroll').hidden = false;
             for (; shown < done; ++shown) {
                 const tr = document.createElement('tr');
                 const row = core.convergenceRow(shown);
@@ -482,6 +651,7 @@
             () => convergenceCancelled || mine !== generation,
             showRows,
         );
+        // A new calculation took the study over; its own start set the buttons.
         if (mine !== generation) return;
         showRows();
         $('convergenceStart').disabled = false;
@@ -491,8 +661,26 @@
 
     // ------------------------------------------------------------------
 
+    // Without WebAssembly (an old or locked-down browser) the page says why it
+    // cannot calculate, rather than offering a form that does nothing.
+    function cannotRun() {
+        for (const id of ['Command1', 'Command2']) $(id).disabled = true;
+        $('Form1').setAttribute('aria-busy', 'false');
+        showMessage($('noWebAssembly').textContent);
+        document.documentElement.dataset.ready = 'false';
+    }
+
     async function start() {
-        core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+        if (typeof WebAssembly !== 'object') {
+            cannotRun();
+            return;
+        }
+        try {
+            core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+        } catch (error) {
+            cannotRun();
+            return;
+        }
         core.start(ZarvelTarget);
         words = core.formWords();
         for (const box of boxes) {
@@ -507,6 +695,9 @@
         $('Command2').addEventListener('click', clear);
         $('recordCancel').addEventListener('click', () => { recordCancelled = true; });
         $('chartView').addEventListener('change', showChart);
+        $('csvThinned').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('thinned'));
+        $('csvWhole').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('whole'));
+        $('csvNo').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('cancel'));
         $('zoomIn').addEventListener('click', () => zoom(0.5));
         $('zoomOut').addEventListener('click', () => zoom(2));
         $('panLeft').addEventListener('click', () => zoom(1, -0.25));
@@ -522,7 +713,11 @@
         $('chart').addEventListener('wheel', (event) => {
             if (!chart) return;
             event.preventDefault();
-            zoom(event.deltaY < 0 ? 0.8 : 1.25);
+            // About the key under the pointer, as a map zooms.
+            const over = chart.over.getBoundingClientRect();
+            const x = event.clientX - over.left;
+            const anchor = x >= 0 && x <= over.width ? chart.posToVal(x, 'x') : null;
+            zoom(event.deltaY < 0 ? 0.8 : 1.25, 0, anchor);
         }, { passive: false });
         $('tableView').addEventListener('scroll', () => requestAnimationFrame(fillTable));
         $('goButton').addEventListener('click', goTo);
@@ -532,7 +727,10 @@
         $('csvCancel').addEventListener('click', () => { exportCancelled = true; });
         $('convergenceStart').addEventListener('click', runConvergence);
         $('convergenceCancel').addEventListener('click', () => { convergenceCancelled = true; });
-        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart());
+        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart(true));
+        addEventListener('beforeprint', () => setPrinting(true));
+        addEventListener('afterprint', () => setPrinting(false));
+        matchMedia('print').addEventListener('change', (event) => setPrinting(event.matches));
         let resizing = null;
         addEventListener('resize', () => {
             clearTimeout(resizing);

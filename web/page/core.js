@@ -103,6 +103,11 @@
             return text === '' ? [] : text.split(ListSeparator);
         }
 
+        // The last text as the record (named fields) it holds.
+        record() {
+            return JSON.parse(this.text() || '{}');
+        }
+
         // The last numbers the core made, copied out of its memory.
         numbers() {
             const count = this.x.zarvel_number_count();
@@ -254,6 +259,29 @@
             return this.text();
         }
 
+        // { row } when `text` is a row number of the recording, else { refusal }.
+        goTo(text) {
+            const row = this.x.zarvel_go_to(this.input(text));
+            return row < 0 ? { row: null, refusal: this.text() } : { row, refusal: '' };
+        }
+
+        // The row number `text` stands for, or null.
+        rowNumber(text) {
+            const row = this.x.zarvel_row_number(this.input(text));
+            return row < 0 ? null : row;
+        }
+
+        // The page's own sentences for the recording at hand, by name.
+        pageWords() {
+            this.x.zarvel_page_words();
+            return this.record();
+        }
+
+        copiedRows(rows) {
+            this.x.zarvel_copied_rows(rows);
+            return this.text();
+        }
+
         tableCaptions() {
             this.x.zarvel_table_captions();
             return this.list();
@@ -262,6 +290,17 @@
         convergenceCaptions() {
             this.x.zarvel_convergence_captions();
             return this.list();
+        }
+
+        // What an export of every `every`-th state would be (see zarvel_csv_plan).
+        csvPlan(semicolon, every) {
+            this.x.zarvel_csv_plan(semicolon ? 1 : 0, every);
+            return this.record();
+        }
+
+        csvHandedOver(bytes) {
+            this.x.zarvel_csv_handed_over(bytes);
+            return this.text();
         }
 
         csvBegin(semicolon, every) {
@@ -284,6 +323,11 @@
         // How many rows are done.
         convergenceAdvance(maxSteps) {
             return this.x.zarvel_convergence_advance(maxSteps);
+        }
+
+        // How many rows are done, running nothing.
+        convergenceDone() {
+            return this.x.zarvel_convergence_advance(0);
         }
 
         // { cells, marked }: the row's cells, each { text, title } (title empty

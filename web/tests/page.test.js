@@ -340,15 +340,311 @@ test('a run of 18 million ejections is studied without freezing the page, and ca
     await until(page, () => document.getElementById('recordCancel').hidden);
     assert.strictEqual(await page.$('#chart .uplot'), null);
     assert.match(await page.textContent('[role="alert"]'), /после 18\u202f175\u202f651\u00a0выброса/);
+    // The run was calculated: the study says its recording was cancelled, and
+    // offers no command that would act on nothing.
+    assert.match(await page.textContent('#studySummary'), /^Запись расчёта отменена/);
+    assert.strictEqual(await page.isVisible('#studyPanels'), false);
+    assert.strictEqual(await page.$eval('#csvExport', (b) => b.disabled), true);
+    assert.strictEqual(await page.$eval('#convergenceStart', (b) => b.disabled), true);
     // Once more to the end.
     await page.click('#Command1');
     await page.waitForSelector('#chart .uplot', { timeout: 120000 });
     await page.fill('#goTo', '18175651');
     await page.click('#goButton');
     await until(page, () => document.querySelector('#tableBody tr td')?.textContent === '18175651');
+    // Every state of it is more than the page can hold as one file: the question says so and offers no «all».
+    await page.click('#csvExport');
+    await page.waitForSelector('#csvQuestion:not([hidden])');
+    assert.strictEqual(await page.isVisible('#csvWhole'), false);
+    assert.match(await page.textContent('#csvQuestionText'), /страница собирает для браузера не больше 512\u00a0МБ: файл не записан/);
+    await page.click('#csvNo');
+    assert.strictEqual(await page.textContent('#tableStatus'), '');
     const longest = await page.evaluate(() => window.longest);
     t.diagnostic(`longest task: ${longest} ms`);
     assert.ok(longest < 500, `a task of ${longest} ms`);
+    await page.context().close();
+});
+
+test('a message is in view when it appears, and Clear takes it away', async () => {
+    // A laptop's 1366 × 768 screen under a browser's bars, and the same at 200 %.
+    for (const viewport of [{ width: 1366, height: 657 }, { width: 683, height: 328 }]) {
+        const page = await open('zarvel2', { viewport });
+        await typeInputs(page, ['1000', '0', '1', '0']);
+        await page.click('#Command1');
+        await until(page, () => document.getElementById('message').textContent !== '');
+        const box = await page.evaluate(() => {
+            const r = document.getElementById('message').getBoundingClientRect();
+            return { top: r.top, bottom: r.bottom, height: innerHeight };
+        });
+        const where = `${viewport.width}×${viewport.height}`;
+        assert.ok(box.top >= 0 && box.bottom <= box.height + 1, `${where}: the message at ${box.top} … ${box.bottom}`);
+        await page.click('#Command2');
+        assert.strictEqual(await page.textContent('#message'), '', where);
+        await page.context().close();
+    }
+});
+
+test('«Перейти к выбросу n» takes a row number only, and quotes what it refuses by its start', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const firstRow = () => page.evaluate(() => document.querySelector('#tableBody tr td')?.textContent);
+    const cases = [
+        ['', null], ['   ', null], ['abc', null], ['-1', null], ['1.5', null], ['978', null], ['1 0', null],
+        ['<b>1</b>', null], ['1'.repeat(64), null], ['x'.repeat(10_000_000), null],
+        ['5', '5'], [' 977 ', '977'], ['0', '0'],
+    ];
+    for (const [text, row] of cases) {
+        await page.evaluate(() => { document.getElementById('tableView').scrollTop = 0; });
+        await page.evaluate((t) => { document.getElementById('goTo').value = t; }, text);
+        const before = await firstRow();
+        await page.click('#goButton');
+        const status = await page.textContent('#tableStatus');
+        const where = JSON.stringify(text.slice(0, 20));
+        if (row === null) {
+            assert.match(status, /^«Перейти к выбросу n»: «.*» — не номер выброса; введите целое число от 0 до 977\.$/, where);
+            assert.ok(status.length < 160, `${where}: a status of ${status.length} characters`);
+            assert.strictEqual(await firstRow(), before, where);
+        } else {
+            assert.strictEqual(status, '', where);
+            await until(page, (r) => document.querySelector('#tableBody tr td')?.textContent === r, row);
+        }
+    }
+    await page.context().close();
+});
+
+test('a pasted book stops at what a box of the window holds', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const book = '1'.repeat(20) + 'x'.repeat(100_000);
+    for (const [box, press, answer] of [['#goTo', '#goButton', '#tableStatus'], ['#Text1', '#Command1', '#message']]) {
+        await page.fill(box, '');
+        await page.focus(box);
+        await page.keyboard.insertText(book);
+        assert.strictEqual(await page.$eval(box, (b) => b.value.length), 32767, box);
+        await page.click(press);
+        await until(page, (a) => document.querySelector(a).textContent !== '', answer);
+        assert.ok((await page.textContent(answer)).length < 400, box);
+    }
+    await page.context().close();
+});
+
+test('the chart zooms about the pointer, pans at its width, and scales its values to what it shows', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const range = async (name = 'keyRange') => (await page.evaluate((n) => document.getElementById('chart').dataset[n], name)).split(' ').map(Number);
+    const [lo0, hi0] = await range();
+    // → at the run's end keeps the window's width.
+    await page.click('#zoomIn');
+    await until(page, (w) => { const [a, b] = document.getElementById('chart').dataset.keyRange.split(' ').map(Number); return b - a < w; }, hi0 - lo0);
+    const [lo1, hi1] = await range();
+    for (let i = 0; i < 4; ++i) await page.click('#panRight');
+    await until(page, (h) => Number(document.getElementById('chart').dataset.keyRange.split(' ')[1]) === h, hi0);
+    const [lo2, hi2] = await range();
+    assert.ok(Math.abs((hi2 - lo2) - (hi1 - lo1)) < 1e-6 * (hi0 - lo0), `${lo1} … ${hi1} panned to ${lo2} … ${hi2}`);
+    // The wheel keeps the key under the pointer where it is.
+    await page.click('#zoomAll');
+    await until(page, (h) => Number(document.getElementById('chart').dataset.keyRange.split(' ')[1]) === h && Number(document.getElementById('chart').dataset.keyRange.split(' ')[0]) === h - h, hi0);
+    const over = await page.locator('#chart .u-over').boundingBox();
+    await page.mouse.move(over.x + over.width * 0.25, over.y + over.height / 2);
+    const [a, b] = await range();
+    const under = a + 0.25 * (b - a);
+    await page.mouse.wheel(0, -100);
+    await until(page, (w) => { const [x, y] = document.getElementById('chart').dataset.keyRange.split(' ').map(Number); return y - x < w; }, b - a);
+    const [c, d] = await range();
+    // The pointer stands on a whole pixel.
+    assert.ok(Math.abs(c + 0.25 * (d - c) - under) <= (b - a) / over.width, `${under} went to ${c + 0.25 * (d - c)}`);
+    // Zoomed to a few ejections, the value axis spans their speeds, not the target's.
+    await page.click('#zoomAll');
+    await page.selectOption('#chartView', '0');
+    await page.waitForSelector('#chart .uplot');
+    for (let i = 0; i < 9; ++i) await page.click('#zoomIn');
+    await until(page, () => { const [x, y] = document.getElementById('chart').dataset.keyRange.split(' ').map(Number); return y - x < 3; });
+    const [v0, v1] = await range('valueRange');
+    assert.ok(v1 - v0 < 100 && v1 < 11000, `values ${v0} … ${v1}`);
+    // The difference view's long axis title is shown whole.
+    await page.selectOption('#chartView', '2');
+    await page.waitForSelector('#chart .uplot');
+    const title = await page.evaluate(() => {
+        const t = document.getElementById('chartValueAxis');
+        return { text: t.textContent, cut: t.scrollWidth > t.clientWidth || t.getBoundingClientRect().height === 0 };
+    });
+    assert.match(title.text, /м\/с$/);
+    assert.strictEqual(title.cut, false);
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('a run of no ejection draws its one state on a unit of keys', async () => {
+    const page = await open('zarvel');
+    await studied(page, [' 1000', '8000', '1', '3000']);
+    const keys = (await page.evaluate(() => document.getElementById('chart').dataset.keyRange)).split(' ').map(Number);
+    assert.deepStrictEqual(keys, [-0.5, 0.5]);
+    await page.context().close();
+});
+
+test('a new calculation during the series leaves the series\' buttons ready', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const before = await page.textContent('#convergenceStatus');
+    assert.doesNotMatch(before, /ядр/);
+    await page.fill('#convergenceHalvings', '20');
+    await page.click('#convergenceStart');
+    await until(page, () => document.getElementById('convergenceCancel').disabled === false);
+    await typeInputs(page, ['1000', '0', '2', '3000']);
+    await page.click('#Command1');
+    await until(page, () => document.getElementById('studySummary').textContent.includes('m = 2'));
+    await until(page, () => !document.getElementById('convergenceStart').disabled);
+    assert.strictEqual(await page.$eval('#convergenceCancel', (b) => b.disabled), true);
+    await page.fill('#convergenceHalvings', '1');
+    await page.click('#convergenceStart');
+    await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2 && !document.getElementById('convergenceStart').disabled);
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('an export past a spreadsheet\'s lines asks first, and says only what the page did', async () => {
+    const page = await open('zarvel2');
+    // About 1.17 million ejections: more lines than a spreadsheet opens.
+    await studied(page, ['1200000', '0', '1', '3000']);
+    await page.fill('#csvEvery', '1');
+    await page.click('#csvExport');
+    await page.waitForSelector('#csvQuestion:not([hidden])');
+    assert.match(await page.textContent('#csvQuestionText'), /электронная таблица открывает не больше 1\u202f048\u202f576/);
+    assert.strictEqual(await page.textContent('#csvThinned'), 'Каждый 2-й выброс');
+    assert.strictEqual(await page.isVisible('#csvWhole'), true);
+    await page.click('#csvNo');
+    assert.strictEqual(await page.isVisible('#csvQuestion'), false);
+    assert.strictEqual(await page.textContent('#tableStatus'), '');
+    const [file] = await Promise.all([page.waitForEvent('download'), (async () => {
+        await page.click('#csvExport');
+        await page.click('#csvThinned');
+    })()]);
+    const lines = fs.readFileSync(await file.path()).toString('utf8').split('\n').length - 1;
+    assert.ok(lines <= 1048576 && lines > 500000, `${lines} lines`);
+    assert.strictEqual(await page.inputValue('#csvEvery'), '2');
+    const status = await page.textContent('#tableStatus');
+    assert.match(status, /передана браузеру как «zarvel\.csv»/);
+    assert.doesNotMatch(status, /записана/);
+    await page.context().close();
+});
+
+test('a browser without WebAssembly is told why, and one without JavaScript too', async () => {
+    // Chromium 156 exposes WebAssembly whatever --js-flags=--noexpose_wasm says: a
+    // script run before the page's takes it away, or refuses to compile as a
+    // content security policy without the keyword for it does.
+    const browsers = {
+        missing: () => { delete globalThis.WebAssembly; },
+        refused: () => {
+            WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused by the policy'));
+        },
+    };
+    for (const [name, script] of Object.entries(browsers)) {
+        const context = await browser.newContext();
+        await context.addInitScript(script);
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
+        await page.waitForSelector('html[data-ready="false"]', { state: 'attached' });
+        assert.match(await page.textContent('[role="alert"]'), /^Этот браузер не выполняет WebAssembly/, name);
+        assert.strictEqual(await page.$eval('#Command1', (b) => b.disabled), true, name);
+        assert.strictEqual(await page.getAttribute('#Form1', 'aria-busy'), 'false', name);
+        assert.deepStrictEqual(errors, [], name);
+        await context.close();
+    }
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
+    assert.match(await page.textContent('noscript p'), /JavaScript/);
+    assert.strictEqual(await page.isVisible('noscript p'), true);
+    await context.close();
+});
+
+test('from 320 pixels wide nothing scrolls sideways, and every control is a finger\'s size', async () => {
+    for (const width of [320, 360, 1280]) {
+        const page = await open('zarvel2', { viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
+        await studied(page, ['1000', '0', '1', '3000']);
+        await page.fill('#convergenceHalvings', '1');
+        await page.click('#convergenceStart');
+        await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
+        assert.strictEqual(await page.evaluate(() => document.documentElement.scrollWidth), width);
+        const small = await page.$$eval('button, input, select, summary, [tabindex="0"], .u-series th', (all) => all
+            .filter((e) => e.getClientRects().length > 0)
+            .map((e) => [e.id || e.textContent.trim().slice(0, 20), e.getBoundingClientRect()])
+            .filter(([, r]) => r.width < 24 || r.height < 24)
+            .map(([name, r]) => `${name}: ${r.width}×${r.height}`));
+        assert.deepStrictEqual(small, [], `${width} px`);
+        await page.context().close();
+    }
+});
+
+test('two fingers on the chart zoom and move it, and the page stays as it was', async () => {
+    const page = await open('zarvel2', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    await studied(page, ['1000', '0', '1', '3000']);
+    await page.locator('#chart').scrollIntoViewIfNeeded();
+    const cdp = await page.context().newCDPSession(page);
+    const over = await page.locator('#chart .u-over').boundingBox();
+    const y = over.y + over.height / 2;
+    const at = (...xs) => xs.map((x, id) => ({ x: over.x + over.width * x, y, id }));
+    const touch = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const keys = async () => (await page.evaluate(() => document.getElementById('chart').dataset.keyRange)).split(' ').map(Number);
+    const still = () => page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+    const before = await still();
+    const [lo0, hi0] = await keys();
+    // Fingers from 40 % and 60 % of the plot to 30 % and 70 %: twice as close a look about the middle.
+    await touch('touchStart', at(0.4, 0.6));
+    for (const s of [0.025, 0.05, 0.075, 0.1]) await touch('touchMove', at(0.4 - s, 0.6 + s));
+    await touch('touchEnd', []);
+    await until(page, (w) => { const [a, b] = document.getElementById('chart').dataset.keyRange.split(' ').map(Number); return b - a < w * 0.6; }, hi0 - lo0);
+    const [lo1, hi1] = await keys();
+    const middle = (lo0 + hi0) / 2;
+    assert.ok(Math.abs((hi1 - lo1) - (hi0 - lo0) / 2) < (hi0 - lo0) * 0.02, `${lo1} … ${hi1}`);
+    assert.ok(Math.abs((lo1 + hi1) / 2 - middle) < (hi0 - lo0) * 0.02, `${lo1} … ${hi1}`);
+    // Both fingers a tenth of the plot to the left: the window moves right by a tenth of its width.
+    await touch('touchStart', at(0.3, 0.7));
+    for (const s of [0.05, 0.1]) await touch('touchMove', at(0.3 - s, 0.7 - s));
+    await touch('touchEnd', []);
+    await until(page, (l) => Number(document.getElementById('chart').dataset.keyRange.split(' ')[0]) > l, lo1);
+    const [lo2, hi2] = await keys();
+    assert.ok(Math.abs(lo2 - lo1 - (hi1 - lo1) * 0.1) < (hi1 - lo1) * 0.02, `${lo1} … ${hi1} to ${lo2} … ${hi2}`);
+    assert.deepStrictEqual(await still(), before);
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('the print is an A4 handout in black on white, whatever the screen\'s theme', async () => {
+    const page = await open('zarvel2', { colorScheme: 'dark', viewport: { width: 718, height: 1000 } });
+    await studied(page, ['1000', '0', '1', '3000']);
+    await page.fill('#convergenceHalvings', '1');
+    await page.click('#convergenceStart');
+    await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
+    await page.evaluate(() => { document.getElementById('tableView').scrollTop = 2000; });
+    await page.emulateMedia({ media: 'print' });
+    // Dark strokes on the chart (the screen's dark theme draws light ones only).
+    await until(page, () => {
+        const canvas = document.querySelector('#chart canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let dark = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 3] > 200 && pixels[i] + pixels[i + 1] + pixels[i + 2] < 150) ++dark;
+        return dark > 500;
+    });
+    const shown = await page.evaluate(() => ({
+        firstRow: document.querySelector('#tableBody tr td')?.textContent,
+        table: document.getElementById('tableView').getBoundingClientRect().height,
+        series: document.getElementById('convergenceScroll').getBoundingClientRect().height,
+        legendValues: [...document.querySelectorAll('#chart .u-value')].filter((e) => e.getClientRects().length > 0).length,
+        box: document.getElementById('Text1').getBoundingClientRect().width,
+        wide: document.documentElement.scrollWidth,
+        background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.deepStrictEqual(
+        { ...shown, table: shown.table > 100, series: shown.series > 40, box: shown.box < 300 },
+        { firstRow: '0', table: true, series: true, legendValues: 0, box: true, wide: 718, background: 'rgb(255, 255, 255)' });
+    const pdf = await page.pdf({ format: 'A4' });
+    assert.strictEqual(pdf.subarray(0, 5).toString(), '%PDF-');
+    const sheets = (pdf.toString('latin1').match(/\/Type\s*\/Page\b/g) || []).length;
+    assert.ok(sheets >= 1 && sheets <= 4, `${sheets} pages`);
+    assert.deepStrictEqual(page.errors, []);
     await page.context().close();
 });
 
@@ -363,6 +659,35 @@ test('an accessibility scan finds nothing, light and dark', async () => {
         assert.deepStrictEqual(violations, [], colorScheme);
         await page.context().close();
     }
+});
+
+test('the controls\' names hold their visible text, and nothing covers a focus ring', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    const page = await open('zarvel2', { viewport: { width: 1280, height: 900 } });
+    await studied(page, ['1000', '0', '1', '3000']);
+    await page.addScriptTag({ content: axe });
+    const flagged = await page.evaluate(async () => {
+        const result = await axe.run(document, { runOnly: ['label-content-name-mismatch'] });
+        return [...result.violations, ...result.incomplete].map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+    assert.deepStrictEqual(flagged, []);
+    // Nothing that takes the focus is an empty sliver: the series' region waits for its rows.
+    const slivers = await page.$$eval('[tabindex="0"], button, summary, select, input', (all) => all
+        .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().height < 24)
+        .map((e) => `${e.id || e.tagName}: ${e.getBoundingClientRect().height}`));
+    assert.deepStrictEqual(slivers, []);
+    // Text5's ring is drawn over Text6, which touches it.
+    await page.focus('#Text5');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    const above = await page.evaluate(() => {
+        const five = document.getElementById('Text5').getBoundingClientRect();
+        const six = document.getElementById('Text6').getBoundingClientRect();
+        const y = Math.max(five.bottom - 0.5, six.top + 0.5);
+        return document.elementFromPoint(five.left + five.width / 2, y)?.id;
+    });
+    assert.strictEqual(above, 'Text5');
+    await page.context().close();
 });
 
 test('screenshots: light, dark and phone-sized', { skip: !shots }, async () => {
