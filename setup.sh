@@ -278,11 +278,16 @@ web_tests() {
     cmake -S . -B "$web_dir/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DBUILD_TESTING=OFF \
         -DZARVEL_WEB_CHECK=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
     cmake --build "$web_dir/native" --parallel "$jobs" --target zarvel-calc zarvel-web-core-check
+    # web/'s C++ under clang-tidy like the rest, read through the twin's database.
+    ZARVEL_TIDY_JOBS=$jobs scripts/tidy.sh "$web_dir/native" web
     (cd web && npm ci --no-audit --no-fund)
+    # The page's scripts parsed as the oldest browsers parse them, and every
+    # browser API they call held to web/.browserslistrc.
+    (cd web && npx --no-install eslint .)
     node web/build.js "$web_dir/wasm/web/zarvel_core.wasm" "$web_dir"
     local root
     root=$(realpath "$web_dir")
-    ZARVEL_WASM="$root/wasm/web/zarvel_core.wasm" ZARVEL_CORE_CHECK="$root/native/web/zarvel-web-core-check" \
+    ZARVEL_WASM="$root/zarvel_core.wasm" ZARVEL_CORE_CHECK="$root/native/web/zarvel-web-core-check" \
         ZARVEL_CALC="$root/native/zarvel-calc" ZARVEL_PAGES="$root" ZARVEL_SCREENSHOTS=${ZARVEL_SCREENSHOTS:-} \
         node --test web/tests/
 }

@@ -5,12 +5,19 @@
 # source file of the tree that the build compiles, in parallel; fails on the
 # first warning. The build folder must have been built (Qt's generated files
 # are read) and holds compile_commands.json, which the top-level CMakeLists.txt
-# always writes.
+# always writes. The web page's core is C++ built for wasm32; its native twin
+# (-DZARVEL_WEB_CHECK=ON, as ./setup.sh web builds it) compiles the same
+# files with the same options for the host, so its database is what tidy
+# reads for web/ (`scripts/tidy.sh build-web/native web`).
 #
-#   scripts/tidy.sh [BUILD_DIR]     (build unless given; ZARVEL_TIDY_JOBS jobs, nproc by default)
+#   scripts/tidy.sh [BUILD_DIR [FOLDER...]]
+#       BUILD_DIR: build unless given; FOLDER: of ours, every one unless given
+#       (app calc cli runtime study window packaging web); ZARVEL_TIDY_JOBS
+#       jobs, nproc by default
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(realpath -m "${1:-$root/build}")
+[[ $# -gt 0 ]] && shift
 jobs=${ZARVEL_TIDY_JOBS:-$(nproc 2>/dev/null || echo 2)}
 database=$build_dir/compile_commands.json
 if [[ ! -f $database ]]; then
@@ -24,7 +31,13 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy) || {
 }
 
 # Our sources only: not the files Qt and CMake generate into the build folder.
-folders='(app|calc|cli|runtime|study|window|packaging)'
+# A folder the build does not compile (web/ in a build without the web
+# core's twin) has no entries and is not checked there.
+if [[ $# -gt 0 ]]; then
+    folders="($(IFS='|'; printf '%s' "$*"))"
+else
+    folders='(app|calc|cli|runtime|study|window|packaging|web)'
+fi
 sources="^$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/$folders/"
 
 if runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy); then

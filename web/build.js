@@ -5,7 +5,10 @@
 // template with the core's own words (asked of the module itself, so that
 // the page says what the window says), the styles, uPlot and its licence,
 // the picture and the module as base64 (a separate .wasm would not load from
-// a file). No bundler: the scripts are inlined as they are.
+// a file). Our scripts are inlined as they are; uPlot is lowered to the
+// oldest browsers the page runs in, and so is the module (see lowerModule).
+// The module as the pages carry it is written beside them, for the tests
+// that hold it to the native core.
 //
 //   node web/build.js WASM OUTPUT_FOLDER
 'use strict';
@@ -13,6 +16,11 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const ZarvelCore = require('./page/core.js');
+
+// The oldest browsers the page runs in (Chrome 74, Firefox 68, Safari 13)
+// know ES2018 and WebAssembly as first released, plus mutable globals.
+const ScriptTarget = 'es2018';
+const ShippedModule = 'zarvel_core.wasm';
 
 const Programs = [
     { name: 'zarvel2', target: 11200 },
@@ -34,18 +42,52 @@ function inlineScript(text) {
     return text.replace(/<\/(script)/gi, '<\\/$1');
 }
 
+// clang and Debian's prebuilt libc++ and wasi-libc for wasm32 use what
+// came after WebAssembly's first release: sign extension, saturating float
+// to int conversions, memory.copy and memory.fill with a DataCount section,
+// and call_indirect's table index in the reference types' encoding. Binaryen
+// rewrites each into first-release instructions of the same meaning, and
+// writing the module with only mutable globals enabled encodes the table
+// index as a single zero and leaves the DataCount section out.
+async function lowerModule(wasm) {
+    const { default: binaryen } = await import('binaryen');
+    const F = binaryen.Features;
+    const module = binaryen.readBinary(wasm);
+    try {
+        // The target features section names what the compiler chose; the
+        // libraries bring the rest.
+        module.setFeatures(module.getFeatures() | F.BulkMemory | F.BulkMemoryOpt | F.NontrappingFPToInt);
+        if (!module.validate()) throw new Error(`${ShippedModule}: binaryen does not take the linked module`);
+        module.runPasses(['signext-lowering', 'llvm-nontrapping-fptoint-lowering', 'llvm-memory-copy-fill-lowering']);
+        module.setFeatures(F.MVP | F.MutableGlobals);
+        if (!module.validate()) throw new Error(`${ShippedModule}: the lowered module uses more than the first release`);
+        return Buffer.from(module.emitBinary());
+    } finally {
+        module.dispose();
+    }
+}
+
+// uPlot's own build uses ES2021 syntax (??=, ?., ??); esbuild writes the
+// same program in ES2018.
+function lowerScript(text) {
+    const esbuild = require('esbuild');
+    return esbuild.transformSync(text, { target: ScriptTarget, minify: true, charset: 'utf8' }).code;
+}
+
 async function main() {
     const [wasmPath, outDir] = process.argv.slice(2);
     if (!wasmPath || !outDir) {
         console.error('usage: node web/build.js WASM OUTPUT_FOLDER');
         process.exit(2);
     }
-    const wasm = fs.readFileSync(wasmPath);
+    const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
+    const uplot = lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
     const template = read('page/index.html');
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
     fs.mkdirSync(outDir, { recursive: true });
+    fs.writeFileSync(path.join(outDir, ShippedModule), wasm);
 
     for (const program of Programs) {
         core.start(program.target);
@@ -62,7 +104,7 @@ async function main() {
             TARGET: String(program.target),
             STYLE: read('page/style.css'),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
-            UPLOT_JS: inlineScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')),
+            UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
             CORE_JS: inlineScript(read('page/core.js')),
             APP_JS: inlineScript(read('page/app.js')),

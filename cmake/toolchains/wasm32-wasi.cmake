@@ -6,7 +6,10 @@
 # libclang-rt-19-dev-wasm32, wasi-libc). Its libc++ has std::to_chars for
 # floats, byte for byte libstdc++'s, which the number text needs; it has no
 # threads and no exceptions, so configure with -DZARVEL_THREADS=OFF,
-# -DZARVEL_WITH_QT=OFF and -DBUILD_TESTING=OFF.
+# -DZARVEL_WITH_QT=OFF and -DBUILD_TESTING=OFF. What clang and these
+# libraries emit beyond WebAssembly's first release (sign extension,
+# saturating conversions, bulk memory, the reference types' table index) is
+# rewritten by web/build.js, which the pages carry and the tests load.
 
 # CMake 3.25 knows no WASI platform; a generic one without shared libraries
 # is what a WebAssembly module is.

@@ -11,6 +11,7 @@
 //
 // Fields are separated by tabs; a box text is escaped as the output is
 // (\\, \t, \n), so that a case can hold any text.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,9 +95,10 @@ void Say(const std::string& line) { std::cout << line << '\n'; }
 // Reads the four boxes; false (after saying which box and why) when one is refused.
 bool ReadBoxes(const std::vector<std::string>& fields) {
     for (std::int32_t box = 0; box < 4; ++box) {
-        const std::string& text = fields[static_cast<std::size_t>(2 + box)];
+        const std::string& text = fields[2 + static_cast<std::size_t>(box)];
         char* in = zarvel_input(static_cast<std::int32_t>(text.size()));
-        std::memcpy(in, text.data(), text.size());
+        // The core takes the text by its length: no terminating zero.
+        std::copy(text.begin(), text.end(), in);
         if (zarvel_read_box(box, static_cast<std::int32_t>(text.size())) == 0) {
             Say("bad\t" + std::to_string(box + 1) + "\t" + Text());
             return false;

@@ -6,9 +6,8 @@
 // lines: for each case line, what the core gives.
 'use strict';
 
-const ZarvelCore = require('../page/core.js');
-
 function escape(text) {
+    // eslint-disable-next-line no-control-regex -- the record separator is one of the characters escaped
     return text.replace(/[\\\t\n\u001e]/g, (c) => ({ '\\': '\\\\', '\t': '\\t', '\n': '\\n', '\u001e': '\\x1e' })[c]);
 }
 
