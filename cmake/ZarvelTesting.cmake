@@ -53,7 +53,13 @@ function(zarvel_add_gtest name)
     if(NOT arg_LABEL)
         message(FATAL_ERROR "zarvel_add_gtest(${name}): no LABEL")
     endif()
-    zarvel_add_test_program(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} GTest::gtest_main
+    # The Windows builds' programs have a main of their own that leaves no
+    # thread running at exit (cmake/windows/test_main.cpp).
+    set(main GTest::gtest_main)
+    if(WIN32)
+        set(main zarvel_windows_test_main)
+    endif()
+    zarvel_add_test_program(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} ${main}
         COMPILE_OPTIONS ${arg_COMPILE_OPTIONS} DEFINITIONS ${arg_DEFINITIONS} DEPENDS ${arg_DEPENDS})
     # Listing the cases runs the program (under Wine in a Windows build).
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${arg_LABEL})
