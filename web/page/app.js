@@ -1,40 +1,27 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page: the form as the window has it (Command1 calculates, Command2
-// clears, Enter in a box calculates, a refused box gets the focus back with
-// its text selected), and the study of every run that was calculated. All
-// long work runs in slices of a few milliseconds, between which the page
-// answers; the words and digits all come from the core.
+// The page's wiring: the form as the window has it (Command1 calculates,
+// Command2 clears, Enter in a box calculates, a refused box gets the focus
+// back with its text selected), and the study of every run that was
+// calculated. All long work runs in slices of a few milliseconds, between
+// which the page answers; the words and digits all come from the core
+// (core.js), and each panel's arithmetic from its own file (form.js,
+// slices.js, chart.js, table.js, csv.js, convergence.js), which the node
+// tests load without a browser.
 'use strict';
 
 (function () {
     const $ = (id) => document.getElementById(id);
     const boxes = [1, 2, 3, 4, 5, 6, 7, 8].map((n) => $('Text' + n));
-    const SliceMilliseconds = 8;
-
     // The next turn of the event loop, after anything the page has to do.
     const channel = new MessageChannel();
     const waiting = [];
     channel.port1.onmessage = () => waiting.shift()();
     const nextTurn = () => new Promise((resolve) => { waiting.push(resolve); channel.port2.postMessage(0); });
 
-    // Runs `advance(steps)` (true when done) in slices of about
-    // SliceMilliseconds, growing the steps to fit; gives false when `cancelled()`.
-    async function inSlices(advance, cancelled, progress = () => {}) {
-        let steps = 1 << 16;
-        for (;;) {
-            const start = performance.now();
-            if (advance(steps)) return true;
-            const took = performance.now() - start;
-            if (took < SliceMilliseconds / 2 && steps < 1 << 26) steps *= 2;
-            // A long slice (a new kind of work behind the same call) is cut at once to its share.
-            else if (took > SliceMilliseconds && steps > 1024) steps = Math.max(1024, Math.floor((steps * SliceMilliseconds) / took / 2));
-            progress();
-            await nextTurn();
-            if (cancelled()) return false;
-        }
-    }
+    // Runs `advance(steps)` (true when done) in slices; false when `cancelled()`.
+    const inSlices = (advance, cancelled, progress = () => {}) => ZarvelSlices.inSlices(advance, cancelled, progress, nextTurn);
 
     function base64Bytes(text) {
         const binary = atob(text);
@@ -89,9 +76,7 @@
                 showNoResult(result.message);
             } else {
                 result.texts.forEach((text, i) => { boxes[4 + i].value = text; });
-                $('announce').textContent = result.texts
-                    .map((text, i) => `${words.captions[4 + i].replace(/\s+/g, ' ')}: ${text} ${words.units[4 + i]}`.trim())
-                    .join('; ');
+                $('announce').textContent = ZarvelForm.announcement(words, result.texts);
             }
         } finally {
             busy = false;
@@ -204,70 +189,16 @@
         return printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
     }
 
-    // The values drawn for lo … hi, the target left out: a target far from
-    // the zoomed curve would squeeze the steps the zoom was for.
-    let valueRange = null;
-
-    function rangeOfValues(series, final, lo, hi) {
-        let min = Infinity;
-        let max = -Infinity;
-        for (const values of series) {
-            for (const v of values) {
-                if (v != null && Number.isFinite(v)) {
-                    if (v < min) min = v;
-                    if (v > max) max = v;
-                }
-            }
-        }
-        if (final && final.key >= lo && final.key <= hi) {
-            min = Math.min(min, final.value);
-            max = Math.max(max, final.value);
-        }
-        if (min > max) return null;
-        const pad = min === max ? Math.max(1, Math.abs(min) * 0.01) : (max - min) * 0.05;
-        return [min - pad, max + pad];
-    }
+    let valueRange = null;  // the value axis of what is drawn
 
     // The points for lo … hi from the engine's column summaries, merged on one key axis.
     function chartData(lo, hi) {
         const row = views[view];
-        const columns = chartWidth();
-        const points = core.chartPoints(view, lo, hi, columns);
+        const points = core.chartPoints(view, lo, hi, chartWidth());
         const final = core.chartFinal(view);
-        const keys = [];
-        const series = [[], [], [], []];
-        const push = (key, program, continuous, mark) => {
-            keys.push(key);
-            series[0].push(program);
-            series[1].push(continuous);
-            series[2].push(row.drawsTarget ? ZarvelTarget : null);
-            series[3].push(mark);
-        };
-        // Both curves have their keys in rising order; walk them together.
-        const p = points.program;
-        const c = points.continuous;
-        let i = 0;
-        let j = 0;
-        while (i < p.keys.length || j < c.keys.length) {
-            if (j >= c.keys.length || (i < p.keys.length && p.keys[i] <= c.keys[j])) {
-                push(p.keys[i], p.values[i], null, null);
-                ++i;
-            } else {
-                push(c.keys[j], null, c.values[j], null);
-                ++j;
-            }
-        }
-        if (final && final.key >= lo && final.key <= hi) {
-            let at = keys.length;
-            while (at > 0 && keys[at - 1] > final.key) --at;
-            keys.splice(at, 0, final.key);
-            series[0].splice(at, 0, null);
-            series[1].splice(at, 0, null);
-            series[2].splice(at, 0, row.drawsTarget ? ZarvelTarget : null);
-            series[3].splice(at, 0, final.value);
-        }
-        valueRange = rangeOfValues([series[0], row.drawsContinuous ? series[1] : []], final, lo, hi);
-        return { data: [keys, ...series], final };
+        const data = ZarvelChart.mergeCurves(points, final, lo, hi, row.drawsTarget ? ZarvelTarget : null);
+        valueRange = ZarvelChart.rangeOfValues([data[1], row.drawsContinuous ? data[2] : []], final, lo, hi);
+        return { data, final };
     }
 
     let drawing = false;
@@ -282,46 +213,11 @@
         drawing = false;
     }
 
-    // Two fingers on the plot zoom and move the key axis as a map does: the
-    // keys under the fingers stay under them. One finger is left to the page,
-    // which scrolls on.
-    function touchPlugin(showRange) {
-        const init = (u) => {
-            let start = null;
-            const place = (touches) => {
-                const r = u.over.getBoundingClientRect();
-                return [touches[0].clientX - r.left, touches[1].clientX - r.left, r.width];
-            };
-            u.over.addEventListener('touchstart', (event) => {
-                if (event.touches.length !== 2) { start = null; return; }
-                event.preventDefault();
-                const [a, b] = place(event.touches);
-                start = { a: u.posToVal(a, 'x'), b: u.posToVal(b, 'x'), pixels: b - a, min: u.scales.x.min, max: u.scales.x.max, middle: (a + b) / 2 };
-            }, { passive: false });
-            u.over.addEventListener('touchmove', (event) => {
-                if (!start || event.touches.length !== 2) return;
-                event.preventDefault();
-                const [a, b, width] = place(event.touches);
-                // Fingers too close together to measure a spread only move the window.
-                const spread = Math.abs(b - a) >= 16 && Math.abs(start.pixels) >= 16;
-                const perPixel = spread ? (start.b - start.a) / (b - a) : (start.max - start.min) / width;
-                const lo = spread ? start.a - perPixel * a : start.min - perPixel * ((a + b) / 2 - start.middle);
-                showRange(lo, lo + perPixel * width);
-            }, { passive: false });
-            u.over.addEventListener('touchend', (event) => { if (event.touches.length < 2) start = null; });
-            u.over.addEventListener('touchcancel', () => { start = null; });
-        };
-        return { hooks: { init } };
-    }
-
-    // Shows keys lo … hi, kept inside the run: at an end the window keeps its width.
+    // Shows keys lo … hi, kept inside the run.
     function showRange(lo, hi) {
         if (!chart || !fullRange) return;
-        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
-        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
-        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
-        if (!(hi - lo >= 1e-9)) return;
-        redraw(lo, hi);
+        const inside = ZarvelChart.keepInside(lo, hi, fullRange);
+        if (inside) redraw(...inside);
     }
 
     function showChart(keepRange = false) {
@@ -372,14 +268,13 @@
             },
             axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
             cursor: { drag: { x: true, y: false, setScale: true } },
-            plugins: [touchPlugin(showRange)],
+            plugins: [
+                ZarvelChart.touchPlugin(showRange),
+                ZarvelChart.wheelPlugin((factor, key) => zoom(factor, 0, key)),
+                ZarvelChart.drawnRangePlugin($('chart')),
+            ],
             legend: { live: true },
             hooks: {
-                draw: [(u) => {
-                    // The drawn scales, for whoever checks what the chart shows.
-                    $('chart').dataset.keyRange = `${u.scales.x.min} ${u.scales.x.max}`;
-                    $('chart').dataset.valueRange = `${u.scales.y.min} ${u.scales.y.max}`;
-                }],
                 setScale: [(u, key) => {
                     if (key !== 'x' || drawing) return;
                     const { min, max } = u.scales.x;
@@ -395,14 +290,11 @@
         if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
     }
 
-    // The window min … max scaled by `factor` about the key `anchor` (its
-    // middle unless given), then moved by `shift` of its width, kept inside
-    // the run: at an end, a move keeps the window's width.
+    // The window scaled by `factor` about the key `anchor` (its middle unless
+    // given), then moved by `shift` of its width.
     function zoom(factor, shift = 0, anchor = null) {
         if (!chart || !fullRange) return;
-        const { min, max } = chart.scales.x;
-        const at = anchor === null ? (min + max) / 2 : anchor;
-        showRange(at - (at - min) * factor + shift * (max - min), at + (max - at) * factor + shift * (max - min));
+        showRange(...ZarvelChart.zoomWindow(chart.scales.x.min, chart.scales.x.max, factor, shift, anchor));
     }
 
     // A print is a handout: the chart in paper's colours at the page's width,
@@ -417,22 +309,15 @@
 
     // --- the table
 
-    const RowHeight = 24;
     const MostCopiedRows = 100000;
     const PrintedRows = 20;
-    // Browsers cap an element's height near 33 million pixels: past this the
-    // scroll bar stands for the rows in proportion instead of row by row.
-    const TallestSpacer = 4000000;
     let forced = null;  // { top, first }: the row asked for by «Перейти»
 
     function tableGeometry() {
         const viewBox = $('tableView');
-        const total = core.recordingCount() + 1;
         // A print shows the table's first rows in full, not the screen's window on it.
-        const visible = printing ? PrintedRows : Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
-        const spacer = Math.min((total + 1) * RowHeight, TallestSpacer);
-        const scrollable = Math.max(0, spacer - viewBox.clientHeight);
-        return { viewBox, total, visible, spacer, scrollable, lastFirst: Math.max(0, total - visible) };
+        const g = ZarvelTable.geometry(core.recordingCount() + 1, viewBox.clientHeight, printing ? PrintedRows : null);
+        return { ...g, viewBox };
     }
 
     function showTable(first) {
@@ -449,8 +334,7 @@
         const g = tableGeometry();
         $('tableSpacer').style.height = `${g.spacer}px`;
         if (first !== undefined) {
-            const top = g.lastFirst === 0 ? 0 : Math.round((Math.min(first, g.lastFirst) / g.lastFirst) * g.scrollable);
-            g.viewBox.scrollTop = top;
+            g.viewBox.scrollTop = ZarvelTable.topFor(first, g);
             forced = { top: g.viewBox.scrollTop, first };
         }
         fillTable();
@@ -465,15 +349,14 @@
             first = forced.first;
         } else {
             forced = null;
-            first = g.scrollable === 0 ? 0 : Math.round((top / g.scrollable) * g.lastFirst);
+            first = ZarvelTable.firstAt(top, g);
         }
         const last = Math.min(g.total - 1, first + g.visible);
-        const lines = core.tableRows(first, last, '.').split('\n').slice(1).filter((line) => line !== '');
         const body = $('tableBody');
         body.textContent = '';
-        for (const line of lines) {
+        for (const cells of ZarvelTable.cellsOf(core.tableRows(first, last, '.'))) {
             const tr = document.createElement('tr');
-            for (const cell of line.split('\t')) {
+            for (const cell of cells) {
                 const td = document.createElement('td');
                 td.textContent = cell;
                 tr.append(td);
@@ -541,11 +424,11 @@
     async function exportCsv() {
         if (!recorded || answerCsvQuestion) return;
         const semicolon = $('csvStyle').value === '1';
-        let every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
+        let every = ZarvelCsv.everyOf($('csvEvery').value);
         const mine = generation;
         $('tableStatus').textContent = '';
         let plan = core.csvPlan(semicolon, every);
-        if (plan.ask) {
+        if (ZarvelCsv.nextStep(plan) === 'ask') {
             const answer = await askCsvQuestion(plan);
             $('csvQuestion').hidden = true;
             answerCsvQuestion = null;
@@ -558,7 +441,7 @@
         }
         // The whole file is gathered in the page before the browser takes it:
         // what the page cannot hold is refused before anything is made.
-        if (!plan.fits) {
+        if (ZarvelCsv.nextStep({ ...plan, ask: false }) === 'refuse') {
             $('tableStatus').textContent = plan.refusal;
             return;
         }
@@ -573,10 +456,10 @@
         core.csvBegin(semicolon, every);
         const complete = await inSlices(
             (rows) => {
-                const piece = core.csvNext(Math.max(1, rows >> 6));
+                const piece = core.csvNext(ZarvelCsv.pieceRows(rows));
                 pieces.push(piece.bytes);
                 bytes += piece.bytes.length;
-                rowsDone += Math.max(1, rows >> 6);
+                rowsDone += ZarvelCsv.pieceRows(rows);
                 return piece.done;
             },
             () => exportCancelled || mine !== generation,
@@ -608,7 +491,7 @@
 
     async function runConvergence() {
         if (!recorded) return;
-        const maxK = Math.min(20, Math.max(0, Math.floor(Number($('convergenceHalvings').value) || 0)));
+        const maxK = ZarvelConvergence.halvingsOf($('convergenceHalvings').value);
         const mine = generation;
         convergenceCancelled = false;
         core.convergenceBegin(maxK);
@@ -632,9 +515,9 @@
         const showRows = () => {
             const done = core.convergenceDone();
             if (done > 0) $('convergenceScroll').hidden = false;
-            for (; shown < done; ++shown) {
+            for (const k of ZarvelConvergence.rowsToShow(shown, done)) {
                 const tr = document.createElement('tr');
-                const row = core.convergenceRow(shown);
+                const row = core.convergenceRow(k);
                 if (row.marked) tr.className = 'marked';
                 for (const cell of row.cells) {
                     const td = document.createElement('td');
@@ -644,6 +527,7 @@
                 }
                 body.append(tr);
             }
+            shown = Math.max(shown, done);
             $('convergenceVerdict').textContent = core.convergenceVerdict();
         };
         const complete = await inSlices(
@@ -710,15 +594,6 @@
                 actions[event.key]();
             }
         });
-        $('chart').addEventListener('wheel', (event) => {
-            if (!chart) return;
-            event.preventDefault();
-            // About the key under the pointer, as a map zooms.
-            const over = chart.over.getBoundingClientRect();
-            const x = event.clientX - over.left;
-            const anchor = x >= 0 && x <= over.width ? chart.posToVal(x, 'x') : null;
-            zoom(event.deltaY < 0 ? 0.8 : 1.25, 0, anchor);
-        }, { passive: false });
         $('tableView').addEventListener('scroll', () => requestAnimationFrame(fillTable));
         $('goButton').addEventListener('click', goTo);
         $('goTo').addEventListener('keydown', (event) => { if (event.key === 'Enter') goTo(); });
