@@ -161,7 +161,7 @@
     function showComparison() {
         const list = $('comparison');
         list.textContent = '';
-        for (const [caption, value, explains] of core.comparison()) {
+        for (const { caption, value, explains } of core.comparison()) {
             const dt = document.createElement('dt');
             dt.textContent = caption;
             if (explains) dt.className = 'visually-hidden';

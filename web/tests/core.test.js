@@ -71,9 +71,11 @@ function closeTokens(a, b) {
     return false;
 }
 
-// Equal lines, or lines whose only differences are real numbers within the tolerance.
+// Equal lines, or lines whose only differences are real numbers within the
+// tolerance: a record's numbers and texts are cut apart at its quotes, colons,
+// brackets and the commas between its fields.
 function closeLines(a, b) {
-    const split = (line) => line.split(/\t|\\t|\\n|\\x1e| /);
+    const split = (line) => line.split(/\t|\\t|\\n|\\x1e| |"|:|[{}[\]]|,(?=["{[])/);
     const x = split(a);
     const y = split(b);
     return x.length === y.length && x.every((token, i) => closeTokens(token, y[i]));
