@@ -266,7 +266,7 @@
                 x: { time: false, range: (u, min, max) => (min === max ? [min - 0.5, max + 0.5] : [min, max]) },
                 y: { range: (u, min, max) => valueRange || [min, max] },
             },
-            axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
+            axes: [{ ...axis(row.keyAxis), size: 56 }, { ...axis(null), size: 64 }],
             cursor: { drag: { x: true, y: false, setScale: true } },
             plugins: [
                 ZarvelChart.touchPlugin(showRange),
