@@ -20,7 +20,7 @@ const Programs = [
 ];
 // The page's own scripts after the core's, each in an element of its own, in
 // the order they need each other: the panels' arithmetic, then the wiring.
-const PageScripts = ['form.js', 'slices.js', 'chart.js', 'table.js', 'csv.js', 'convergence.js', 'app.js'];
+const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'app.js'];
 // Past this a page is no longer quick to put on a school's site or a stick.
 const LargestPage = 1.5 * 1024 * 1024;
 

@@ -114,6 +114,9 @@ const ChartViewRow& ViewAt(std::int32_t view) {
 
 EjectionState LastState(const RecordedRun& run) { return run.StateAt(run.count()); }
 
+// The name the page's download offers.
+constexpr std::string_view CsvFileName = "zarvel.csv";
+
 // A record with named fields as JSON text, so that the page reads each field
 // by its name rather than by its place in a list.
 class Record {
@@ -464,6 +467,7 @@ std::int32_t zarvel_chart_view(std::int32_t view) {
                 .text("valueAxis", words.valueAxis)
                 .text("program", words.program)
                 .text("continuous", ContinuousCurveName)
+                .text("target", TargetCurveName)
                 .flag("drawsContinuous", row.drawsContinuous)
                 .flag("drawsTarget", row.drawsTarget)
                 .flag("steps", row.steps)
@@ -575,6 +579,8 @@ void zarvel_page_words() {
                 .text("copyRefusal", CopyRangeRefusal(last, MostPageCopiedRows))
                 .text("clipboardRefused", ClipboardRefused)
                 .text("noWebAssembly", NoWebAssembly)
+                .text("csvRunning", CsvExportRunning(CsvFileName))
+                .text("csvCancelled", CsvExportCancelled(CsvFileName))
                 .done());
 }
 
@@ -623,7 +629,7 @@ void zarvel_csv_plan(std::int32_t semicolon, double every) {
     SetText(record.done());
 }
 
-void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver("zarvel.csv", Count(bytes))); }
+void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver(CsvFileName, Count(bytes))); }
 
 void zarvel_csv_begin(std::int32_t semicolon, double every) {
     Session& session = Current();

@@ -87,7 +87,7 @@ ZARVEL_EXPORT(zarvel_comparison) std::int32_t zarvel_comparison();
 // The chart's views, in the order they are offered: how many.
 ZARVEL_EXPORT(zarvel_chart_view_count) std::int32_t zarvel_chart_view_count();
 // Record: view `view`: its words choice, keyAxis, valueAxis, program and
-// continuous (the curves' names), and whether it drawsContinuous, drawsTarget
+// continuous and target (the curves' names), and whether it drawsContinuous, drawsTarget
 // and draws the program in steps. Returns 1.
 ZARVEL_EXPORT(zarvel_chart_view) std::int32_t zarvel_chart_view(std::int32_t view);
 // Record {lo, hi}, and the numbers lo, hi: the keys the whole recorded run
@@ -114,8 +114,8 @@ ZARVEL_EXPORT(zarvel_row_number) double zarvel_row_number(std::int32_t size);
 // The most rows one copy takes.
 inline constexpr std::int64_t MostPageCopiedRows = 100'000;
 // Text: a record (JSON) of the page's own sentences for the recording at
-// hand: copyRefusal, clipboardRefused, and noWebAssembly (for the page
-// to say before any module runs).
+// hand: copyRefusal, clipboardRefused, csvRunning, csvCancelled, and
+// noWebAssembly (for the page to say before any module runs).
 ZARVEL_EXPORT(zarvel_page_words) void zarvel_page_words();
 // Text: `rows` rows were copied.
 ZARVEL_EXPORT(zarvel_copied_rows) void zarvel_copied_rows(double rows);

@@ -6,9 +6,9 @@
 // back with its text selected), and the study of every run that was
 // calculated. All long work runs in slices of a few milliseconds, between
 // which the page answers; the words and digits all come from the core
-// (core.js), and each panel's arithmetic from its own file (form.js,
-// slices.js, chart.js, table.js, csv.js, convergence.js), which the node
-// tests load without a browser.
+// (core.js). Each panel is a file of its own (chart.js, comparison.js,
+// table.js, csv.js, convergence.js; form.js and slices.js for the form and
+// the slices), whose arithmetic the node tests load without a browser.
 'use strict';
 
 (function () {
@@ -98,10 +98,24 @@
     // The study of the run just calculated
 
     let recorded = false;
-    let chart = null;
-    let view = 0;
-    let fullRange = null;
-    let views = [];
+    let printing = false;
+    let recordCancelled = false;
+
+    // What the panels read of the page: its core, the calculation that is
+    // current, whether the run is recorded and whether the page is printing.
+    const page = {
+        $,
+        inSlices,
+        get core() { return core; },
+        get current() { return generation; },
+        get recorded() { return recorded; },
+        get printing() { return printing; },
+    };
+    const chart = ZarvelChart.panel(page, ZarvelTarget);
+    const comparison = ZarvelComparison.panel(page);
+    const table = ZarvelTable.panel(page);
+    const csv = ZarvelCsv.panel(page);
+    const convergence = ZarvelConvergence.panel(page);
 
     // The study's commands act on a recording: without one they are off,
     // rather than doing nothing when pressed.
@@ -112,13 +126,13 @@
         }
         $('csvCancel').disabled = true;
         $('convergenceCancel').disabled = true;
-        if (!ready) hideCsvQuestion();
+        if (!ready) csv.hideQuestion();
     }
 
     async function study(mine) {
         setRecorded(false);
-        exportCancelled = true;
-        convergenceCancelled = true;
+        csv.cancel();
+        convergence.cancel();
         $('study').hidden = false;
         core.recordingBegin();
         $('studySummary').textContent = core.studySummary();
@@ -147,154 +161,10 @@
         setRecorded(true);
         $('studyPanels').hidden = false;
         $('studySummary').textContent = core.studySummary();
-        showComparison();
-        showTable(0);
-        $('convergenceStatus').textContent = core.convergenceBegin(Number($('convergenceHalvings').value) || 0);
-        $('convergenceBody').textContent = '';
-        $('convergenceScroll').hidden = true;
-        $('convergenceVerdict').textContent = '';
-        showChart();
-    }
-
-    let recordCancelled = false;
-
-    function showComparison() {
-        const list = $('comparison');
-        list.textContent = '';
-        for (const { caption, value, explains } of core.comparison()) {
-            const dt = document.createElement('dt');
-            dt.textContent = caption;
-            if (explains) dt.className = 'visually-hidden';
-            const dd = document.createElement('dd');
-            dd.textContent = value;
-            list.append(dt, dd);
-        }
-    }
-
-    // --- the chart
-
-    // Paper is white whatever the screen's theme: a print takes the light colours
-    // and the width of an A4 page's text.
-    let printing = false;
-    const PrintWidth = 680;
-
-    function chartColors() {
-        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !printing && !matchMedia('print').matches;
-        return dark
-            ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c' }
-            : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0' };
-    }
-
-    function chartWidth() {
-        return printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
-    }
-
-    let valueRange = null;  // the value axis of what is drawn
-
-    // The points for lo … hi from the engine's column summaries, merged on one key axis.
-    function chartData(lo, hi) {
-        const row = views[view];
-        const points = core.chartPoints(view, lo, hi, chartWidth());
-        const final = core.chartFinal(view);
-        const data = ZarvelChart.mergeCurves(points, final, lo, hi, row.drawsTarget ? ZarvelTarget : null);
-        valueRange = ZarvelChart.rangeOfValues([data[1], row.drawsContinuous ? data[2] : []], final, lo, hi);
-        return { data, final };
-    }
-
-    let drawing = false;
-
-    function redraw(lo, hi) {
-        if (!chart || drawing) return;
-        drawing = true;
-        const { data } = chartData(lo, hi);
-        chart.setData(data, false);
-        chart.setScale('x', { min: lo, max: hi });
-        $('chart').dataset.range = `${lo} ${hi}`;
-        drawing = false;
-    }
-
-    // Shows keys lo … hi, kept inside the run.
-    function showRange(lo, hi) {
-        if (!chart || !fullRange) return;
-        const inside = ZarvelChart.keepInside(lo, hi, fullRange);
-        if (inside) redraw(...inside);
-    }
-
-    function showChart(keepRange = false) {
-        const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
-        views = core.chartViews();
-        const select = $('chartView');
-        if (select.options.length === 0) {
-            for (const v of views) select.add(new Option(v.choice, String(v.view)));
-        }
-        view = Number(select.value) || 0;
-        const row = views[view];
-        fullRange = core.chartRange(view);
-        if (chart) {
-            chart.destroy();
-            chart = null;
-        }
-        $('chart').textContent = '';
-        if (!fullRange) {
-            $('chart').textContent = core.studySummary();
-            return;
-        }
-        let [lo, hi] = fullRange;
-        if (lo === hi) { lo -= 0.5; hi += 0.5; }
-        const { data, final } = chartData(lo, hi);
-        const colors = chartColors();
-        const number = (u, splits) => splits.map((v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 10 })));
-        const axis = (label) => ({ label, stroke: colors.axis, grid: { stroke: colors.grid }, ticks: { stroke: colors.grid }, values: number, size: 80 });
-        // The value axis's title stands above the plot, where it wraps: turned
-        // along the axis, a long one is cut at the plot's height.
-        $('chartValueAxis').textContent = row.valueAxis;
-        const paths = uPlot.paths;
-        const series = [
-            { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
-            { label: row.program, stroke: colors.program, width: 2, paths: row.steps && paths.stepped ? paths.stepped({ align: 1 }) : undefined, spanGaps: true },
-            { label: row.continuous, stroke: colors.continuous, width: 1.5, dash: [6, 4], spanGaps: true, show: row.drawsContinuous },
-            { label: 'Цель', stroke: colors.target, width: 1, spanGaps: true, show: row.drawsTarget },
-            { label: final ? final.label : '', stroke: colors.final, width: 0, points: { show: true, size: 9, fill: colors.final }, paths: () => null },
-        ];
-        $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
-        chart = new uPlot({
-            width: chartWidth(),
-            height: 320,
-            series,
-            scales: {
-                // A run of one state spans no keys: a unit around it, not uPlot's 0 … 100.
-                x: { time: false, range: (u, min, max) => (min === max ? [min - 0.5, max + 0.5] : [min, max]) },
-                y: { range: (u, min, max) => valueRange || [min, max] },
-            },
-            axes: [{ ...axis(row.keyAxis), size: 56 }, { ...axis(null), size: 64 }],
-            cursor: { drag: { x: true, y: false, setScale: true } },
-            plugins: [
-                ZarvelChart.touchPlugin(showRange),
-                ZarvelChart.wheelPlugin((factor, key) => zoom(factor, 0, key)),
-                ZarvelChart.drawnRangePlugin($('chart')),
-            ],
-            legend: { live: true },
-            hooks: {
-                setScale: [(u, key) => {
-                    if (key !== 'x' || drawing) return;
-                    const { min, max } = u.scales.x;
-                    if (min != null && max != null) queueMicrotask(() => redraw(min, max));
-                }],
-            },
-        }, data, $('chart'));
-        // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
-        drawing = true;
-        chart.setScale('x', { min: lo, max: hi });
-        drawing = false;
-        $('chart').dataset.range = `${lo} ${hi}`;
-        if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
-    }
-
-    // The window scaled by `factor` about the key `anchor` (its middle unless
-    // given), then moved by `shift` of its width.
-    function zoom(factor, shift = 0, anchor = null) {
-        if (!chart || !fullRange) return;
-        showRange(...ZarvelChart.zoomWindow(chart.scales.x.min, chart.scales.x.max, factor, shift, anchor));
+        comparison.show();
+        table.show(0);
+        convergence.reset();
+        chart.show();
     }
 
     // A print is a handout: the chart in paper's colours at the page's width,
@@ -303,244 +173,8 @@
         if (printing === on) return;
         printing = on;
         if (!recorded) return;
-        showTable(on ? 0 : undefined);
-        showChart(true);
-    }
-
-    // --- the table
-
-    const MostCopiedRows = 100000;
-    const PrintedRows = 20;
-    let forced = null;  // { top, first }: the row asked for by «Перейти»
-
-    function tableGeometry() {
-        const viewBox = $('tableView');
-        // A print shows the table's first rows in full, not the screen's window on it.
-        const g = ZarvelTable.geometry(core.recordingCount() + 1, viewBox.clientHeight, printing ? PrintedRows : null);
-        return { ...g, viewBox };
-    }
-
-    function showTable(first) {
-        if (!recorded) return;
-        const head = $('tableHead');
-        if (head.children.length === 0) {
-            for (const caption of core.tableCaptions()) {
-                const th = document.createElement('th');
-                th.scope = 'col';
-                th.textContent = caption;
-                head.append(th);
-            }
-        }
-        const g = tableGeometry();
-        $('tableSpacer').style.height = `${g.spacer}px`;
-        if (first !== undefined) {
-            g.viewBox.scrollTop = ZarvelTable.topFor(first, g);
-            forced = { top: g.viewBox.scrollTop, first };
-        }
-        fillTable();
-    }
-
-    function fillTable() {
-        if (!recorded) return;
-        const g = tableGeometry();
-        const top = g.viewBox.scrollTop;
-        let first;
-        if (forced && Math.abs(forced.top - top) < 1) {
-            first = forced.first;
-        } else {
-            forced = null;
-            first = ZarvelTable.firstAt(top, g);
-        }
-        const last = Math.min(g.total - 1, first + g.visible);
-        const body = $('tableBody');
-        body.textContent = '';
-        for (const cells of ZarvelTable.cellsOf(core.tableRows(first, last, '.'))) {
-            const tr = document.createElement('tr');
-            for (const cell of cells) {
-                const td = document.createElement('td');
-                td.textContent = cell;
-                tr.append(td);
-            }
-            body.append(tr);
-        }
-        $('stateTable').style.top = `${top}px`;
-    }
-
-    function goTo() {
-        if (!recorded) return;
-        const { row, refusal } = core.goTo($('goTo').value);
-        if (row === null) {
-            $('tableStatus').textContent = refusal;
-            $('goTo').focus();
-            return;
-        }
-        $('tableStatus').textContent = '';
-        showTable(row);
-    }
-
-    async function copyRows() {
-        if (!recorded) return;
-        const first = core.rowNumber($('copyFirst').value);
-        const last = core.rowNumber($('copyLast').value);
-        const words = core.pageWords();
-        if (first === null || last === null || last < first || last - first >= MostCopiedRows) {
-            $('tableStatus').textContent = words.copyRefusal;
-            return;
-        }
-        const point = $('csvStyle').value === '1' ? ',' : '.';
-        const text = core.tableRows(first, last, point);
-        try {
-            await navigator.clipboard.writeText(text);
-            $('tableStatus').textContent = core.copiedRows(last - first + 1);
-        } catch (error) {
-            $('tableStatus').textContent = words.clipboardRefused;
-        }
-    }
-
-    // --- the CSV export
-
-    let exportCancelled = false;
-    let answerCsvQuestion = null;
-
-    function hideCsvQuestion() {
-        $('csvQuestion').hidden = true;
-        if (answerCsvQuestion) answerCsvQuestion('cancel');
-        answerCsvQuestion = null;
-    }
-
-    // The desktop's question before an export past what a spreadsheet opens,
-    // on the page itself: resolves to 'thinned', 'whole' or 'cancel'.
-    function askCsvQuestion(plan) {
-        $('csvQuestionText').textContent = plan.fits ? plan.question : `${plan.question}\n\n${plan.refusal}`;
-        $('csvThinned').textContent = plan.thinned;
-        $('csvWhole').textContent = plan.whole;
-        $('csvWhole').hidden = !plan.fits;
-        $('csvNo').textContent = plan.cancel;
-        $('csvQuestion').hidden = false;
-        $('csvThinned').focus();
-        return new Promise((resolve) => { answerCsvQuestion = resolve; });
-    }
-
-    async function exportCsv() {
-        if (!recorded || answerCsvQuestion) return;
-        const semicolon = $('csvStyle').value === '1';
-        let every = ZarvelCsv.everyOf($('csvEvery').value);
-        const mine = generation;
-        $('tableStatus').textContent = '';
-        let plan = core.csvPlan(semicolon, every);
-        if (ZarvelCsv.nextStep(plan) === 'ask') {
-            const answer = await askCsvQuestion(plan);
-            $('csvQuestion').hidden = true;
-            answerCsvQuestion = null;
-            if (answer === 'cancel' || mine !== generation) return;
-            if (answer === 'thinned') {
-                every = plan.fittingEvery;
-                $('csvEvery').value = String(every);
-                plan = core.csvPlan(semicolon, every);
-            }
-        }
-        // The whole file is gathered in the page before the browser takes it:
-        // what the page cannot hold is refused before anything is made.
-        if (ZarvelCsv.nextStep({ ...plan, ask: false }) === 'refuse') {
-            $('tableStatus').textContent = plan.refusal;
-            return;
-        }
-        exportCancelled = false;
-        $('csvExport').disabled = true;
-        $('csvCancel').disabled = false;
-        $('tableStatus').textContent = 'Идёт экспорт в «zarvel.csv»…';
-        const pieces = [];
-        const rowsTotal = Math.floor(core.recordingCount() / every) + 2;
-        let rowsDone = 0;
-        let bytes = 0;
-        core.csvBegin(semicolon, every);
-        const complete = await inSlices(
-            (rows) => {
-                const piece = core.csvNext(ZarvelCsv.pieceRows(rows));
-                pieces.push(piece.bytes);
-                bytes += piece.bytes.length;
-                rowsDone += ZarvelCsv.pieceRows(rows);
-                return piece.done;
-            },
-            () => exportCancelled || mine !== generation,
-            () => { $('csvProgress').value = Math.min(1, rowsDone / rowsTotal); },
-        );
-        $('csvExport').disabled = false;
-        $('csvCancel').disabled = true;
-        if (!complete) {
-            $('csvProgress').value = 0;
-            $('tableStatus').textContent = 'Экспорт отменён; файл «zarvel.csv» не записан.';
-            return;
-        }
-        $('csvProgress').value = 1;
-        const url = URL.createObjectURL(new Blob(pieces, { type: 'text/csv;charset=utf-8' }));
-        const link = document.createElement('a');
-        link.href = url;
-        link.download = 'zarvel.csv';
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 60000);
-        // A link's download cannot be watched: the status says what the page did.
-        $('tableStatus').textContent = core.csvHandedOver(bytes);
-    }
-
-    // --- the convergence series
-
-    let convergenceCancelled = false;
-
-    async function runConvergence() {
-        if (!recorded) return;
-        const maxK = ZarvelConvergence.halvingsOf($('convergenceHalvings').value);
-        const mine = generation;
-        convergenceCancelled = false;
-        core.convergenceBegin(maxK);
-        const head = $('convergenceHead');
-        if (head.children.length === 0) {
-            for (const caption of core.convergenceCaptions()) {
-                const th = document.createElement('th');
-                th.scope = 'col';
-                th.textContent = caption;
-                head.append(th);
-            }
-        }
-        const body = $('convergenceBody');
-        body.textContent = '';
-        $('convergenceScroll').hidden = true;
-        $('convergenceVerdict').textContent = '';
-        $('convergenceStart').disabled = true;
-        $('convergenceCancel').disabled = false;
-        $('convergenceStatus').textContent = core.convergenceStatus(false);
-        let shown = 0;
-        const showRows = () => {
-            const done = core.convergenceDone();
-            if (done > 0) $('convergenceScroll').hidden = false;
-            for (const k of ZarvelConvergence.rowsToShow(shown, done)) {
-                const tr = document.createElement('tr');
-                const row = core.convergenceRow(k);
-                if (row.marked) tr.className = 'marked';
-                for (const cell of row.cells) {
-                    const td = document.createElement('td');
-                    td.textContent = cell.text;
-                    if (cell.title) td.title = cell.title;
-                    tr.append(td);
-                }
-                body.append(tr);
-            }
-            shown = Math.max(shown, done);
-            $('convergenceVerdict').textContent = core.convergenceVerdict();
-        };
-        const complete = await inSlices(
-            (steps) => core.convergenceAdvance(steps) > maxK,
-            () => convergenceCancelled || mine !== generation,
-            showRows,
-        );
-        // A new calculation took the study over; its own start set the buttons.
-        if (mine !== generation) return;
-        showRows();
-        $('convergenceStart').disabled = false;
-        $('convergenceCancel').disabled = true;
-        $('convergenceStatus').textContent = core.convergenceStatus(!complete);
+        table.show(on ? 0 : undefined);
+        chart.show(true);
     }
 
     // ------------------------------------------------------------------
@@ -578,38 +212,45 @@
         $('Command1').addEventListener('click', calculate);
         $('Command2').addEventListener('click', clear);
         $('recordCancel').addEventListener('click', () => { recordCancelled = true; });
-        $('chartView').addEventListener('change', showChart);
-        $('csvThinned').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('thinned'));
-        $('csvWhole').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('whole'));
-        $('csvNo').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('cancel'));
-        $('zoomIn').addEventListener('click', () => zoom(0.5));
-        $('zoomOut').addEventListener('click', () => zoom(2));
-        $('panLeft').addEventListener('click', () => zoom(1, -0.25));
-        $('panRight').addEventListener('click', () => zoom(1, 0.25));
-        $('zoomAll').addEventListener('click', () => fullRange && showChart());
+        $('chartView').addEventListener('change', () => chart.show());
+        $('zoomIn').addEventListener('click', () => chart.zoom(0.5));
+        $('zoomOut').addEventListener('click', () => chart.zoom(2));
+        $('panLeft').addEventListener('click', () => chart.zoom(1, -0.25));
+        $('panRight').addEventListener('click', () => chart.zoom(1, 0.25));
+        $('zoomAll').addEventListener('click', () => chart.drawn() && chart.show());
         $('chart').addEventListener('keydown', (event) => {
-            const actions = { '+': () => zoom(0.5), '=': () => zoom(0.5), '-': () => zoom(2), ArrowLeft: () => zoom(1, -0.25), ArrowRight: () => zoom(1, 0.25), Home: () => showChart() };
+            const actions = {
+                '+': () => chart.zoom(0.5),
+                '=': () => chart.zoom(0.5),
+                '-': () => chart.zoom(2),
+                ArrowLeft: () => chart.zoom(1, -0.25),
+                ArrowRight: () => chart.zoom(1, 0.25),
+                Home: () => chart.show(),
+            };
             if (actions[event.key]) {
                 event.preventDefault();
                 actions[event.key]();
             }
         });
-        $('tableView').addEventListener('scroll', () => requestAnimationFrame(fillTable));
-        $('goButton').addEventListener('click', goTo);
-        $('goTo').addEventListener('keydown', (event) => { if (event.key === 'Enter') goTo(); });
-        $('copyButton').addEventListener('click', copyRows);
-        $('csvExport').addEventListener('click', exportCsv);
-        $('csvCancel').addEventListener('click', () => { exportCancelled = true; });
-        $('convergenceStart').addEventListener('click', runConvergence);
-        $('convergenceCancel').addEventListener('click', () => { convergenceCancelled = true; });
-        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart(true));
+        $('tableView').addEventListener('scroll', () => requestAnimationFrame(table.fill));
+        $('goButton').addEventListener('click', table.goTo);
+        $('goTo').addEventListener('keydown', (event) => { if (event.key === 'Enter') table.goTo(); });
+        $('copyButton').addEventListener('click', table.copyRows);
+        $('csvExport').addEventListener('click', csv.exportCsv);
+        $('csvCancel').addEventListener('click', csv.cancel);
+        for (const [id, choice] of [['csvThinned', 'thinned'], ['csvWhole', 'whole'], ['csvNo', 'cancel']]) {
+            $(id).addEventListener('click', () => csv.answerWith(choice));
+        }
+        $('convergenceStart').addEventListener('click', convergence.run);
+        $('convergenceCancel').addEventListener('click', convergence.cancel);
+        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && chart.show(true));
         addEventListener('beforeprint', () => setPrinting(true));
         addEventListener('afterprint', () => setPrinting(false));
         matchMedia('print').addEventListener('change', (event) => setPrinting(event.matches));
         let resizing = null;
         addEventListener('resize', () => {
             clearTimeout(resizing);
-            resizing = setTimeout(() => chart && chart.setSize({ width: chartWidth(), height: 320 }), 100);
+            resizing = setTimeout(chart.resize, 100);
         });
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
