@@ -179,6 +179,15 @@
 
     // ------------------------------------------------------------------
 
+    // Calls `changed(matches)` when the media query's answer changes. Safari
+    // before 14 has only the older addListener on a media query's list.
+    function whenMedia(query, changed) {
+        const list = matchMedia(query);
+        const listener = (event) => changed(event.matches);
+        if (list.addEventListener) list.addEventListener('change', listener);
+        else list.addListener(listener);
+    }
+
     // Without WebAssembly (an old or locked-down browser) the page says why it
     // cannot calculate, rather than offering a form that does nothing.
     function cannotRun() {
@@ -243,10 +252,10 @@
         }
         $('convergenceStart').addEventListener('click', convergence.run);
         $('convergenceCancel').addEventListener('click', convergence.cancel);
-        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && chart.show(true));
+        whenMedia('(prefers-color-scheme: dark)', () => recorded && chart.show(true));
         addEventListener('beforeprint', () => setPrinting(true));
         addEventListener('afterprint', () => setPrinting(false));
-        matchMedia('print').addEventListener('change', (event) => setPrinting(event.matches));
+        whenMedia('print', (matches) => setPrinting(matches));
         let resizing = null;
         addEventListener('resize', () => {
             clearTimeout(resizing);
