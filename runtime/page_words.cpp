@@ -19,6 +19,12 @@ std::string PageCsvHandedOver(std::string_view name, std::int64_t bytes) {
            "»; сохранил ли он файл и куда, показывает браузер.";
 }
 
+std::string CsvExportRunning(std::string_view name) { return "Идёт экспорт в «" + std::string(name) + "»…"; }
+
+std::string CsvExportCancelled(std::string_view name) {
+    return "Экспорт отменён; файл «" + std::string(name) + "» не записан.";
+}
+
 std::string PageCsvTooLarge(std::int64_t bytes, std::int64_t fittingEvery) {
     return "Файл был бы около " + FileSizeWords(bytes) + ", а страница собирает для браузера не больше " +
            FileSizeWords(PageMostCsvBytes) + ": файл не записан. Выберите каждый K-й выброс с K не меньше " +

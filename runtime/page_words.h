@@ -29,6 +29,13 @@ std::string PageCsvHandedOver(std::string_view name, std::int64_t bytes);
 // every-K-th rows it can.
 std::string PageCsvTooLarge(std::int64_t bytes, std::int64_t fittingEvery);
 
+// The study export of `name` under way, and cancelled before the file was made.
+std::string CsvExportRunning(std::string_view name);
+std::string CsvExportCancelled(std::string_view name);
+
+// The chart's target line in its legend.
+inline constexpr std::string_view TargetCurveName = "Цель";
+
 // The answer that drops a long export.
 inline constexpr std::string_view CancelChoice = "Отмена";
 

@@ -26,6 +26,9 @@ const Programs = [
     { name: 'zarvel2', target: 11200 },
     { name: 'zarvel', target: 7900 },
 ];
+// The page's own scripts after the core's, each in an element of its own, in
+// the order they need each other: the panels' arithmetic, then the wiring.
+const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'app.js'];
 // Past this a page is no longer quick to put on a school's site or a stick.
 const LargestPage = 1.5 * 1024 * 1024;
 
@@ -107,7 +110,7 @@ async function main() {
             UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
             CORE_JS: inlineScript(read('page/core.js')),
-            APP_JS: inlineScript(read('page/app.js')),
+            PAGE_SCRIPTS: PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`).join('\n'),
             WASM_BASE64: wasm.toString('base64'),
         };
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });

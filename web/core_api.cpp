@@ -4,6 +4,7 @@
 #include "web/core_api.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -98,17 +99,6 @@ Session& Current() {
 
 void SetText(std::string text) { Current().text = std::move(text); }
 
-void SetList(std::span<const std::string> items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i != 0) {
-            text.push_back(ListSeparator);
-        }
-        text += items[i];
-    }
-    SetText(std::move(text));
-}
-
 void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
 
 // About how many ejections' time one state of the mass index takes.
@@ -123,6 +113,9 @@ const ChartViewRow& ViewAt(std::int32_t view) {
 }
 
 EjectionState LastState(const RecordedRun& run) { return run.StateAt(run.count()); }
+
+// The name the page's download offers.
+constexpr std::string_view CsvFileName = "zarvel.csv";
 
 // A record with named fields as JSON text, so that the page reads each field
 // by its name rather than by its place in a list.
@@ -139,9 +132,47 @@ public:
         out_ += std::isfinite(value) ? std::to_string(static_cast<std::int64_t>(value)) : std::string("null");
         return *this;
     }
+    // A real number exactly: the shortest digits that read back to it, null
+    // for an infinity or NaN, which JSON has no word for.
+    Record& real(std::string_view name, double value) {
+        key(name);
+        if (!std::isfinite(value)) {
+            out_ += "null";
+            return *this;
+        }
+        std::array<char, 32> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        out_.append(digits.data(), end);
+        return *this;
+    }
     Record& flag(std::string_view name, bool value) {
         key(name);
         out_ += value ? "true" : "false";
+        return *this;
+    }
+    Record& texts(std::string_view name, std::span<const std::string> values) {
+        key(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            out_ += i == 0 ? "" : ",";
+            quote(values[i]);
+        }
+        out_ += ']';
+        return *this;
+    }
+    Record& records(std::string_view name, std::span<const Record> values) {
+        key(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            out_ += i == 0 ? "" : ",";
+            out_ += values[i].done();
+        }
+        out_ += ']';
+        return *this;
+    }
+    Record& record(std::string_view name, const Record& value) {
+        key(name);
+        out_ += value.done();
         return *this;
     }
     std::string done() const { return out_ + "}"; }
@@ -227,18 +258,21 @@ void zarvel_start(float targetSpeed) {
 void zarvel_version() { SetText(ZARVEL_DISPLAY_VERSION); }
 
 void zarvel_form_words() {
-    std::vector<std::string> words{std::string(FormTitle)};
+    std::vector<std::string> captions;
+    std::vector<std::string> units;
     for (const auto& box : FormBoxes) {
-        words.emplace_back(box.caption);
+        captions.emplace_back(box.caption);
+        units.emplace_back(box.unit);
     }
-    for (const auto& box : FormBoxes) {
-        words.emplace_back(box.unit);
-    }
-    words.emplace_back(CalculateCommand);
-    words.emplace_back(ClearCommand);
-    words.emplace_back(ExitCommand);
-    words.emplace_back(SpacecraftDescription);
-    SetList(words);
+    const std::array<std::string, 3> commands{std::string(CalculateCommand), std::string(ClearCommand),
+                                              std::string(ExitCommand)};
+    SetText(Record()
+                .text("title", FormTitle)
+                .texts("captions", captions)
+                .texts("units", units)
+                .texts("commands", commands)
+                .text("picture", SpacecraftDescription)
+                .done());
 }
 
 void zarvel_target_text() { SetText(SingleToText(Current().target)); }
@@ -287,12 +321,13 @@ std::int32_t zarvel_calculation_result() {
     SetNumbers({state.Speed, state.ShipMass, state.GasMass, static_cast<double>(state.EjectionCount),
                 outcome.fault ? static_cast<double>(*outcome.fault) : -1.0});
     if (outcome.fault) {
-        SetText(DescribeFault(session.input, outcome, session.target));
+        SetText(
+            Record().flag("fault", true).text("message", DescribeFault(session.input, outcome, session.target)).done());
         return 1;
     }
     const std::array<std::string, 4> results{SingleToText(state.Speed), SingleToText(state.ShipMass),
                                              SingleToText(state.GasMass), CountToText(state.EjectionCount)};
-    SetList(results);
+    SetText(Record().flag("fault", false).texts("results", results).done());
     return 0;
 }
 
@@ -401,24 +436,23 @@ std::int32_t zarvel_comparison() {
     const Session& session = Current();
     Current().numbers.clear();
     if (!session.study) {
-        SetText({});
+        SetText(Record().records("rows", {}).done());
         return ExplanationRow;
     }
     const RecordedRun& run = session.study->run;
     const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), session.study->comparison);
     // Only the rows that apply to the run, as the window shows them.
-    std::vector<std::string> list;
-    std::vector<double> rows;
+    std::vector<Record> rows;
     for (std::size_t row = 0; row < ComparisonRowCount; ++row) {
         if (values[row].empty()) {
             continue;
         }
-        list.emplace_back(ComparisonCaptions[row]);
-        list.push_back(values[row]);
-        rows.push_back(static_cast<double>(row));
+        rows.push_back(Record()
+                           .text("caption", ComparisonCaptions[row])
+                           .text("value", values[row])
+                           .flag("explains", row == ExplanationRow));
     }
-    SetList(list);
-    Current().numbers = std::move(rows);
+    SetText(Record().records("rows", rows).done());
     return ExplanationRow;
 }
 
@@ -427,24 +461,34 @@ std::int32_t zarvel_chart_view_count() { return static_cast<std::int32_t>(ChartV
 std::int32_t zarvel_chart_view(std::int32_t view) {
     const ChartViewRow& row = ViewAt(view);
     const ChartViewWords& words = ChartViewWordsOf(row.view);
-    const std::array<std::string, 5> list{std::string(words.choice), std::string(words.keyAxis),
-                                          std::string(words.valueAxis), std::string(words.program),
-                                          std::string(ContinuousCurveName)};
-    SetList(list);
-    return (row.drawsContinuous ? 1 : 0) | (row.drawsTarget ? 2 : 0) | (row.steps ? 4 : 0);
+    SetText(Record()
+                .text("choice", words.choice)
+                .text("keyAxis", words.keyAxis)
+                .text("valueAxis", words.valueAxis)
+                .text("program", words.program)
+                .text("continuous", ContinuousCurveName)
+                .text("target", TargetCurveName)
+                .flag("drawsContinuous", row.drawsContinuous)
+                .flag("drawsTarget", row.drawsTarget)
+                .flag("steps", row.steps)
+                .done());
+    return 1;
 }
 
 std::int32_t zarvel_chart_range(std::int32_t view) {
     const Session& session = Current();
     Current().numbers.clear();
     if (!session.study) {
+        SetText({});
         return 0;
     }
     const auto range = FullKeyRange(session.study->run, session.study->index, ViewAt(view).view);
     if (!range) {
+        SetText({});
         return 0;
     }
     SetNumbers({range->first, range->second});
+    SetText(Record().real("lo", range->first).real("hi", range->second).done());
     return 1;
 }
 
@@ -452,16 +496,24 @@ std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::i
     Session& session = Current();
     session.numbers.clear();
     if (!session.study || !(lo <= hi) || columns < 1) {
+        SetText({});
         return 0;
     }
     const ChartData data = BuildChartData(session.study->run, session.study->index, ViewAt(view).view, lo, hi, columns);
+    // The points stay numbers, bit for bit; the record says where each column lies.
     auto& numbers = session.numbers;
-    numbers.reserve(2 + 2 * (data.program.keys.size() + data.continuous.keys.size()));
-    for (const ChartCurve* curve : {&data.program, &data.continuous}) {
-        numbers.push_back(static_cast<double>(curve->keys.size()));
+    numbers.reserve(2 * (data.program.keys.size() + data.continuous.keys.size()));
+    Record record;
+    for (const auto& [name, curve] : {std::pair{"program", &data.program}, std::pair{"continuous", &data.continuous}}) {
+        Record where;
+        where.number("count", static_cast<double>(curve->keys.size()));
+        where.number("keys", static_cast<double>(numbers.size()));
         numbers.insert(numbers.end(), curve->keys.begin(), curve->keys.end());
+        where.number("values", static_cast<double>(numbers.size()));
         numbers.insert(numbers.end(), curve->values.begin(), curve->values.end());
+        record.record(name, where);
     }
+    SetText(record.done());
     return static_cast<std::int32_t>(data.program.keys.size());
 }
 
@@ -480,8 +532,11 @@ std::int32_t zarvel_chart_final(std::int32_t view) {
     if (!key || !value || !std::isfinite(*key) || !std::isfinite(*value)) {
         return 0;
     }
-    SetNumbers({*key, *value});
-    SetText(ChartViewWordsOf(row.view).finalLabel(last, *value));
+    SetText(Record()
+                .real("key", *key)
+                .real("value", *value)
+                .text("label", ChartViewWordsOf(row.view).finalLabel(last, *value))
+                .done());
     return 1;
 }
 
@@ -524,19 +579,21 @@ void zarvel_page_words() {
                 .text("copyRefusal", CopyRangeRefusal(last, MostPageCopiedRows))
                 .text("clipboardRefused", ClipboardRefused)
                 .text("noWebAssembly", NoWebAssembly)
+                .text("csvRunning", CsvExportRunning(CsvFileName))
+                .text("csvCancelled", CsvExportCancelled(CsvFileName))
                 .done());
 }
 
 void zarvel_copied_rows(double rows) { SetText(CopiedRows(Count(rows))); }
 
 void zarvel_table_captions() {
-    std::vector<std::string> list(StateColumnCaptions.begin(), StateColumnCaptions.end());
-    SetList(list);
+    const std::vector<std::string> captions(StateColumnCaptions.begin(), StateColumnCaptions.end());
+    SetText(Record().texts("captions", captions).done());
 }
 
 void zarvel_convergence_captions() {
-    std::vector<std::string> list(ConvergenceColumnCaptions.begin(), ConvergenceColumnCaptions.end());
-    SetList(list);
+    const std::vector<std::string> captions(ConvergenceColumnCaptions.begin(), ConvergenceColumnCaptions.end());
+    SetText(Record().texts("captions", captions).done());
 }
 
 void zarvel_csv_plan(std::int32_t semicolon, double every) {
@@ -572,7 +629,7 @@ void zarvel_csv_plan(std::int32_t semicolon, double every) {
     SetText(record.done());
 }
 
-void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver("zarvel.csv", Count(bytes))); }
+void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver(CsvFileName, Count(bytes))); }
 
 void zarvel_csv_begin(std::int32_t semicolon, double every) {
     Session& session = Current();
@@ -664,13 +721,16 @@ void zarvel_convergence_row(std::int32_t k) {
         return;
     }
     const ConvergenceRow& row = series->rows[static_cast<std::size_t>(k)];
-    std::vector<std::string> list;
-    for (ConvergenceCell& cell : ConvergenceRowWords(series->input, series->target, row)) {
-        list.push_back(std::move(cell.text));
-        list.push_back(std::move(cell.toolTip));
+    std::vector<Record> cells;
+    for (const ConvergenceCell& cell : ConvergenceRowWords(series->input, series->target, row)) {
+        cells.push_back(Record().text("text", cell.text).text("toolTip", cell.toolTip));
     }
-    SetList(list);
-    SetNumbers({row.Marks.GapStrays ? 1.0 : 0.0, row.Marks.PortionBelowSpacing ? 1.0 : 0.0});
+    SetText(Record()
+                .records("cells", cells)
+                .flag("gapStrays", row.Marks.GapStrays)
+                .flag("portionBelowSpacing", row.Marks.PortionBelowSpacing)
+                .done());
+    Current().numbers.clear();
 }
 
 void zarvel_convergence_verdict() {

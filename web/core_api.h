@@ -6,9 +6,11 @@
 // memory, so that a WebAssembly module can export them and a script can call
 // them with numbers only. Texts go in through zarvel_input (UTF-8 written by
 // the caller) and come out in zarvel_text (UTF-8, its size from
-// zarvel_text_size); lists of texts are joined by ListSeparator. Numbers come
-// out in zarvel_numbers as doubles. Counts travel as doubles too: every count
-// of a run is far below 2^53, and a script reads a double without BigInt.
+// zarvel_text_size); whatever has parts comes out there as a record, a JSON
+// object whose fields are named below, so that neither side counts places or
+// bits. Bulk numbers (the chart's points) come out in zarvel_numbers as
+// doubles, bit for bit. Counts travel as doubles too: every count of a run is
+// far below 2^53, and a script reads a double without BigInt.
 //
 // The page is one thread: one form, one calculation, one recording at a time,
 // each call returning soon, so that the page answers between two slices.
@@ -24,10 +26,6 @@
 
 extern "C" {
 
-// Between the texts of a list: U+001E, which no text of ours contains
-// (messages hold line ends of their own).
-inline constexpr char ListSeparator = '\x1E';
-
 // Room for `size` bytes of input text; the same place until the next call.
 ZARVEL_EXPORT(zarvel_input) char* zarvel_input(std::int32_t size);
 // The last text made, and its size in bytes.
@@ -42,8 +40,8 @@ ZARVEL_EXPORT(zarvel_number_count) std::int32_t zarvel_number_count();
 ZARVEL_EXPORT(zarvel_start) void zarvel_start(float targetSpeed);
 // Text: the program's version ("1.00").
 ZARVEL_EXPORT(zarvel_version) void zarvel_version();
-// Text: the form's words as a list: the title, the eight captions, the eight
-// units, the commands Command1 … Command3 and the picture's description.
+// Record: the form's words: title, captions and units (arrays, Text1 …
+// Text8), commands (Command1 … Command3) and picture (its description).
 ZARVEL_EXPORT(zarvel_form_words) void zarvel_form_words();
 // Text: the target speed as the form writes numbers ("11200").
 ZARVEL_EXPORT(zarvel_target_text) void zarvel_target_text();
@@ -59,9 +57,10 @@ ZARVEL_EXPORT(zarvel_calculation_begin) void zarvel_calculation_begin();
 ZARVEL_EXPORT(zarvel_calculation_advance) std::int32_t zarvel_calculation_advance(double maxSteps);
 // The ejections done so far.
 ZARVEL_EXPORT(zarvel_calculation_count) double zarvel_calculation_count();
-// Once ended: 0 and the four results as a list (the texts of Text5 … Text8),
-// or 1 and the form's explanation of the fault. Numbers either way: speed,
-// mass, gas, count and the fault (−1: none, else CalcFault's value).
+// Once ended: 0 and the record {fault: false, results: the texts of Text5 …
+// Text8}, or 1 and {fault: true, message: the form's explanation}. Numbers
+// either way: speed, mass, gas, count and the fault (−1: none, else
+// CalcFault's value).
 ZARVEL_EXPORT(zarvel_calculation_result) std::int32_t zarvel_calculation_result();
 // Text: the CSV token of the outcome ("ok", "DivisionByZero", …).
 ZARVEL_EXPORT(zarvel_calculation_token) void zarvel_calculation_token();
@@ -80,27 +79,28 @@ ZARVEL_EXPORT(zarvel_recording_drop) void zarvel_recording_drop();
 // or, with no recording, what to do to get one (again, after a cancelled
 // recording).
 ZARVEL_EXPORT(zarvel_study_summary) void zarvel_study_summary();
-// Text: the comparison panel as a list, caption and value by turns, only the
-// rows that apply to the run; numbers: each of those rows' ComparisonRow.
-// Returns ExplanationRow, whose caption names the explanation without showing.
+// Record: the comparison panel's rows that apply to the run, {rows: [{caption,
+// value, explains}]}, explains true for the explanation, whose caption names
+// it without showing. Returns ExplanationRow.
 ZARVEL_EXPORT(zarvel_comparison) std::int32_t zarvel_comparison();
 
 // The chart's views, in the order they are offered: how many.
 ZARVEL_EXPORT(zarvel_chart_view_count) std::int32_t zarvel_chart_view_count();
-// Text: view `view`'s words as a list: its choice, key axis, value axis, the
-// program's curve and the continuous curve. Returns its flags: 1 draws the
-// continuous curve, 2 the target, 4 steps.
+// Record: view `view`: its words choice, keyAxis, valueAxis, program and
+// continuous and target (the curves' names), and whether it drawsContinuous, drawsTarget
+// and draws the program in steps. Returns 1.
 ZARVEL_EXPORT(zarvel_chart_view) std::int32_t zarvel_chart_view(std::int32_t view);
-// Numbers: the keys the whole recorded run spans in `view` (lo, hi); 0 when
-// the view has no point.
+// Record {lo, hi}, and the numbers lo, hi: the keys the whole recorded run
+// spans in `view`; 0 when the view has no point.
 ZARVEL_EXPORT(zarvel_chart_range) std::int32_t zarvel_chart_range(std::int32_t view);
-// Numbers: the points for keys lo … hi drawn `columns` pixels wide: the
-// program's count, its keys, its values, then the continuous curve's count,
-// keys and values. Returns the program's count.
+// Numbers: the points for keys lo … hi drawn `columns` pixels wide; record
+// {program, continuous}, each {count, keys, values}: the curve's points and
+// where its keys and its values start among the numbers. Returns the
+// program's count.
 ZARVEL_EXPORT(zarvel_chart_points)
 std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::int32_t columns);
-// The final state's mark: numbers key and value, and its label as text; 0
-// when the view has no mark there.
+// Record: the final state's mark {key, value, label}; 0 when the view has no
+// mark there.
 ZARVEL_EXPORT(zarvel_chart_final) std::int32_t zarvel_chart_final(std::int32_t view);
 
 // Text: the states first … last of the recording as the study's copy gives
@@ -114,14 +114,14 @@ ZARVEL_EXPORT(zarvel_row_number) double zarvel_row_number(std::int32_t size);
 // The most rows one copy takes.
 inline constexpr std::int64_t MostPageCopiedRows = 100'000;
 // Text: a record (JSON) of the page's own sentences for the recording at
-// hand: copyRefusal, clipboardRefused, and noWebAssembly (for the page
-// to say before any module runs).
+// hand: copyRefusal, clipboardRefused, csvRunning, csvCancelled, and
+// noWebAssembly (for the page to say before any module runs).
 ZARVEL_EXPORT(zarvel_page_words) void zarvel_page_words();
 // Text: `rows` rows were copied.
 ZARVEL_EXPORT(zarvel_copied_rows) void zarvel_copied_rows(double rows);
-// Text: the table's column captions as a list.
+// Record {captions}: the table's column captions.
 ZARVEL_EXPORT(zarvel_table_captions) void zarvel_table_captions();
-// Text: the convergence series' column captions as a list.
+// Record {captions}: the convergence series' column captions.
 ZARVEL_EXPORT(zarvel_convergence_captions) void zarvel_convergence_captions();
 
 // The study export of the recording, in pieces: the byte-order mark, the
@@ -145,10 +145,10 @@ ZARVEL_EXPORT(zarvel_convergence_begin) void zarvel_convergence_begin(std::int32
 // Runs up to `maxSteps` more ejections of the series; returns how many rows
 // are done (maxK + 1 at the end).
 ZARVEL_EXPORT(zarvel_convergence_advance) std::int32_t zarvel_convergence_advance(double maxSteps);
-// Text: row `k` as a list, per column of the series' table its cell's text
-// and tooltip by turns (an empty tooltip where the text says it all); numbers:
-// its marks, 1 or 0: the gap strays from exact arithmetic, the portion is
-// below the mass's spacing.
+// Record: row `k`: cells, per column of the series' table {text, toolTip}
+// (an empty tooltip where the text says it all), and its marks gapStrays (the
+// gap strays from exact arithmetic) and portionBelowSpacing (the portion is
+// below the mass's spacing).
 ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k);
 // Text: the series' verdict over the rows done so far (empty for none).
 ZARVEL_EXPORT(zarvel_convergence_verdict) void zarvel_convergence_verdict();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,13 @@ struct EchoCase {
 
 std::ostream& operator<<(std::ostream& out, const EchoCase& c) { return out << c.name; }
 
+// A pasted page of ten million characters.
+std::string Pasted(std::size_t characters) {
+    std::string text;
+    text.resize(characters, 'x');
+    return text;
+}
+
 class GoToRefusalTest : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(GoToRefusalTest, QuotesTheTextByItsStartOnOneLine) {
@@ -31,7 +39,7 @@ TEST_P(GoToRefusalTest, QuotesTheTextByItsStartOnOneLine) {
 INSTANTIATE_TEST_SUITE_P(Texts, GoToRefusalTest,
                          ::testing::Values(EchoCase{"Empty", "", "«»"}, EchoCase{"Word", "abc", "«abc»"},
                                            EchoCase{"LineBreak", "1\n2", "«1 2»"},
-                                           EchoCase{"TenMegabytes", std::string(10'000'000, 'x'),
+                                           EchoCase{"TenMegabytes", Pasted(10'000'000),
                                                     "«xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…»"}),
                          [](const auto& info) { return info.param.name; });
 

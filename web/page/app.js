@@ -1,40 +1,27 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page: the form as the window has it (Command1 calculates, Command2
-// clears, Enter in a box calculates, a refused box gets the focus back with
-// its text selected), and the study of every run that was calculated. All
-// long work runs in slices of a few milliseconds, between which the page
-// answers; the words and digits all come from the core.
+// The page's wiring: the form as the window has it (Command1 calculates,
+// Command2 clears, Enter in a box calculates, a refused box gets the focus
+// back with its text selected), and the study of every run that was
+// calculated. All long work runs in slices of a few milliseconds, between
+// which the page answers; the words and digits all come from the core
+// (core.js). Each panel is a file of its own (chart.js, comparison.js,
+// table.js, csv.js, convergence.js; form.js and slices.js for the form and
+// the slices), whose arithmetic the node tests load without a browser.
 'use strict';
 
 (function () {
     const $ = (id) => document.getElementById(id);
     const boxes = [1, 2, 3, 4, 5, 6, 7, 8].map((n) => $('Text' + n));
-    const SliceMilliseconds = 8;
-
     // The next turn of the event loop, after anything the page has to do.
     const channel = new MessageChannel();
     const waiting = [];
     channel.port1.onmessage = () => waiting.shift()();
     const nextTurn = () => new Promise((resolve) => { waiting.push(resolve); channel.port2.postMessage(0); });
 
-    // Runs `advance(steps)` (true when done) in slices of about
-    // SliceMilliseconds, growing the steps to fit; gives false when `cancelled()`.
-    async function inSlices(advance, cancelled, progress = () => {}) {
-        let steps = 1 << 16;
-        for (;;) {
-            const start = performance.now();
-            if (advance(steps)) return true;
-            const took = performance.now() - start;
-            if (took < SliceMilliseconds / 2 && steps < 1 << 26) steps *= 2;
-            // A long slice (a new kind of work behind the same call) is cut at once to its share.
-            else if (took > SliceMilliseconds && steps > 1024) steps = Math.max(1024, Math.floor((steps * SliceMilliseconds) / took / 2));
-            progress();
-            await nextTurn();
-            if (cancelled()) return false;
-        }
-    }
+    // Runs `advance(steps)` (true when done) in slices; false when `cancelled()`.
+    const inSlices = (advance, cancelled, progress = () => {}) => ZarvelSlices.inSlices(advance, cancelled, progress, nextTurn);
 
     function base64Bytes(text) {
         const binary = atob(text);
@@ -89,9 +76,7 @@
                 showNoResult(result.message);
             } else {
                 result.texts.forEach((text, i) => { boxes[4 + i].value = text; });
-                $('announce').textContent = result.texts
-                    .map((text, i) => `${words.captions[4 + i].replace(/\s+/g, ' ')}: ${text} ${words.units[4 + i]}`.trim())
-                    .join('; ');
+                $('announce').textContent = ZarvelForm.announcement(words, result.texts);
             }
         } finally {
             busy = false;
@@ -113,10 +98,24 @@
     // The study of the run just calculated
 
     let recorded = false;
-    let chart = null;
-    let view = 0;
-    let fullRange = null;
-    let views = [];
+    let printing = false;
+    let recordCancelled = false;
+
+    // What the panels read of the page: its core, the calculation that is
+    // current, whether the run is recorded and whether the page is printing.
+    const page = {
+        $,
+        inSlices,
+        get core() { return core; },
+        get current() { return generation; },
+        get recorded() { return recorded; },
+        get printing() { return printing; },
+    };
+    const chart = ZarvelChart.panel(page, ZarvelTarget);
+    const comparison = ZarvelComparison.panel(page);
+    const table = ZarvelTable.panel(page);
+    const csv = ZarvelCsv.panel(page);
+    const convergence = ZarvelConvergence.panel(page);
 
     // The study's commands act on a recording: without one they are off,
     // rather than doing nothing when pressed.
@@ -127,13 +126,13 @@
         }
         $('csvCancel').disabled = true;
         $('convergenceCancel').disabled = true;
-        if (!ready) hideCsvQuestion();
+        if (!ready) csv.hideQuestion();
     }
 
     async function study(mine) {
         setRecorded(false);
-        exportCancelled = true;
-        convergenceCancelled = true;
+        csv.cancel();
+        convergence.cancel();
         $('study').hidden = false;
         core.recordingBegin();
         $('studySummary').textContent = core.studySummary();
@@ -162,247 +161,10 @@
         setRecorded(true);
         $('studyPanels').hidden = false;
         $('studySummary').textContent = core.studySummary();
-        showComparison();
-        showTable(0);
-        $('convergenceStatus').textContent = core.convergenceBegin(Number($('convergenceHalvings').value) || 0);
-        $('convergenceBody').textContent = '';
-        $('convergenceScroll').hidden = true;
-        $('convergenceVerdict').textContent = '';
-        showChart();
-    }
-
-    let recordCancelled = false;
-
-    function showComparison() {
-        const list = $('comparison');
-        list.textContent = '';
-        for (const [caption, value, explains] of core.comparison()) {
-            const dt = document.createElement('dt');
-            dt.textContent = caption;
-            if (explains) dt.className = 'visually-hidden';
-            const dd = document.createElement('dd');
-            dd.textContent = value;
-            list.append(dt, dd);
-        }
-    }
-
-    // --- the chart
-
-    // Paper is white whatever the screen's theme: a print takes the light colours
-    // and the width of an A4 page's text.
-    let printing = false;
-    const PrintWidth = 680;
-
-    function chartColors() {
-        const dark = matchMedia('(prefers-color-scheme: dark)').matches && !printing && !matchMedia('print').matches;
-        return dark
-            ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c' }
-            : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0' };
-    }
-
-    function chartWidth() {
-        return printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
-    }
-
-    // The values drawn for lo … hi, the target left out: a target far from
-    // the zoomed curve would squeeze the steps the zoom was for.
-    let valueRange = null;
-
-    function rangeOfValues(series, final, lo, hi) {
-        let min = Infinity;
-        let max = -Infinity;
-        for (const values of series) {
-            for (const v of values) {
-                if (v != null && Number.isFinite(v)) {
-                    if (v < min) min = v;
-                    if (v > max) max = v;
-                }
-            }
-        }
-        if (final && final.key >= lo && final.key <= hi) {
-            min = Math.min(min, final.value);
-            max = Math.max(max, final.value);
-        }
-        if (min > max) return null;
-        const pad = min === max ? Math.max(1, Math.abs(min) * 0.01) : (max - min) * 0.05;
-        return [min - pad, max + pad];
-    }
-
-    // The points for lo … hi from the engine's column summaries, merged on one key axis.
-    function chartData(lo, hi) {
-        const row = views[view];
-        const columns = chartWidth();
-        const points = core.chartPoints(view, lo, hi, columns);
-        const final = core.chartFinal(view);
-        const keys = [];
-        const series = [[], [], [], []];
-        const push = (key, program, continuous, mark) => {
-            keys.push(key);
-            series[0].push(program);
-            series[1].push(continuous);
-            series[2].push(row.drawsTarget ? ZarvelTarget : null);
-            series[3].push(mark);
-        };
-        // Both curves have their keys in rising order; walk them together.
-        const p = points.program;
-        const c = points.continuous;
-        let i = 0;
-        let j = 0;
-        while (i < p.keys.length || j < c.keys.length) {
-            if (j >= c.keys.length || (i < p.keys.length && p.keys[i] <= c.keys[j])) {
-                push(p.keys[i], p.values[i], null, null);
-                ++i;
-            } else {
-                push(c.keys[j], null, c.values[j], null);
-                ++j;
-            }
-        }
-        if (final && final.key >= lo && final.key <= hi) {
-            let at = keys.length;
-            while (at > 0 && keys[at - 1] > final.key) --at;
-            keys.splice(at, 0, final.key);
-            series[0].splice(at, 0, null);
-            series[1].splice(at, 0, null);
-            series[2].splice(at, 0, row.drawsTarget ? ZarvelTarget : null);
-            series[3].splice(at, 0, final.value);
-        }
-        valueRange = rangeOfValues([series[0], row.drawsContinuous ? series[1] : []], final, lo, hi);
-        return { data: [keys, ...series], final };
-    }
-
-    let drawing = false;
-
-    function redraw(lo, hi) {
-        if (!chart || drawing) return;
-        drawing = true;
-        const { data } = chartData(lo, hi);
-        chart.setData(data, false);
-        chart.setScale('x', { min: lo, max: hi });
-        $('chart').dataset.range = `${lo} ${hi}`;
-        drawing = false;
-    }
-
-    // Two fingers on the plot zoom and move the key axis as a map does: the
-    // keys under the fingers stay under them. One finger is left to the page,
-    // which scrolls on.
-    function touchPlugin(showRange) {
-        const init = (u) => {
-            let start = null;
-            const place = (touches) => {
-                const r = u.over.getBoundingClientRect();
-                return [touches[0].clientX - r.left, touches[1].clientX - r.left, r.width];
-            };
-            u.over.addEventListener('touchstart', (event) => {
-                if (event.touches.length !== 2) { start = null; return; }
-                event.preventDefault();
-                const [a, b] = place(event.touches);
-                start = { a: u.posToVal(a, 'x'), b: u.posToVal(b, 'x'), pixels: b - a, min: u.scales.x.min, max: u.scales.x.max, middle: (a + b) / 2 };
-            }, { passive: false });
-            u.over.addEventListener('touchmove', (event) => {
-                if (!start || event.touches.length !== 2) return;
-                event.preventDefault();
-                const [a, b, width] = place(event.touches);
-                // Fingers too close together to measure a spread only move the window.
-                const spread = Math.abs(b - a) >= 16 && Math.abs(start.pixels) >= 16;
-                const perPixel = spread ? (start.b - start.a) / (b - a) : (start.max - start.min) / width;
-                const lo = spread ? start.a - perPixel * a : start.min - perPixel * ((a + b) / 2 - start.middle);
-                showRange(lo, lo + perPixel * width);
-            }, { passive: false });
-            u.over.addEventListener('touchend', (event) => { if (event.touches.length < 2) start = null; });
-            u.over.addEventListener('touchcancel', () => { start = null; });
-        };
-        return { hooks: { init } };
-    }
-
-    // Shows keys lo … hi, kept inside the run: at an end the window keeps its width.
-    function showRange(lo, hi) {
-        if (!chart || !fullRange) return;
-        const width = Math.min(hi - lo, fullRange[1] - fullRange[0]);
-        if (lo < fullRange[0]) { lo = fullRange[0]; hi = lo + width; }
-        if (hi > fullRange[1]) { hi = fullRange[1]; lo = hi - width; }
-        if (!(hi - lo >= 1e-9)) return;
-        redraw(lo, hi);
-    }
-
-    function showChart(keepRange = false) {
-        const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
-        views = core.chartViews();
-        const select = $('chartView');
-        if (select.options.length === 0) {
-            for (const v of views) select.add(new Option(v.choice, String(v.view)));
-        }
-        view = Number(select.value) || 0;
-        const row = views[view];
-        fullRange = core.chartRange(view);
-        if (chart) {
-            chart.destroy();
-            chart = null;
-        }
-        $('chart').textContent = '';
-        if (!fullRange) {
-            $('chart').textContent = core.studySummary();
-            return;
-        }
-        let [lo, hi] = fullRange;
-        if (lo === hi) { lo -= 0.5; hi += 0.5; }
-        const { data, final } = chartData(lo, hi);
-        const colors = chartColors();
-        const number = (u, splits) => splits.map((v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 10 })));
-        const axis = (label) => ({ label, stroke: colors.axis, grid: { stroke: colors.grid }, ticks: { stroke: colors.grid }, values: number, size: 80 });
-        // The value axis's title stands above the plot, where it wraps: turned
-        // along the axis, a long one is cut at the plot's height.
-        $('chartValueAxis').textContent = row.valueAxis;
-        const paths = uPlot.paths;
-        const series = [
-            { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
-            { label: row.program, stroke: colors.program, width: 2, paths: row.steps && paths.stepped ? paths.stepped({ align: 1 }) : undefined, spanGaps: true },
-            { label: row.continuous, stroke: colors.continuous, width: 1.5, dash: [6, 4], spanGaps: true, show: row.drawsContinuous },
-            { label: 'Цель', stroke: colors.target, width: 1, spanGaps: true, show: row.drawsTarget },
-            { label: final ? final.label : '', stroke: colors.final, width: 0, points: { show: true, size: 9, fill: colors.final }, paths: () => null },
-        ];
-        $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
-        chart = new uPlot({
-            width: chartWidth(),
-            height: 320,
-            series,
-            scales: {
-                // A run of one state spans no keys: a unit around it, not uPlot's 0 … 100.
-                x: { time: false, range: (u, min, max) => (min === max ? [min - 0.5, max + 0.5] : [min, max]) },
-                y: { range: (u, min, max) => valueRange || [min, max] },
-            },
-            axes: [axis(row.keyAxis), { ...axis(null), size: 64 }],
-            cursor: { drag: { x: true, y: false, setScale: true } },
-            plugins: [touchPlugin(showRange)],
-            legend: { live: true },
-            hooks: {
-                draw: [(u) => {
-                    // The drawn scales, for whoever checks what the chart shows.
-                    $('chart').dataset.keyRange = `${u.scales.x.min} ${u.scales.x.max}`;
-                    $('chart').dataset.valueRange = `${u.scales.y.min} ${u.scales.y.max}`;
-                }],
-                setScale: [(u, key) => {
-                    if (key !== 'x' || drawing) return;
-                    const { min, max } = u.scales.x;
-                    if (min != null && max != null) queueMicrotask(() => redraw(min, max));
-                }],
-            },
-        }, data, $('chart'));
-        // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
-        drawing = true;
-        chart.setScale('x', { min: lo, max: hi });
-        drawing = false;
-        $('chart').dataset.range = `${lo} ${hi}`;
-        if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
-    }
-
-    // The window min … max scaled by `factor` about the key `anchor` (its
-    // middle unless given), then moved by `shift` of its width, kept inside
-    // the run: at an end, a move keeps the window's width.
-    function zoom(factor, shift = 0, anchor = null) {
-        if (!chart || !fullRange) return;
-        const { min, max } = chart.scales.x;
-        const at = anchor === null ? (min + max) / 2 : anchor;
-        showRange(at - (at - min) * factor + shift * (max - min), at + (max - at) * factor + shift * (max - min));
+        comparison.show();
+        table.show(0);
+        convergence.reset();
+        chart.show();
     }
 
     // A print is a handout: the chart in paper's colours at the page's width,
@@ -411,255 +173,20 @@
         if (printing === on) return;
         printing = on;
         if (!recorded) return;
-        showTable(on ? 0 : undefined);
-        showChart(true);
-    }
-
-    // --- the table
-
-    const RowHeight = 24;
-    const MostCopiedRows = 100000;
-    const PrintedRows = 20;
-    // Browsers cap an element's height near 33 million pixels: past this the
-    // scroll bar stands for the rows in proportion instead of row by row.
-    const TallestSpacer = 4000000;
-    let forced = null;  // { top, first }: the row asked for by «Перейти»
-
-    function tableGeometry() {
-        const viewBox = $('tableView');
-        const total = core.recordingCount() + 1;
-        // A print shows the table's first rows in full, not the screen's window on it.
-        const visible = printing ? PrintedRows : Math.max(1, Math.floor(viewBox.clientHeight / RowHeight) - 1);
-        const spacer = Math.min((total + 1) * RowHeight, TallestSpacer);
-        const scrollable = Math.max(0, spacer - viewBox.clientHeight);
-        return { viewBox, total, visible, spacer, scrollable, lastFirst: Math.max(0, total - visible) };
-    }
-
-    function showTable(first) {
-        if (!recorded) return;
-        const head = $('tableHead');
-        if (head.children.length === 0) {
-            for (const caption of core.tableCaptions()) {
-                const th = document.createElement('th');
-                th.scope = 'col';
-                th.textContent = caption;
-                head.append(th);
-            }
-        }
-        const g = tableGeometry();
-        $('tableSpacer').style.height = `${g.spacer}px`;
-        if (first !== undefined) {
-            const top = g.lastFirst === 0 ? 0 : Math.round((Math.min(first, g.lastFirst) / g.lastFirst) * g.scrollable);
-            g.viewBox.scrollTop = top;
-            forced = { top: g.viewBox.scrollTop, first };
-        }
-        fillTable();
-    }
-
-    function fillTable() {
-        if (!recorded) return;
-        const g = tableGeometry();
-        const top = g.viewBox.scrollTop;
-        let first;
-        if (forced && Math.abs(forced.top - top) < 1) {
-            first = forced.first;
-        } else {
-            forced = null;
-            first = g.scrollable === 0 ? 0 : Math.round((top / g.scrollable) * g.lastFirst);
-        }
-        const last = Math.min(g.total - 1, first + g.visible);
-        const lines = core.tableRows(first, last, '.').split('\n').slice(1).filter((line) => line !== '');
-        const body = $('tableBody');
-        body.textContent = '';
-        for (const line of lines) {
-            const tr = document.createElement('tr');
-            for (const cell of line.split('\t')) {
-                const td = document.createElement('td');
-                td.textContent = cell;
-                tr.append(td);
-            }
-            body.append(tr);
-        }
-        $('stateTable').style.top = `${top}px`;
-    }
-
-    function goTo() {
-        if (!recorded) return;
-        const { row, refusal } = core.goTo($('goTo').value);
-        if (row === null) {
-            $('tableStatus').textContent = refusal;
-            $('goTo').focus();
-            return;
-        }
-        $('tableStatus').textContent = '';
-        showTable(row);
-    }
-
-    async function copyRows() {
-        if (!recorded) return;
-        const first = core.rowNumber($('copyFirst').value);
-        const last = core.rowNumber($('copyLast').value);
-        const words = core.pageWords();
-        if (first === null || last === null || last < first || last - first >= MostCopiedRows) {
-            $('tableStatus').textContent = words.copyRefusal;
-            return;
-        }
-        const point = $('csvStyle').value === '1' ? ',' : '.';
-        const text = core.tableRows(first, last, point);
-        try {
-            await navigator.clipboard.writeText(text);
-            $('tableStatus').textContent = core.copiedRows(last - first + 1);
-        } catch (error) {
-            $('tableStatus').textContent = words.clipboardRefused;
-        }
-    }
-
-    // --- the CSV export
-
-    let exportCancelled = false;
-    let answerCsvQuestion = null;
-
-    function hideCsvQuestion() {
-        $('csvQuestion').hidden = true;
-        if (answerCsvQuestion) answerCsvQuestion('cancel');
-        answerCsvQuestion = null;
-    }
-
-    // The desktop's question before an export past what a spreadsheet opens,
-    // on the page itself: resolves to 'thinned', 'whole' or 'cancel'.
-    function askCsvQuestion(plan) {
-        $('csvQuestionText').textContent = plan.fits ? plan.question : `${plan.question}\n\n${plan.refusal}`;
-        $('csvThinned').textContent = plan.thinned;
-        $('csvWhole').textContent = plan.whole;
-        $('csvWhole').hidden = !plan.fits;
-        $('csvNo').textContent = plan.cancel;
-        $('csvQuestion').hidden = false;
-        $('csvThinned').focus();
-        return new Promise((resolve) => { answerCsvQuestion = resolve; });
-    }
-
-    async function exportCsv() {
-        if (!recorded || answerCsvQuestion) return;
-        const semicolon = $('csvStyle').value === '1';
-        let every = Math.max(1, Math.floor(Number($('csvEvery').value) || 1));
-        const mine = generation;
-        $('tableStatus').textContent = '';
-        let plan = core.csvPlan(semicolon, every);
-        if (plan.ask) {
-            const answer = await askCsvQuestion(plan);
-            $('csvQuestion').hidden = true;
-            answerCsvQuestion = null;
-            if (answer === 'cancel' || mine !== generation) return;
-            if (answer === 'thinned') {
-                every = plan.fittingEvery;
-                $('csvEvery').value = String(every);
-                plan = core.csvPlan(semicolon, every);
-            }
-        }
-        // The whole file is gathered in the page before the browser takes it:
-        // what the page cannot hold is refused before anything is made.
-        if (!plan.fits) {
-            $('tableStatus').textContent = plan.refusal;
-            return;
-        }
-        exportCancelled = false;
-        $('csvExport').disabled = true;
-        $('csvCancel').disabled = false;
-        $('tableStatus').textContent = 'Идёт экспорт в «zarvel.csv»…';
-        const pieces = [];
-        const rowsTotal = Math.floor(core.recordingCount() / every) + 2;
-        let rowsDone = 0;
-        let bytes = 0;
-        core.csvBegin(semicolon, every);
-        const complete = await inSlices(
-            (rows) => {
-                const piece = core.csvNext(Math.max(1, rows >> 6));
-                pieces.push(piece.bytes);
-                bytes += piece.bytes.length;
-                rowsDone += Math.max(1, rows >> 6);
-                return piece.done;
-            },
-            () => exportCancelled || mine !== generation,
-            () => { $('csvProgress').value = Math.min(1, rowsDone / rowsTotal); },
-        );
-        $('csvExport').disabled = false;
-        $('csvCancel').disabled = true;
-        if (!complete) {
-            $('csvProgress').value = 0;
-            $('tableStatus').textContent = 'Экспорт отменён; файл «zarvel.csv» не записан.';
-            return;
-        }
-        $('csvProgress').value = 1;
-        const url = URL.createObjectURL(new Blob(pieces, { type: 'text/csv;charset=utf-8' }));
-        const link = document.createElement('a');
-        link.href = url;
-        link.download = 'zarvel.csv';
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 60000);
-        // A link's download cannot be watched: the status says what the page did.
-        $('tableStatus').textContent = core.csvHandedOver(bytes);
-    }
-
-    // --- the convergence series
-
-    let convergenceCancelled = false;
-
-    async function runConvergence() {
-        if (!recorded) return;
-        const maxK = Math.min(20, Math.max(0, Math.floor(Number($('convergenceHalvings').value) || 0)));
-        const mine = generation;
-        convergenceCancelled = false;
-        core.convergenceBegin(maxK);
-        const head = $('convergenceHead');
-        if (head.children.length === 0) {
-            for (const caption of core.convergenceCaptions()) {
-                const th = document.createElement('th');
-                th.scope = 'col';
-                th.textContent = caption;
-                head.append(th);
-            }
-        }
-        const body = $('convergenceBody');
-        body.textContent = '';
-        $('convergenceScroll').hidden = true;
-        $('convergenceVerdict').textContent = '';
-        $('convergenceStart').disabled = true;
-        $('convergenceCancel').disabled = false;
-        $('convergenceStatus').textContent = core.convergenceStatus(false);
-        let shown = 0;
-        const showRows = () => {
-            const done = core.convergenceDone();
-            if (done > 0) $('convergenceScroll').hidden = false;
-            for (; shown < done; ++shown) {
-                const tr = document.createElement('tr');
-                const row = core.convergenceRow(shown);
-                if (row.marked) tr.className = 'marked';
-                for (const cell of row.cells) {
-                    const td = document.createElement('td');
-                    td.textContent = cell.text;
-                    if (cell.title) td.title = cell.title;
-                    tr.append(td);
-                }
-                body.append(tr);
-            }
-            $('convergenceVerdict').textContent = core.convergenceVerdict();
-        };
-        const complete = await inSlices(
-            (steps) => core.convergenceAdvance(steps) > maxK,
-            () => convergenceCancelled || mine !== generation,
-            showRows,
-        );
-        // A new calculation took the study over; its own start set the buttons.
-        if (mine !== generation) return;
-        showRows();
-        $('convergenceStart').disabled = false;
-        $('convergenceCancel').disabled = true;
-        $('convergenceStatus').textContent = core.convergenceStatus(!complete);
+        table.show(on ? 0 : undefined);
+        chart.show(true);
     }
 
     // ------------------------------------------------------------------
+
+    // Calls `changed(matches)` when the media query's answer changes. Safari
+    // before 14 has only the older addListener on a media query's list.
+    function whenMedia(query, changed) {
+        const list = matchMedia(query);
+        const listener = (event) => changed(event.matches);
+        if (list.addEventListener) list.addEventListener('change', listener);
+        else list.addListener(listener);
+    }
 
     // Without WebAssembly (an old or locked-down browser) the page says why it
     // cannot calculate, rather than offering a form that does nothing.
@@ -694,47 +221,45 @@
         $('Command1').addEventListener('click', calculate);
         $('Command2').addEventListener('click', clear);
         $('recordCancel').addEventListener('click', () => { recordCancelled = true; });
-        $('chartView').addEventListener('change', showChart);
-        $('csvThinned').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('thinned'));
-        $('csvWhole').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('whole'));
-        $('csvNo').addEventListener('click', () => answerCsvQuestion && answerCsvQuestion('cancel'));
-        $('zoomIn').addEventListener('click', () => zoom(0.5));
-        $('zoomOut').addEventListener('click', () => zoom(2));
-        $('panLeft').addEventListener('click', () => zoom(1, -0.25));
-        $('panRight').addEventListener('click', () => zoom(1, 0.25));
-        $('zoomAll').addEventListener('click', () => fullRange && showChart());
+        $('chartView').addEventListener('change', () => chart.show());
+        $('zoomIn').addEventListener('click', () => chart.zoom(0.5));
+        $('zoomOut').addEventListener('click', () => chart.zoom(2));
+        $('panLeft').addEventListener('click', () => chart.zoom(1, -0.25));
+        $('panRight').addEventListener('click', () => chart.zoom(1, 0.25));
+        $('zoomAll').addEventListener('click', () => chart.drawn() && chart.show());
         $('chart').addEventListener('keydown', (event) => {
-            const actions = { '+': () => zoom(0.5), '=': () => zoom(0.5), '-': () => zoom(2), ArrowLeft: () => zoom(1, -0.25), ArrowRight: () => zoom(1, 0.25), Home: () => showChart() };
+            const actions = {
+                '+': () => chart.zoom(0.5),
+                '=': () => chart.zoom(0.5),
+                '-': () => chart.zoom(2),
+                ArrowLeft: () => chart.zoom(1, -0.25),
+                ArrowRight: () => chart.zoom(1, 0.25),
+                Home: () => chart.show(),
+            };
             if (actions[event.key]) {
                 event.preventDefault();
                 actions[event.key]();
             }
         });
-        $('chart').addEventListener('wheel', (event) => {
-            if (!chart) return;
-            event.preventDefault();
-            // About the key under the pointer, as a map zooms.
-            const over = chart.over.getBoundingClientRect();
-            const x = event.clientX - over.left;
-            const anchor = x >= 0 && x <= over.width ? chart.posToVal(x, 'x') : null;
-            zoom(event.deltaY < 0 ? 0.8 : 1.25, 0, anchor);
-        }, { passive: false });
-        $('tableView').addEventListener('scroll', () => requestAnimationFrame(fillTable));
-        $('goButton').addEventListener('click', goTo);
-        $('goTo').addEventListener('keydown', (event) => { if (event.key === 'Enter') goTo(); });
-        $('copyButton').addEventListener('click', copyRows);
-        $('csvExport').addEventListener('click', exportCsv);
-        $('csvCancel').addEventListener('click', () => { exportCancelled = true; });
-        $('convergenceStart').addEventListener('click', runConvergence);
-        $('convergenceCancel').addEventListener('click', () => { convergenceCancelled = true; });
-        matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => recorded && showChart(true));
+        $('tableView').addEventListener('scroll', () => requestAnimationFrame(table.fill));
+        $('goButton').addEventListener('click', table.goTo);
+        $('goTo').addEventListener('keydown', (event) => { if (event.key === 'Enter') table.goTo(); });
+        $('copyButton').addEventListener('click', table.copyRows);
+        $('csvExport').addEventListener('click', csv.exportCsv);
+        $('csvCancel').addEventListener('click', csv.cancel);
+        for (const [id, choice] of [['csvThinned', 'thinned'], ['csvWhole', 'whole'], ['csvNo', 'cancel']]) {
+            $(id).addEventListener('click', () => csv.answerWith(choice));
+        }
+        $('convergenceStart').addEventListener('click', convergence.run);
+        $('convergenceCancel').addEventListener('click', convergence.cancel);
+        whenMedia('(prefers-color-scheme: dark)', () => recorded && chart.show(true));
         addEventListener('beforeprint', () => setPrinting(true));
         addEventListener('afterprint', () => setPrinting(false));
-        matchMedia('print').addEventListener('change', (event) => setPrinting(event.matches));
+        whenMedia('print', (matches) => setPrinting(matches));
         let resizing = null;
         addEventListener('resize', () => {
             clearTimeout(resizing);
-            resizing = setTimeout(() => chart && chart.setSize({ width: chartWidth(), height: 320 }), 100);
+            resizing = setTimeout(chart.resize, 100);
         });
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');

@@ -3,14 +3,14 @@
 
 // The page's hold on the calculator's core, the WebAssembly module built from
 // the same C++ as the desktop programs (web/core_api.h): texts in and out as
-// UTF-8 in the module's memory, and the few WASI calls the C++ library makes
-// (writing to stderr, exit) answered here. No text and no number is made in
+// UTF-8 in the module's memory, whatever has parts as a record with named
+// fields (JSON), numbers bit for bit as doubles, and the few WASI calls the
+// C++ library makes (writing to stderr, exit) answered here. No text and no number is made in
 // this file: every word and every digit comes from the core. Loaded by the
 // page as a plain script, and by the node tests with require().
 'use strict';
 
 (function (root) {
-    const ListSeparator = '\u001e';
     const ENOSYS = 52;
     const EBADF = 8;
 
@@ -97,12 +97,6 @@
             return this.decoder.decode(new Uint8Array(this.x.memory.buffer, this.x.zarvel_text(), size));
         }
 
-        // The last text as a list.
-        list() {
-            const text = this.text();
-            return text === '' ? [] : text.split(ListSeparator);
-        }
-
         // The last text as the record (named fields) it holds.
         record() {
             return JSON.parse(this.text() || '{}');
@@ -137,16 +131,10 @@
             return this.text();
         }
 
+        // { title, captions, units, commands, picture }: captions and units of Text1 … Text8.
         formWords() {
             this.x.zarvel_form_words();
-            const words = this.list();
-            return {
-                title: words[0],
-                captions: words.slice(1, 9),
-                units: words.slice(9, 17),
-                commands: words.slice(17, 20),
-                picture: words[20],
-            };
+            return this.record();
         }
 
         // Box Text<box + 1> (0 … 3): null when its text is a number, else the message.
@@ -170,9 +158,10 @@
 
         // { fault, texts (the four results) or message, numbers, token }.
         calculationResult() {
-            const code = this.x.zarvel_calculation_result();
+            this.x.zarvel_calculation_result();
             const numbers = this.numbers();
-            const result = code === 1 ? { fault: true, message: this.text() } : { fault: false, texts: this.list() };
+            const record = this.record();
+            const result = record.fault ? { fault: true, message: record.message } : { fault: false, texts: record.results };
             result.numbers = numbers;
             this.x.zarvel_calculation_token();
             result.token = this.text();
@@ -200,57 +189,48 @@
             return this.text();
         }
 
-        // [[caption, value, explains], …] of the comparison panel: the rows that apply
+        // [{ caption, value, explains }, …] of the comparison panel: the rows that apply
         // to the run; `explains` marks the explanation, whose caption is its name only.
         comparison() {
-            const explanation = this.x.zarvel_comparison();
-            const list = this.list();
-            const which = this.numbers();
-            const rows = [];
-            for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1], which[i / 2] === explanation]);
-            return rows;
+            this.x.zarvel_comparison();
+            return this.record().rows;
         }
 
+        // Per view: { view, choice, keyAxis, valueAxis, program, continuous,
+        // drawsContinuous, drawsTarget, steps }.
         chartViews() {
             const views = [];
             for (let view = 0; view < this.x.zarvel_chart_view_count(); ++view) {
-                const flags = this.x.zarvel_chart_view(view);
-                const [choice, keyAxis, valueAxis, program, continuous] = this.list();
-                views.push({
-                    view, choice, keyAxis, valueAxis, program, continuous,
-                    drawsContinuous: (flags & 1) !== 0,
-                    drawsTarget: (flags & 2) !== 0,
-                    steps: (flags & 4) !== 0,
-                });
+                this.x.zarvel_chart_view(view);
+                views.push({ view, ...this.record() });
             }
             return views;
         }
 
         // [lo, hi] or null.
         chartRange(view) {
-            return this.x.zarvel_chart_range(view) === 1 ? Array.from(this.numbers()) : null;
+            if (this.x.zarvel_chart_range(view) !== 1) return null;
+            const { lo, hi } = this.record();
+            return [lo, hi];
         }
 
         // { program: {keys, values}, continuous: {keys, values} }.
         chartPoints(view, lo, hi, columns) {
             this.x.zarvel_chart_points(view, lo, hi, columns);
             const numbers = this.numbers();
-            const curves = [];
-            let at = 0;
-            for (let c = 0; c < 2 && at < numbers.length; ++c) {
-                const n = numbers[at++];
-                curves.push({ keys: numbers.subarray(at, at + n), values: numbers.subarray(at + n, at + 2 * n) });
-                at += 2 * n;
-            }
-            const empty = { keys: new Float64Array(0), values: new Float64Array(0) };
-            return { program: curves[0] || empty, continuous: curves[1] || empty };
+            const where = this.record();
+            const curve = (name) => {
+                const at = where[name];
+                return at
+                    ? { keys: numbers.subarray(at.keys, at.keys + at.count), values: numbers.subarray(at.values, at.values + at.count) }
+                    : { keys: new Float64Array(0), values: new Float64Array(0) };
+            };
+            return { program: curve('program'), continuous: curve('continuous') };
         }
 
         // { key, value, label } or null.
         chartFinal(view) {
-            if (this.x.zarvel_chart_final(view) !== 1) return null;
-            const [key, value] = this.numbers();
-            return { key, value, label: this.text() };
+            return this.x.zarvel_chart_final(view) === 1 ? this.record() : null;
         }
 
         // The states first … last as tab-separated lines with a header.
@@ -284,12 +264,12 @@
 
         tableCaptions() {
             this.x.zarvel_table_captions();
-            return this.list();
+            return this.record().captions;
         }
 
         convergenceCaptions() {
             this.x.zarvel_convergence_captions();
-            return this.list();
+            return this.record().captions;
         }
 
         // What an export of every `every`-th state would be (see zarvel_csv_plan).
@@ -334,11 +314,11 @@
         // where the text says it all), and whether single precision shows in it.
         convergenceRow(k) {
             this.x.zarvel_convergence_row(k);
-            const marks = this.numbers();
-            const list = this.list();
-            const cells = [];
-            for (let i = 0; i + 1 < list.length; i += 2) cells.push({ text: list[i], title: list[i + 1] });
-            return { cells, marked: marks.some((mark) => mark !== 0) };
+            const row = this.record();
+            return {
+                cells: (row.cells || []).map((cell) => ({ text: cell.text, title: cell.toolTip })),
+                marked: Boolean(row.gapStrays || row.portionBelowSpacing),
+            };
         }
 
         // The sentence under the series for the rows done so far.
@@ -353,7 +333,6 @@
         }
     }
 
-    ZarvelCore.ListSeparator = ListSeparator;
     ZarvelCore.ExitError = ExitError;
     if (typeof module === 'object' && module.exports) {
         module.exports = ZarvelCore;

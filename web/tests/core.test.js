@@ -71,9 +71,11 @@ function closeTokens(a, b) {
     return false;
 }
 
-// Equal lines, or lines whose only differences are real numbers within the tolerance.
+// Equal lines, or lines whose only differences are real numbers within the
+// tolerance: a record's numbers and texts are cut apart at its quotes, colons,
+// brackets and the commas between its fields.
 function closeLines(a, b) {
-    const split = (line) => line.split(/\t|\\t|\\n|\\x1e| /);
+    const split = (line) => line.split(/\t|\\t|\\n|\\x1e| |"|:|[{}[\]]|,(?=["{[])/);
     const x = split(a);
     const y = split(b);
     return x.length === y.length && x.every((token, i) => closeTokens(token, y[i]));
@@ -240,4 +242,35 @@ test('a run stops in slices and ends at the same outcome however it is cut', asy
     assert.deepStrictEqual(outcomes[0], outcomes[1]);
     assert.deepStrictEqual(outcomes[0], outcomes[2]);
     assert.strictEqual(outcomes[0][3], 18175651);
+});
+
+// Whatever has parts comes as a record: every one of the table's cases gives
+// records that read as JSON, each with the fields the page reads by name,
+// messages with line breaks and quotes included.
+test('every record the module gives reads as JSON with its named fields', async () => {
+    const { unescape } = require('./core_driver.js');
+    const fields = {
+        result: ['fault'],
+        comparison: ['rows'],
+        view: ['choice', 'keyAxis', 'valueAxis', 'program', 'continuous', 'target', 'drawsContinuous', 'drawsTarget', 'steps'],
+        row: ['cells', 'gapStrays', 'portionBelowSpacing'],
+    };
+    // Where each kind of line keeps its record.
+    const at = { result: 4, comparison: 3, view: 3, row: 2 };
+    const seen = new Set();
+    for (const line of run(await loadCore(), caseLines())) {
+        const parts = line.split('\t');
+        const kind = parts[0];
+        if (!(kind in fields)) continue;
+        const record = JSON.parse(unescape(parts[at[kind]]));
+        for (const name of fields[kind]) assert.ok(name in record, `${kind} without ${name}: ${line.slice(0, 200)}`);
+        if (kind === 'result') assert.ok(record.fault ? typeof record.message === 'string' : record.results.length === 4, line.slice(0, 200));
+        if (kind === 'comparison') assert.ok(record.rows.every((r) => typeof r.caption === 'string' && typeof r.value === 'string' && typeof r.explains === 'boolean'));
+        if (kind === 'row') assert.ok(record.cells.every((c) => typeof c.text === 'string' && typeof c.toolTip === 'string'));
+        seen.add(kind);
+    }
+    assert.deepStrictEqual([...seen].sort(), Object.keys(fields).sort());
+    const c = await loadCore();
+    const words = c.formWords();
+    assert.deepStrictEqual([words.captions.length, words.units.length, words.commands.length], [8, 8, 3]);
 });

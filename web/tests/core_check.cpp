@@ -37,7 +37,7 @@ std::string Escape(std::string_view text) {
         case '\n':
             out += "\\n";
             break;
-        case ListSeparator:
+        case '\x1E':
             out += "\\x1e";
             break;
         default:

@@ -140,11 +140,11 @@ test('the form gives the window\'s numbers and messages for every case of the ta
                 texts[box - 1], where);
         } else if (answer[1] === '1') {
             await until(page, () => document.getElementById('message').textContent !== '');
-            assert.strictEqual(await page.textContent('[role="alert"]'), unescape(answer[4]), where);
+            assert.strictEqual(await page.textContent('[role="alert"]'), JSON.parse(unescape(answer[4])).message, where);
             assert.deepStrictEqual(await outputs(page), emptied, where);
         } else {
             await until(page, () => document.getElementById('Text8').value !== 'd');
-            const results = unescape(answer[4]).split('\u001e');
+            const results = JSON.parse(unescape(answer[4])).results;
             assert.deepStrictEqual(await outputs(page), results, where);
             if (expected) assert.deepStrictEqual(results, expected, where);
             assert.strictEqual(await page.textContent('[role="alert"]'), '', where);
@@ -186,10 +186,8 @@ function comparisonShown(page) {
 }
 
 function nativeComparison(answers) {
-    const list = unescape(answers.find((line) => line.startsWith('comparison\t')).split('\t')[3]).split('\u001e');
-    const rows = [];
-    for (let i = 0; i + 1 < list.length; i += 2) rows.push([list[i], list[i + 1]]);
-    return rows;
+    const record = JSON.parse(unescape(answers.find((line) => line.startsWith('comparison\t')).split('\t')[3]));
+    return record.rows.map((row) => [row.caption, row.value]);
 }
 
 async function download(page, every, semicolon) {
@@ -293,15 +291,13 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => [c.textContent, c.title])));
     const native = nativeAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
     const nativeRows = native.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
-    const expected = nativeRows.map(([, , text]) => {
-        const list = unescape(text).split('\u001e');
-        return list.filter((_, i) => i % 2 === 0).map((cell, i) => [cell, list[2 * i + 1]]);
-    });
+    const nativeRecords = nativeRows.map(([, , text]) => JSON.parse(unescape(text)));
+    const expected = nativeRecords.map((row) => row.cells.map((cell) => [cell.text, cell.toolTip]));
     assert.ok(expected.every((row) => row.length === headers.length));
     assert.deepStrictEqual(rows, expected);
     // The rows where single precision decides are marked, and the verdict is the core's sentence.
     const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
-    assert.deepStrictEqual(marked, nativeRows.map(([, marks]) => marks.split(' ').slice(1).some((m) => /[^0]/.test(m))));
+    assert.deepStrictEqual(marked, nativeRecords.map((row) => row.gapStrays || row.portionBelowSpacing));
     const verdict = unescape(native.find((l) => l.startsWith('verdict\t')).slice(8));
     assert.notStrictEqual(verdict, '');
     assert.strictEqual(await page.textContent('#convergenceVerdict'), verdict);
