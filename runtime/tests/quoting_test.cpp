@@ -45,8 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "«a b c\xC2\xA0"
                                  "d»"},
                       // Each would reorder or break the line as a reader sees it.
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"RightToLeftOverride", "a\u202Eb", "«a b»"},
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"Embeddings", "\u202A\u202B\u202C\u202D1", "«    1»"},
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"Isolates", "\u2066\u2067\u2068\u2069x", "«    x»"},
                       QuotedCase{"Marks", "\u200E\u200F\u061Cx", "«   x»"},
                       QuotedCase{"LineAndParagraphSeparators", "a\u2028b\u2029c", "«a b c»"},
