@@ -78,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedCase{"LongLatin", Repeat("1234567890", 5), "«" + Repeat("1234567890", 4) + "…»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A path is shown whole, however long, with the same characters as blanks.
+TEST(OnOneLine, KeepsTheWholeText) {
+    const std::string path = "/home/" + Repeat("каталог/", 10) + "states.csv";
+    EXPECT_EQ(OnOneLine(path), path);
+    EXPECT_EQ(OnOneLine("a\nb\xC2\x85"
+                        "c\xFF" +
+                        Repeat("ж", 50) + "\U000E0041"),
+              "a b c\uFFFD" + Repeat("ж", 50) + " ");
+}
+
 TEST(CharacterCount, CountsCharactersNotBytes) {
     EXPECT_EQ(CharacterCount(""), 0u);
     EXPECT_EQ(CharacterCount("--every K"), 9u);

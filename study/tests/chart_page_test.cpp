@@ -30,6 +30,8 @@
 
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
+#include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
@@ -432,7 +434,7 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
 
 void ChartPageTest::saveErrorShowsTheNameAsText_data() {
     QTest::addColumn<QString>("name");
-    for (const QString& text : MarkupTexts) {
+    for (const QString& text : MarkupTexts + ReorderingTexts) {
         QTest::newRow(qPrintable(text.left(12))) << text;
     }
 }
@@ -464,7 +466,7 @@ void ChartPageTest::saveErrorShowsTheNameAsText() {
     poll.start();
     window.chart()->output()->saveWithDialog();
     poll.stop();
-    QVERIFY2(shown.contains(fileName), qPrintable(shown));
+    QVERIFY2(shown.contains(ToQString(OnOneLine(fileName.toStdString()))), qPrintable(shown));
     QVERIFY2(format == Qt::PlainText || !Qt::mightBeRichText(shown), qPrintable(shown));
 }
 
