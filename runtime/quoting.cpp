@@ -37,6 +37,22 @@ bool Unshown(char32_t c) {
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
+// Well-formed UTF-8 with each unshown character as a blank.
+std::string BlankUnshown(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view character = text.substr(i, CharacterLength(text[i]));
+        i += character.size();
+        if (Unshown(CodePoint(character))) {
+            shown.push_back(' ');
+        } else {
+            shown.append(character);
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 std::size_t CharacterCount(std::string_view text) {
@@ -59,21 +75,13 @@ std::string Shown(std::string_view raw) {
     // Bytes that are not UTF-8 become U+FFFD first, so that the message stays text.
     const std::string text = RepairUtf8(raw);
     const std::string_view start = LeadingCharacters(text, QuotedCharacters);
-    std::string shown;
-    for (std::size_t i = 0; i < start.size();) {
-        const std::size_t length = CharacterLength(start[i]);
-        const std::string_view character = start.substr(i, length);
-        i += character.size();
-        if (Unshown(CodePoint(character))) {
-            shown.push_back(' ');
-        } else {
-            shown.append(character);
-        }
-    }
+    std::string shown = BlankUnshown(start);
     if (start.size() < text.size()) {
         shown += "…";
     }
     return shown;
 }
+
+std::string OnOneLine(std::string_view raw) { return BlankUnshown(RepairUtf8(raw)); }
 
 }  // namespace zarvel

@@ -35,4 +35,9 @@ std::string Quoted(std::string_view text);
 // its own marks around it.
 std::string Shown(std::string_view text);
 
+// The whole text as Quoted shows its start, for a name that must be read
+// whole (a file's path): ill-formed bytes as U+FFFD, and the characters that
+// would break or reorder the line as blanks.
+std::string OnOneLine(std::string_view text);
+
 }  // namespace zarvel

@@ -18,6 +18,7 @@
 #include "runtime/chart_output_words.h"
 #include "runtime/error_report.h"
 #include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 #include "study/chart_page.h"
 
 namespace zarvel {
@@ -93,10 +94,10 @@ void ChartOutput::saveWithDialog() {
         return;
     case ChartSaveResult::UnknownEnding:
         // A report in plain text: the name is the user's, "<h2>" and all.
-        ShowErrorReport(parentWidget(), ToQString(ChartUnknownEndingMessage(fileName.toStdString())));
+        ShowErrorReport(parentWidget(), ToQString(ChartUnknownEndingMessage(OnOneLine(fileName.toStdString()))));
         return;
     case ChartSaveResult::NotWritten:
-        ShowErrorReport(parentWidget(), ToQString(ChartNotWrittenMessage(fileName.toStdString())));
+        ShowErrorReport(parentWidget(), ToQString(ChartNotWrittenMessage(OnOneLine(fileName.toStdString()))));
         return;
     }
 }
@@ -119,7 +120,8 @@ void ChartOutput::printWithDialog() {
         return;
     }
     if (!print(printer)) {
-        ShowErrorReport(parentWidget(), ToQString(ChartNotPrintedMessage(printer.printerName().toStdString())));
+        ShowErrorReport(parentWidget(),
+                        ToQString(ChartNotPrintedMessage(OnOneLine(printer.printerName().toStdString()))));
     }
 }
 

@@ -6,12 +6,13 @@
 #include <QFileDevice>
 #include <QIODevice>
 
-#include "runtime/qt_text.h"
 #include "runtime/csv_export_plan.h"
+#include "runtime/qt_text.h"
 
 namespace zarvel {
 
-DeviceBuffer::DeviceBuffer(QIODevice& device, std::stop_source refused) : device_(device), refused_(std::move(refused)) {
+DeviceBuffer::DeviceBuffer(QIODevice& device, std::stop_source refused)
+    : device_(device), refused_(std::move(refused)) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 

@@ -311,7 +311,7 @@ bool TablePanel::exportTo(const QString& fileName) {
     progress_->setValue(0);
     cancelButton_->setEnabled(true);
     exportButton_->setEnabled(false);
-    status_->setText(QStringLiteral("Идёт экспорт в «%1»…").arg(fileName));
+    status_->setText(QStringLiteral("Идёт экспорт в «%1»…").arg(ToQString(OnOneLine(fileName.toStdString()))));
     return true;
 }
 
@@ -367,11 +367,13 @@ void TablePanel::onExportFinished(CsvExport::Result result, const QString& error
     switch (result) {
     case CsvExport::Result::Written:
         progress_->setValue(progress_->maximum());
-        status_->setText(QStringLiteral("Таблица записана в «%1».").arg(exportName_));
+        status_->setText(
+            QStringLiteral("Таблица записана в «%1».").arg(ToQString(OnOneLine(exportName_.toStdString()))));
         break;
     case CsvExport::Result::Cancelled:
         progress_->setValue(0);
-        status_->setText(QStringLiteral("Экспорт отменён; файл «%1» не записан.").arg(exportName_));
+        status_->setText(QStringLiteral("Экспорт отменён; файл «%1» не записан.")
+                             .arg(ToQString(OnOneLine(exportName_.toStdString()))));
         break;
     case CsvExport::Result::Failed:
         progress_->setValue(0);

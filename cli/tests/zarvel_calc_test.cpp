@@ -216,6 +216,7 @@ const Case Cases[] = {
      "--target задан пустой строкой"},
     // A refused argument is echoed on one line, in the order it is written.
     {"ArgumentWithRightToLeftOverride",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
      {"1000", "1\u202E0", "1", "3000"},
      "",
      2,

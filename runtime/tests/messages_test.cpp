@@ -171,6 +171,7 @@ TEST(Messages, BadNumberShowsPastedControlsAndBidiMarksAsBlanks) {
         std::string text;
         std::string shown;
     } cases[] = {
+        // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
         {"1\n2", "«1 2»"},     {"1\u202E0", "«1 0»"},        {"\u2066x\u2069", "« x »"},
         {"1\u20282", "«1 2»"}, {"\x1B]0;t\x07", "« ]0;t »"},
     };

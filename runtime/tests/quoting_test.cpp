@@ -45,8 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "«a b c\xC2\xA0"
                                  "d»"},
                       // Each would reorder or break the line as a reader sees it.
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"RightToLeftOverride", "a\u202Eb", "«a b»"},
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"Embeddings", "\u202A\u202B\u202C\u202D1", "«    1»"},
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reordering text is what is tested
                       QuotedCase{"Isolates", "\u2066\u2067\u2068\u2069x", "«    x»"},
                       QuotedCase{"Marks", "\u200E\u200F\u061Cx", "«   x»"},
                       QuotedCase{"LineAndParagraphSeparators", "a\u2028b\u2029c", "«a b c»"},
@@ -74,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedCase{"FourByteCharacters", Repeat("😀", 45), "«" + Repeat("😀", 40) + "…»"},
                       QuotedCase{"LongLatin", Repeat("1234567890", 5), "«" + Repeat("1234567890", 4) + "…»"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A path is shown whole, however long, with the same characters as blanks.
+TEST(OnOneLine, KeepsTheWholeText) {
+    const std::string path = "/home/" + Repeat("каталог/", 10) + "states.csv";
+    EXPECT_EQ(OnOneLine(path), path);
+    EXPECT_EQ(OnOneLine("a\nb\xC2\x85"
+                        "c\xFF" +
+                        Repeat("ж", 50) + "\U000E0041"),
+              "a b c\uFFFD" + Repeat("ж", 50) + " ");
+}
 
 TEST(CharacterCount, CountsCharactersNotBytes) {
     EXPECT_EQ(CharacterCount(""), 0u);

@@ -36,6 +36,8 @@
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/convergence_page_words.h"
+#include "runtime/qt_text.h"
+#include "runtime/quoting.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
@@ -616,7 +618,7 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
 
 void ChartPageTest::saveErrorShowsTheNameAsText_data() {
     QTest::addColumn<QString>("name");
-    for (const QString& text : MarkupTexts) {
+    for (const QString& text : MarkupTexts + ReorderingTexts) {
         QTest::newRow(qPrintable(text.left(12))) << text;
     }
 }
@@ -648,7 +650,7 @@ void ChartPageTest::saveErrorShowsTheNameAsText() {
     poll.start();
     window.chart()->output()->saveWithDialog();
     poll.stop();
-    QVERIFY2(shown.contains(fileName), qPrintable(shown));
+    QVERIFY2(shown.contains(ToQString(OnOneLine(fileName.toStdString()))), qPrintable(shown));
     QVERIFY2(format == Qt::PlainText || !Qt::mightBeRichText(shown), qPrintable(shown));
 }
 

@@ -485,7 +485,7 @@ void StateTableTest::aFullDiskNamesTheReasonAndKeepsTheFile() {
 
 void StateTableTest::echoesTypedTextAndFileNamesAsText_data() {
     QTest::addColumn<QString>("text");
-    for (const QString& text : MarkupTexts) {
+    for (const QString& text : MarkupTexts + ReorderingTexts) {
         QTest::newRow(qPrintable(text.left(12))) << text;
     }
 }
@@ -501,6 +501,12 @@ void StateTableTest::echoesTypedTextAndFileNamesAsText() {
     auto* status = panel.findChild<QLabel*>(QStringLiteral("tableStatus"));
     const auto shownAsText = [status](const QString& phrase) {
         QVERIFY2(status->text().contains(phrase), qPrintable(status->text()));
+        for (const QChar c : status->text()) {
+            const char16_t u = c.unicode();
+            QVERIFY2(u >= 0x20 && u != 0x061C && u != 0x200E && u != 0x200F && !(u >= 0x2028 && u <= 0x202E) &&
+                         !(u >= 0x2066 && u <= 0x2069),
+                     qPrintable(status->text()));
+        }
         QVERIFY2(status->textFormat() == Qt::PlainText || !Qt::mightBeRichText(status->text()),
                  qPrintable(status->text()));
     };
@@ -512,18 +518,20 @@ void StateTableTest::echoesTypedTextAndFileNamesAsText() {
 
     const QString fileName = folder.filePath(text + QStringLiteral(".csv"));
     QSignalSpy finished(panel.exporter(), &CsvExport::finished);
+    // The name whole, with what would reorder or break the line as blanks.
+    const auto shownName = [](const QString& name) { return ToQString(OnOneLine(name.toStdString())); };
     QVERIFY(panel.exportTo(fileName));
-    shownAsText(fileName);
+    shownAsText(shownName(fileName));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Written);
-    shownAsText(fileName);
+    shownAsText(shownName(fileName));
 
     const QString unwritable = folder.filePath(text + QStringLiteral("/states.csv"));
     finished.clear();
     QVERIFY(panel.exportTo(unwritable));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).value<CsvExport::Result>(), CsvExport::Result::Failed);
-    shownAsText(unwritable);
+    shownAsText(shownName(unwritable));
 }
 
 QTEST_MAIN(StateTableTest)

@@ -84,4 +84,11 @@ inline const QStringList MarkupTexts{
     QStringLiteral("<a href=http:example.org>ссылка<a>"),
 };
 
+// Texts and names that would reorder or break the line that echoes them.
+inline const QStringList ReorderingTexts{
+    QStringLiteral("отчёт\u202Evsc.exe"),
+    QStringLiteral("a\u2028b"),
+    QStringLiteral("\u2066x\u2069y\u200F"),
+};
+
 }  // namespace zarvel::testing
