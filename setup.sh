@@ -69,7 +69,8 @@ windows_packages=(
 )
 
 # What only `./setup.sh web` installs: the page's core is the same C++ built
-# by clang 19 for wasm32-wasi, and the pages are tested in Debian's Chromium.
+# by clang 19 for wasm32-wasi, and the pages are tested in Debian's Chromium
+# and Firefox ESR.
 web_packages=(
     clang-19 lld-19                 # the compiler and linker for wasm32-wasi
     libc++-19-dev-wasm32            # libc++ 19 for it: float to_chars byte for byte libstdc++'s
@@ -77,6 +78,7 @@ web_packages=(
     libclang-rt-19-dev-wasm32       # compiler-rt's builtins for wasm32
     wasi-libc                       # the C library of the WebAssembly System Interface
     chromium                        # the pages' tests, headless (playwright-core drives it; no browser download)
+    firefox-esr                     # the same in Firefox (puppeteer-core over WebDriver BiDi; no browser download)
 )
 
 # The packages named, or every package of the list above when none is.

@@ -6,7 +6,8 @@
 // the page says what the window says), the styles, uPlot and its licence,
 // the picture and the module as base64 (a separate .wasm would not load from
 // a file). Our scripts are inlined as they are; uPlot is lowered to the
-// oldest browsers the page runs in, and so is the module (see lowerModule).
+// oldest browsers the page runs in (and given the one event it needs of
+// them, floor/), and so is the module (see lowerModule).
 // The module as the pages carry it is written beside them, for the tests
 // that hold it to the native core.
 //
@@ -86,7 +87,7 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    const uplot = lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
+    const uplot = read('floor/media_query_events.js') + lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
     const template = read('page/index.html');
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
     fs.mkdirSync(outDir, { recursive: true });

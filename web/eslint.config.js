@@ -25,7 +25,7 @@ module.exports = [
         },
     },
     {
-        files: ['page/**/*.js'],
+        files: ['page/**/*.js', 'floor/**/*.js'],
         plugins: { compat },
         languageOptions: {
             ecmaVersion: 2018,
@@ -48,6 +48,8 @@ module.exports = [
             // browser has no navigator.clipboard (Safari 13.0) the catch says
             // so on the page, and nothing else depends on it.
             polyfills: ['navigator.clipboard'],
+            // The plugin takes a call under any if for a feature test; every call counts.
+            ignoreConditionalChecks: true,
         },
         rules: { 'compat/compat': 'error' },
     },

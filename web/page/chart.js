@@ -271,7 +271,7 @@
                     setScale: [(u, key) => {
                         if (key !== 'x' || drawing) return;
                         const { min, max } = u.scales.x;
-                        if (min != null && max != null) queueMicrotask(() => redraw(min, max));
+                        if (min != null && max != null) Promise.resolve().then(() => redraw(min, max));
                     }],
                 },
             }, data, $('chart'));

@@ -158,33 +158,84 @@ test('the content security policy lets the floor compile the module, and allows 
     }
 });
 
-// Chromium compiles WebAssembly under 'unsafe-eval' too, as Safari 13 to 15
-// do: a copy of the page without 'wasm-unsafe-eval' must still get ready.
-test('the page starts in a browser that knows only \'unsafe-eval\'', async () => {
+async function launchChromium() {
     const { chromium } = require('playwright-core');
     const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--no-first-run'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const browser = await chromium.launch({
+    return chromium.launch({
         executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium',
         args,
         chromiumSandbox: process.getuid?.() !== 0,
     });
+}
+
+async function openFile(browser, file, initScript) {
+    const page = await browser.newPage();
+    if (initScript) await page.addInitScript(initScript);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
+    await page.goto(pathToFileURL(file).href);
+    await page.waitForSelector('html[data-ready]', { timeout: 20000 });
+    page.errors = errors;
+    return page;
+}
+
+// Chromium compiles WebAssembly under 'unsafe-eval' too, as Safari 13 to 15
+// do: a copy of the page without 'wasm-unsafe-eval' must still get ready.
+test('the page starts in a browser that knows only \'unsafe-eval\'', async () => {
+    const browser = await launchChromium();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvel-floor-'));
     try {
         const html = readPage('zarvel2');
         const policy = pagePolicy(html);
         const copy = path.join(folder, 'zarvel2.html');
         fs.writeFileSync(copy, html.replace(policy, policy.replace(" 'wasm-unsafe-eval'", '')));
-        const page = await browser.newPage();
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
-        await page.goto(pathToFileURL(copy).href);
-        await page.waitForSelector('html[data-ready]', { timeout: 20000 });
-        assert.deepStrictEqual(errors, []);
+        const page = await openFile(browser, copy);
+        assert.deepStrictEqual(page.errors, []);
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+// What the floor's browsers lack of what the page and uPlot could use, taken
+// away before the page's scripts run: a media query list that is no event
+// target (Safari 13), no queueMicrotask (Firefox 68), no ResizeObserver,
+// structuredClone or long-task observer, no clipboard (Safari 13.0).
+function withoutNewerApis() {
+    const list = Object.getPrototypeOf(matchMedia('all'));
+    list.addEventListener = undefined;
+    list.removeEventListener = undefined;
+    for (const name of ['queueMicrotask', 'ResizeObserver', 'structuredClone', 'PerformanceObserver']) delete window[name];
+    Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+}
+
+test('the page calculates, draws and zooms without the APIs the floor lacks', async () => {
+    const browser = await launchChromium();
+    try {
+        const page = await openFile(browser, path.join(pages, 'zarvel2.html'), withoutNewerApis);
+        assert.strictEqual(await page.evaluate(() => typeof queueMicrotask), 'undefined');
+        const texts = ['1000', '0', '1', '3000'];
+        for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
+        await page.click('#Command1');
+        await page.waitForSelector('#chart .uplot', { timeout: 60000 });
+        assert.deepStrictEqual(await page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((b) => b.value)),
+            ['11253.537', '23', '977', '977']);
+        const range = () => page.evaluate(() => document.getElementById('chart').dataset.range);
+        // A drag across the plot zooms by uPlot's own scale hook.
+        const whole = await range();
+        await page.locator('#chart').scrollIntoViewIfNeeded();
+        const box = await page.locator('#chart .u-over').boundingBox();
+        await page.mouse.move(box.x + box.width * 0.3, box.y + box.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(box.x + box.width * 0.5, box.y + box.height / 2, { steps: 5 });
+        await page.mouse.up();
+        for (let tries = 0; (await range()) === whole && tries < 500; ++tries) await new Promise((resolve) => setTimeout(resolve, 20));
+        assert.notStrictEqual(await range(), whole);
+        assert.deepStrictEqual(page.errors, []);
+    } finally {
+        await browser.close();
     }
 });
 
@@ -226,7 +277,7 @@ test('uPlot as the pages carry it calls no browser API outside the floor', async
             plugins: { compat },
             languageOptions: { ecmaVersion: 2018, sourceType: 'script' },
             // uPlot takes queueMicrotask only where it exists, and a promise's then() otherwise.
-            settings: { browsers: floorBrowsers(), polyfills: ['queueMicrotask'] },
+            settings: { browsers: floorBrowsers(), polyfills: ['queueMicrotask'], ignoreConditionalChecks: true },
             rules: { 'compat/compat': 'error' },
         }],
     });

@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The built pages in Debian's Firefox ESR, headless, driven over WebDriver
+// BiDi (puppeteer-core; no browser is downloaded), opened from a file with
+// the network refused: the form's cases of page_cases.js typed and pressed,
+// Enter and Clear, the study zoomed by keys and the wheel, a CSV downloaded
+// and compared byte for byte with the module's own, the convergence series,
+// a long recording cancelled, and an accessibility scan light and dark.
+//   ZARVEL_PAGES       the folder with zarvel2.html and zarvel.html
+//   ZARVEL_WASM        the module the pages carry
+//   ZARVEL_CORE_CHECK  the native core (zarvel-web-core-check)
+//   ZARVEL_CALC        the native zarvel-calc
+//   ZARVEL_FIREFOX     the browser (/usr/bin/firefox-esr unless set)
+//   ZARVEL_SCREENSHOTS where the screenshot goes (none unless set)
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+const ZarvelCore = require('../page/core.js');
+const { run, unescape } = require('./core_driver.js');
+const { FormCases, Targets } = require('./page_cases.js');
+
+const pages = process.env.ZARVEL_PAGES;
+const checkPath = process.env.ZARVEL_CORE_CHECK;
+const calcPath = process.env.ZARVEL_CALC;
+const shots = process.env.ZARVEL_SCREENSHOTS;
+
+let downloads;
+const network = [];
+// One browser each for the light and the dark scheme: Firefox takes the
+// scheme from its preferences, which are set when it starts.
+const browsers = {};
+
+async function launch(scheme) {
+    return puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: process.env.ZARVEL_FIREFOX || '/usr/bin/firefox-esr',
+        headless: true,
+        extraPrefsFirefox: {
+            // 0 dark, 1 light, whatever the desktop's theme.
+            'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
+            // A download goes straight into the test's folder, unasked.
+            'browser.download.dir': downloads,
+            'browser.download.folderList': 2,
+            'browser.download.useDownloadDir': true,
+            'browser.download.always_ask_before_handling_new_types': false,
+            'browser.download.start_downloads_in_tmp_dir': false,
+        },
+    });
+}
+
+async function browser(scheme = 'light') {
+    browsers[scheme] ??= await launch(scheme);
+    return browsers[scheme];
+}
+
+test.before(() => {
+    downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvel-firefox-'));
+});
+
+test.after(async () => {
+    for (const opened of Object.values(browsers)) await opened.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+});
+
+// A page opened from its file, every request that leaves the machine refused
+// and noted (the picture and uPlot's font are data: addresses, the CSV a blob:).
+async function open(program, scheme) {
+    const page = await (await browser(scheme)).newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const url = request.url();
+        if (/^(file|data|blob):/.test(url)) return request.continue();
+        network.push(url);
+        return request.abort();
+    });
+    await page.goto(pathToFileURL(path.join(pages, `${program}.html`)).href);
+    await page.waitForSelector('html[data-ready]');
+    page.errors = errors;
+    return page;
+}
+
+// Waits until `predicate` holds in the page (a function: the page's policy
+// refuses text to evaluate).
+async function until(page, predicate, arg, timeout = 60000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+        if (await page.evaluate(predicate, arg)) return;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${predicate}`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+}
+
+// Typed as a user types: the box's text selected and replaced key by key.
+async function typeInto(page, selector, text) {
+    await page.evaluate((chosen) => {
+        const box = document.querySelector(chosen);
+        box.focus();
+        box.select();
+    }, selector);
+    await page.keyboard.type(text);
+}
+
+async function typeInputs(page, texts) {
+    for (let i = 0; i < 4; ++i) await typeInto(page, `#Text${i + 1}`, texts[i]);
+}
+
+function alertText(page) {
+    return page.$eval('[role="alert"]', (alert) => alert.textContent);
+}
+
+function answers(program, lines) {
+    const out = execFileSync(program, { input: lines.join('\n') + '\n', maxBuffer: 1 << 30 });
+    return out.toString('utf8').split('\n').slice(0, -1);
+}
+
+// What the module the pages carry gives, run under node by the same calls
+// as the native core's: a page must hand on its texts and bytes unchanged.
+let core;
+async function moduleAnswers(lines) {
+    core ??= await ZarvelCore.load(fs.readFileSync(process.env.ZARVEL_WASM), (text) => process.stderr.write(text));
+    return run(core, lines);
+}
+
+test('the form gives the window\'s numbers and messages for every case of the tables', async () => {
+    const native = answers(checkPath, FormCases.map(([program, texts]) => ['calc', Targets[program], ...texts].join('\t')));
+    // One page at a time: Firefox runs a tab behind another only now and then.
+    for (const program of Object.keys(Targets)) {
+        const page = await open(program);
+        for (const [i, [caseProgram, texts, expected]] of FormCases.entries()) {
+            if (caseProgram !== program) continue;
+            const where = `${program} ${texts.join(' ')}`;
+            // A press with no result empties whatever the outputs showed.
+            await page.evaluate(() => ['Text5', 'Text6', 'Text7', 'Text8'].forEach((id, k) => { document.getElementById(id).value = 'abcd'[k]; }));
+            await typeInputs(page, texts);
+            await page.click('#Command1');
+            // What the press left, read in one call once the message or the last output changed.
+            const shown = await page.evaluate(() => new Promise((resolve) => {
+                const look = () => {
+                    const message = document.querySelector('[role="alert"]').textContent;
+                    const boxes = ['Text5', 'Text6', 'Text7', 'Text8'].map((id) => document.getElementById(id).value);
+                    if (message === '' && boxes[3] === 'd') return setTimeout(look, 10);
+                    const b = document.activeElement;
+                    return resolve({ message, boxes, focus: [b.id, b.value.slice(b.selectionStart, b.selectionEnd)] });
+                };
+                look();
+            }));
+            const answer = native[i].split('\t');
+            if (answer[0] === 'bad' || answer[1] === '1') {
+                assert.strictEqual(shown.message, unescape(answer[0] === 'bad' ? answer[2] : answer[4]), where);
+                assert.deepStrictEqual(shown.boxes, ['', '', '', ''], where);
+            } else {
+                const results = unescape(answer[4]).split('\u001e');
+                assert.deepStrictEqual(shown.boxes, results, where);
+                if (expected) assert.deepStrictEqual(results, expected, where);
+                assert.strictEqual(shown.message, '', where);
+            }
+            if (answer[0] === 'bad') {
+                // The refused box has the focus, its text selected and kept.
+                const box = Number(answer[1]);
+                assert.deepStrictEqual(shown.focus, [`Text${box}`, texts[box - 1]], where);
+            }
+        }
+        assert.deepStrictEqual(page.errors, []);
+        await page.close();
+    }
+});
+
+test('Enter in a box calculates, and Clear leaves one blank in every box', async () => {
+    const page = await open('zarvel2');
+    await typeInputs(page, ['1000', '0', '1', '3000']);
+    await page.focus('#Text3');
+    await page.keyboard.press('Enter');
+    await until(page, () => document.getElementById('Text8').value === '977');
+    await page.click('#Command2');
+    assert.deepStrictEqual(await page.$$eval('input[id^="Text"]', (boxes) => boxes.map((b) => b.value)), Array(8).fill(' '));
+    await page.click('#Command1');
+    await until(page, () => document.getElementById('message').textContent.includes('0\u00a0÷\u00a00'));
+    await page.close();
+});
+
+async function studied(page, texts) {
+    await typeInputs(page, texts);
+    await page.click('#Command1');
+    await page.waitForSelector('#chart .uplot', { timeout: 60000 });
+}
+
+function range(page) {
+    return page.$eval('#chart', (chart) => chart.dataset.range);
+}
+
+// The file the page saved, once Firefox has finished writing it.
+async function downloaded(name) {
+    const file = path.join(downloads, name);
+    const end = Date.now() + 30000;
+    while (!fs.existsSync(file) || fs.existsSync(`${file}.part`)) {
+        if (Date.now() > end) throw new Error(`${name} was not saved`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file);
+    return bytes;
+}
+
+test('the study zooms by keys and the wheel, and downloads the module\'s CSV byte for byte', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const whole = await range(page);
+    // Every key moves the window; Home shows the whole run again.
+    await page.focus('#chart');
+    for (const key of ['+', 'ArrowRight', 'ArrowLeft', '-', '+']) {
+        const before = await range(page);
+        await page.keyboard.press(key);
+        await until(page, (b) => document.getElementById('chart').dataset.range !== b, before);
+    }
+    await page.keyboard.press('Home');
+    await until(page, (b) => document.getElementById('chart').dataset.range === b, whole);
+    const over = await page.$('#chart .u-over');
+    const box = await over.boundingBox();
+    await page.mouse.move(box.x + box.width * 0.4, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -240 });
+    await until(page, (b) => document.getElementById('chart').dataset.range !== b, whole);
+
+    const study = await moduleAnswers([['study', 11200, '1000', '0', '1', '3000', '7', '0'].join('\t')]);
+    const expected = Buffer.from(unescape(study.find((line) => line.startsWith('csv\t')).slice(4)), 'utf8');
+    await typeInto(page, '#csvEvery', '7');
+    await page.select('#csvStyle', '0');
+    await page.click('#csvExport');
+    const csv = await downloaded('zarvel.csv');
+    assert.ok(csv.equals(expected), 'the saved CSV is not the module\'s');
+    assert.deepStrictEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+    // The four columns zarvel-calc --table prints are the same text.
+    const table = execFileSync(calcPath, ['--table', '--every', '7', '1000', '0', '1', '3000']).toString('utf8').split('\n');
+    const rows = csv.toString('utf8').split('\n');
+    assert.strictEqual(rows.length, table.length);
+    for (let i = 1; i < rows.length - 1; ++i) {
+        const f = rows[i].split(',');
+        assert.strictEqual([f[0], f[1], f[2], f[4]].join(','), table[i], `row ${i}`);
+    }
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('the convergence series gives the module\'s rows, marks and verdict', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    await typeInto(page, '#convergenceHalvings', '3');
+    await page.click('#convergenceStart');
+    await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 4);
+    await until(page, () => !document.getElementById('convergenceStart').disabled);
+    const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => [c.textContent, c.title])));
+    const study = await moduleAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
+    const moduleRows = study.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
+    assert.deepStrictEqual(rows, moduleRows.map(([, , text]) => {
+        const list = unescape(text).split('\u001e');
+        return list.filter((_, i) => i % 2 === 0).map((cell, i) => [cell, list[2 * i + 1]]);
+    }));
+    const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
+    assert.deepStrictEqual(marked, moduleRows.map(([, marks]) => marks.split(' ').slice(1).some((m) => /[^0]/.test(m))));
+    assert.strictEqual(await page.$eval('#convergenceVerdict', (v) => v.textContent),
+        unescape(study.find((l) => l.startsWith('verdict\t')).slice(8)));
+    await page.close();
+});
+
+test('a long recording can be cancelled while the page answers', async () => {
+    const page = await open('zarvel2');
+    await typeInputs(page, ['1000', '0', '3', '0']);
+    const cancelled = await page.evaluate(() => new Promise((resolve) => {
+        const look = () => {
+            const cancel = document.getElementById('recordCancel');
+            if (!cancel.hidden && !cancel.disabled) {
+                cancel.click();
+                resolve(true);
+            } else if (document.querySelector('#chart .uplot')) {
+                resolve(false);
+            } else {
+                setTimeout(look, 0);
+            }
+        };
+        document.getElementById('Command1').click();
+        look();
+    }));
+    assert.strictEqual(cancelled, true);
+    await until(page, () => document.getElementById('recordCancel').hidden);
+    assert.strictEqual(await page.$('#chart .uplot'), null);
+    assert.match(await alertText(page), /после 18\u202f175\u202f651\u00a0выброса/);
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('an accessibility scan finds nothing, light and dark, and the screenshots', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    for (const scheme of ['light', 'dark']) {
+        const page = await open('zarvel2', scheme);
+        await page.setViewport({ width: 1280, height: 900 });
+        await studied(page, ['1000', '0', '1', '3000']);
+        assert.strictEqual(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+        await page.addScriptTag({ content: axe });
+        const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+        assert.deepStrictEqual(violations, [], scheme);
+        if (shots) {
+            fs.mkdirSync(shots, { recursive: true });
+            await page.screenshot({ path: path.join(shots, `web-zarvel2-firefox-${scheme}.png`), fullPage: true });
+        }
+        await page.close();
+    }
+});
+
+test('nothing was asked of the network', () => {
+    assert.deepStrictEqual(network, []);
+});
