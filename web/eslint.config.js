@@ -41,6 +41,14 @@ module.exports = [
                 ZarvelCore: 'readonly',
                 ZarvelModule: 'readonly',
                 ZarvelTarget: 'readonly',
+                // The page's parts, each inlined before app.js by build.js.
+                ZarvelSlices: 'readonly',
+                ZarvelForm: 'readonly',
+                ZarvelChart: 'readonly',
+                ZarvelComparison: 'readonly',
+                ZarvelTable: 'readonly',
+                ZarvelCsv: 'readonly',
+                ZarvelConvergence: 'readonly',
             },
         },
         settings: {
