@@ -157,10 +157,10 @@ test('the form gives the window\'s numbers and messages for every case of the ta
             }));
             const answer = native[i].split('\t');
             if (answer[0] === 'bad' || answer[1] === '1') {
-                assert.strictEqual(shown.message, unescape(answer[0] === 'bad' ? answer[2] : answer[4]), where);
+                assert.strictEqual(shown.message, answer[0] === 'bad' ? unescape(answer[2]) : JSON.parse(unescape(answer[4])).message, where);
                 assert.deepStrictEqual(shown.boxes, ['', '', '', ''], where);
             } else {
-                const results = unescape(answer[4]).split('\u001e');
+                const results = JSON.parse(unescape(answer[4])).results;
                 assert.deepStrictEqual(shown.boxes, results, where);
                 if (expected) assert.deepStrictEqual(results, expected, where);
                 assert.strictEqual(shown.message, '', where);
@@ -261,12 +261,10 @@ test('the convergence series gives the module\'s rows, marks and verdict', async
     const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => [c.textContent, c.title])));
     const study = await moduleAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
     const moduleRows = study.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
-    assert.deepStrictEqual(rows, moduleRows.map(([, , text]) => {
-        const list = unescape(text).split('\u001e');
-        return list.filter((_, i) => i % 2 === 0).map((cell, i) => [cell, list[2 * i + 1]]);
-    }));
+    const moduleRecords = moduleRows.map(([, , text]) => JSON.parse(unescape(text)));
+    assert.deepStrictEqual(rows, moduleRecords.map((row) => row.cells.map((cell) => [cell.text, cell.toolTip])));
     const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
-    assert.deepStrictEqual(marked, moduleRows.map(([, marks]) => marks.split(' ').slice(1).some((m) => /[^0]/.test(m))));
+    assert.deepStrictEqual(marked, moduleRecords.map((row) => row.gapStrays || row.portionBelowSpacing));
     assert.strictEqual(await page.$eval('#convergenceVerdict', (v) => v.textContent),
         unescape(study.find((l) => l.startsWith('verdict\t')).slice(8)));
     await page.close();

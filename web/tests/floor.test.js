@@ -301,6 +301,9 @@ const CssAllowed = [
     ['css-sticky', 'sticky on table header cells, which Chrome before 91 already has (its gap is thead and tr)', (node) => /(^|[\s,])th\b/.test(node.parent.selector)],
     ['multicolumn', 'break-inside: avoid in print only, not columns', (node) => node.prop === 'break-inside'],
     ['font-family-system-ui', 'uPlot\'s font list goes on to -apple-system, Segoe UI, Roboto…', (node) => /system-ui\s*,/.test(node.value)],
+    ['css-touch-action', 'pan-y on the plot only: where it is unknown (Safari before 13 on the desktop) the page also pans under two fingers, and the chart still zooms by them', (node) => node.prop === 'touch-action' && node.value === 'pan-y'],
+    ['pointer', 'iOS 13.0-13.1 read touch-action in part; the chart\'s two-finger zoom runs on touch events', (node) => node.prop === 'touch-action'],
+    ['css-paged-media', '@page sets A4 and its margins; where it is unknown the printer\'s own page and margins hold, and the handout still fits', (node) => node.type === 'atrule' && node.name === 'page'],
     ['intrinsic-width', 'min-content and max-content, which the floor has unprefixed', (node) => /^(min|max)-content$/.test(node.value)],
 ];
 
