@@ -3,7 +3,11 @@
 
 #include "runtime/study_summary.h"
 
+#include <cmath>
+#include <optional>
+
 #include "runtime/messages.h"
+#include "runtime/number_text.h"
 #include "runtime/plural.h"
 
 namespace zarvel {
@@ -44,9 +48,24 @@ std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const
            MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
 }
 
+std::string GasSumWords(const EjectionInput& input, const EjectionOutcome& outcome) {
+    const EjectionResult& state = outcome.state;
+    if (outcome.fault) return {};
+    // Both as a reader meets them: the box's text, and n times the m typed.
+    const std::optional<double> shown = TextToNumber(SingleToText(state.GasMass));
+    const std::optional<double> portion = TextToNumber(SingleToText(input.PortionMass));
+    if (!shown || !portion) return {};
+    const double product = static_cast<double>(state.EjectionCount) * *portion;
+    if (!std::isfinite(product) || std::abs(*shown - product) <= 1e-12 * std::abs(product)) return {};
+    return "Выброшено газа " + MessageNumber(state.GasMass) + " кг, а не n·m = " + MessageNumber(product, 15) +
+           " кг: масса газа складывается по порции в одинарной точности, где около семи значащих цифр, и сумма "
+           "округляется.";
+}
+
 std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
+    const std::string gas = GasSumWords(input, outcome);
     return RunInputWords(input) + ", цель " + MessageNumber(targetSpeed) + " м/с.\n" +
-           RunOutcomeWords(input, targetSpeed, outcome);
+           RunOutcomeWords(input, targetSpeed, outcome) + (gas.empty() ? "" : " " + gas);
 }
 
 std::string ConvergenceReadyStatus() { return "Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах."; }

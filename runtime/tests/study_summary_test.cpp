@@ -93,5 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{ConvergenceStoppedStatus(0, 21), "Ряд остановлен: рассчитано 0 из 21 строки."},
                       StatusCase{ConvergenceStoppedStatus(1, 2), "Ряд остановлен: рассчитано 1 из 2 строк."}));
 
+// The gas thrown out is the single-precision sum of the portions: where it is
+// not n·m the summary says so once, and says nothing where the two agree.
+TEST(StudySummary, GasSumBesideNTimesM) {
+    const EjectionInput heavy{100000000, 0, 7, 3000};
+    const std::string words = GasSumWords(heavy, RunEjections(heavy, EscapeSpeed));
+    EXPECT_NE(words.find("а не n·m = 87692213"), std::string::npos) << words;
+    EXPECT_NE(words.find("одинарной точности"), std::string::npos) << words;
+    const EjectionInput textbook{1000, 0, 1, 3000};
+    const auto outcome = RunEjections(textbook, EscapeSpeed);
+    EXPECT_EQ(GasSumWords(textbook, outcome), "");
+    EXPECT_EQ(StudySummary(heavy, EscapeSpeed, RunEjections(heavy, EscapeSpeed)).find(words) + words.size(),
+              StudySummary(heavy, EscapeSpeed, RunEjections(heavy, EscapeSpeed)).size());
+}
+
 }  // namespace
 }  // namespace zarvel
