@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 #include "runtime/comparison_words.h"
 #include "runtime/number_text.h"
@@ -64,7 +65,7 @@ std::string Number(float value) { return MessageNumber(value); }
 
 std::string EjectionNumber(std::int64_t count) { return GroupedCount(count + 1); }
 
-constexpr std::string_view Range = "примерно 3.4e38";
+constexpr std::string_view Range = "примерно 3.4·10³⁸";
 
 // Which of u and m makes u·m zero.
 std::string_view ZeroProductReason(const EjectionInput& input) {
@@ -308,20 +309,83 @@ std::string AfterEjections(std::int64_t count, bool capital) {
     return Fill(capital ? "После %1" : "после %1", {GroupedCountPhrase(count, AfterEjectionForms, NoBreakSpace)});
 }
 
-std::string MessageNumber(float value) {
-    if (std::isnan(value)) {
-        return SingleToText(value);
+namespace {
+
+// Past these magnitudes a plain decimal would be too long to read; in
+// between, every value reads as the tables write it.
+constexpr double PlainFrom = 1e-6;
+constexpr double PlainBelow = 1e15;
+
+// "10³⁸", "10⁻⁷": the power of ten with superscript digits.
+std::string PowerOfTen(int exponent) {
+    static constexpr std::string_view Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string text = "10";
+    if (exponent < 0) text += "⁻";
+    for (const char digit : std::to_string(std::abs(exponent))) text += Superscripts[digit - '0'];
+    return text;
+}
+
+// A finite non-zero value from its digits in scientific form ("d.ddde±x",
+// as to_chars writes the magnitude): a plain decimal, the whole part
+// grouped by three as counts are ("30 000 000", "11 253.537",
+// "0.00024414062"), or beyond "3.4·10³⁸" and "1.5·10⁻⁷".
+std::string ReadingNumber(bool negative, std::string_view scientific) {
+    const std::size_t e = scientific.find('e');
+    std::string digits(1, scientific[0]);
+    if (e > 1) digits.append(scientific.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    int exponent = 0;
+    const std::string_view power = scientific.substr(e + 1);
+    std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent);
+    std::string text = negative ? std::string(MinusSign) : std::string();
+    const double magnitude = std::pow(10.0, exponent);
+    if (magnitude < PlainFrom || magnitude >= PlainBelow) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1) text += "." + digits.substr(1);
+        return text + "·" + PowerOfTen(exponent);
     }
-    return Typeset(SingleToText(value));
+    if (exponent < 0) {
+        return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() < wholeDigits) digits.append(wholeDigits - digits.size(), '0');
+    std::int64_t whole = 0;
+    std::from_chars(digits.data(), digits.data() + wholeDigits, whole);
+    text += GroupedCount(whole);
+    if (digits.size() > wholeDigits) text += "." + digits.substr(wholeDigits);
+    return text;
+}
+
+template <class Value>
+std::string Reading(Value value, int digits) {
+    if constexpr (std::is_same_v<Value, float>) {
+        return ReadingNumber(std::signbit(value), SingleDigits(value));
+    }
+    char buffer[64];
+    const char* const end = digits > 0 ? std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                                       std::chars_format::scientific, digits - 1)
+                                             .ptr
+                                       : std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                                       std::chars_format::scientific)
+                                             .ptr;
+    return ReadingNumber(std::signbit(value), std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+}  // namespace
+
+std::string MessageNumber(float value) {
+    if (value == 0.0f || !std::isfinite(value)) {
+        // Zero without its sign, the infinities and NaN as the boxes write them.
+        return std::isnan(value) ? SingleToText(value) : Typeset(SingleToText(value == 0.0f ? 0.0f : value));
+    }
+    return Reading(value, 0);
 }
 
 std::string MessageNumber(double value, int digits) {
-    if (!std::isfinite(value)) {
+    if (value == 0.0 || !std::isfinite(value)) {
         return MessageNumber(static_cast<float>(value));
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return Typeset(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    return Reading(value, digits);
 }
 
 std::string DescribeAbsence(Absence why) {

@@ -50,11 +50,17 @@ std::string TypesetNumber(std::string_view number);
 // when it starts a sentence.
 std::string AfterEjections(std::int64_t count, bool capital = false);
 
-// A single value for a message: its shortest text, with "−" for a minus.
+// The one notation of every sentence a person reads (messages, summaries,
+// the comparison, the verdict, the chart's labels): a plain decimal with a
+// point, the whole part grouped by three as counts are ("30 000 000",
+// "11 253.537", "0.5"), and from 10^15 up or below 10^−6 "3.4·10³⁸",
+// "1.5·10⁻⁷"; "−" for a minus, "0" for either zero. The boxes keep the
+// form's own notation and the CSV its tokens.
+
+// A single value: its shortest digits that read back to it.
 std::string MessageNumber(float value);
 
-// A double for a message with `digits` significant digits ("11316.81265",
-// "0.5594", "1.5e−7"), with "−" for a minus.
+// A double rounded to `digits` significant digits ("11 316.81265", "0.5594").
 std::string MessageNumber(double value, int digits);
 
 // Why a value of the rocket-equation comparison does not exist, as a short

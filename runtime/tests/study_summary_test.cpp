@@ -38,30 +38,31 @@ TEST_P(StudySummaryTest, InputThenHowTheRunEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, StudySummaryTest,
-    ::testing::Values(SummaryCase{"Textbook",
-                                  {1000, 0, 1, 3000},
-                                  EscapeSpeed,
-                                  "Цель пройдена после 977 выбросов: скорость 11253.537 м/с, масса 23 кг."},
-                      SummaryCase{"TwentyOne",
-                                  {1000, 11138, 1, 3000},
-                                  EscapeSpeed,
-                                  "Цель пройдена после 21 выброса: скорость 11201.638 м/с, масса 979 кг."},
-                      SummaryCase{"GroupedCount",
-                                  {1000, -5, 0.1f, 3000},
-                                  EscapeSpeed,
-                                  "Цель пройдена после 9763 выбросов: скорость 11203.722 м/с, масса 23.797167 кг."},
-                      SummaryCase{"NegativeStartAndOrbit",
-                                  {1000, -5, 1, 3000},
-                                  OrbitalSpeed,
-                                  "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
-                      // Already past the target: no «после 0 выбросов».
-                      SummaryCase{"StartPastTheTarget",
-                                  {1000, 12000, 1, 3000},
-                                  EscapeSpeed,
-                                  "Скорость на старте уже больше целевой, выбросы не нужны: скорость 12000 м/с, масса "
-                                  "1000 кг."},
-                      // A fault: the main window's explanation, which its own tests pin.
-                      SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
+    ::testing::Values(
+        SummaryCase{"Textbook",
+                    {1000, 0, 1, 3000},
+                    EscapeSpeed,
+                    "Цель пройдена после 977 выбросов: скорость 11\u202F253.537 м/с, масса 23 кг."},
+        SummaryCase{"TwentyOne",
+                    {1000, 11138, 1, 3000},
+                    EscapeSpeed,
+                    "Цель пройдена после 21 выброса: скорость 11\u202F201.638 м/с, масса 979 кг."},
+        SummaryCase{"GroupedCount",
+                    {1000, -5, 0.1f, 3000},
+                    EscapeSpeed,
+                    "Цель пройдена после 9763 выбросов: скорость 11\u202F203.722 м/с, масса 23.797167 кг."},
+        SummaryCase{"NegativeStartAndOrbit",
+                    {1000, -5, 1, 3000},
+                    OrbitalSpeed,
+                    "Цель пройдена после 929 выбросов: скорость 7910.647 м/с, масса 71 кг."},
+        // Already past the target: no «после 0 выбросов».
+        SummaryCase{"StartPastTheTarget",
+                    {1000, 12000, 1, 3000},
+                    EscapeSpeed,
+                    "Скорость на старте уже больше целевой, выбросы не нужны: скорость 12\u202F000 м/с, масса "
+                    "1000 кг."},
+        // A fault: the main window's explanation, which its own tests pin.
+        SummaryCase{"Fault", {1000, 0, 1, 0}, EscapeSpeed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StudySummary, BeforeAndWhileRecording) {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StudySummary, GasSumBesideNTimesM) {
     const EjectionInput heavy{100000000, 0, 7, 3000};
     const std::string words = GasSumWords(heavy, RunEjections(heavy, EscapeSpeed));
-    EXPECT_NE(words.find("а не n·m = 87692213"), std::string::npos) << words;
+    EXPECT_NE(words.find("а не n·m = 87\u202F692\u202F213"), std::string::npos) << words;
     EXPECT_NE(words.find("одинарной точности"), std::string::npos) << words;
     const EjectionInput textbook{1000, 0, 1, 3000};
     const auto outcome = RunEjections(textbook, EscapeSpeed);

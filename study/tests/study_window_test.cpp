@@ -113,7 +113,9 @@ void StudyWindowTest::showsTheCalculation() {
     QVERIFY(comparison.Gap.Value);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("gapExplanation"))->text(),
              QString::fromStdString(ExplainGap(Textbook, EscapeSpeed, window.run()->run.outcome(), comparison)));
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("programValue"))->text().startsWith(QStringLiteral("11253.537")));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("programValue"))
+                ->text()
+                .startsWith(QStringLiteral("11\u202F253.537")));
     // The chart's final mark sits on the last state.
     auto* plot = window.chart()->plot();
     QCOMPARE(plot->graph(2)->data()->size(), 1);
