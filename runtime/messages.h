@@ -50,6 +50,16 @@ std::string TypesetNumber(std::string_view number);
 // when it starts a sentence.
 std::string AfterEjections(std::int64_t count, bool capital = false);
 
+// The speed's unit in a sentence: a word joiner after the slash keeps it
+// whole where a line wraps, as the formulas are kept.
+inline constexpr std::string_view SpeedUnit = "м/\u2060с";
+
+// "11 253.537 м/с", "23 кг": a number and its unit joined by a no-break
+// space, so that a wrapped line never parts them.
+inline std::string WithUnit(std::string number, std::string_view unit) {
+    return number.append(NoBreakSpace).append(unit);
+}
+
 // The one notation of every sentence a person reads (messages, summaries,
 // the comparison, the verdict, the chart's labels): a plain decimal with a
 // point, the whole part grouped by three as counts are ("30 000 000",

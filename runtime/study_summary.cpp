@@ -31,8 +31,10 @@ std::string StudyEmptySummary() {
 }
 
 std::string RunInputWords(const EjectionInput& input) {
-    return "M0 = " + MessageNumber(input.ShipMass) + " кг, V0 = " + MessageNumber(input.StartSpeed) +
-           " м/с, m = " + MessageNumber(input.PortionMass) + " кг, u = " + MessageNumber(input.GasSpeed) + " м/с";
+    return "M0 = " + WithUnit(MessageNumber(input.ShipMass), "кг") +
+           ", V0 = " + WithUnit(MessageNumber(input.StartSpeed), SpeedUnit) +
+           ", m = " + WithUnit(MessageNumber(input.PortionMass), "кг") +
+           ", u = " + WithUnit(MessageNumber(input.GasSpeed), SpeedUnit);
 }
 
 std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
@@ -41,11 +43,13 @@ std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const
     }
     const EjectionResult& state = outcome.state;
     if (state.EjectionCount == 0) {
-        return "Скорость на старте уже больше целевой, выбросы не нужны: скорость " + MessageNumber(state.Speed) +
-               " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+        return "Скорость на старте уже больше целевой, выбросы не нужны: скорость " +
+               WithUnit(MessageNumber(state.Speed), SpeedUnit) + ", масса " +
+               WithUnit(MessageNumber(state.ShipMass), "кг") + ".";
     }
     return "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) + ": скорость " +
-           MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+           WithUnit(MessageNumber(state.Speed), SpeedUnit) + ", масса " +
+           WithUnit(MessageNumber(state.ShipMass), "кг") + ".";
 }
 
 std::string GasSumWords(const EjectionInput& input, const EjectionOutcome& outcome) {
@@ -57,14 +61,15 @@ std::string GasSumWords(const EjectionInput& input, const EjectionOutcome& outco
     if (!shown || !portion) return {};
     const double product = static_cast<double>(state.EjectionCount) * *portion;
     if (!std::isfinite(product) || std::abs(*shown - product) <= 1e-12 * std::abs(product)) return {};
-    return "Выброшено газа " + MessageNumber(state.GasMass) + " кг, а не n·m = " + MessageNumber(product, 15) +
-           " кг: масса газа складывается по порции в одинарной точности, где около семи значащих цифр, и сумма "
+    return "Выброшено газа " + WithUnit(MessageNumber(state.GasMass), "кг") +
+           ", а не n·m = " + WithUnit(MessageNumber(product, 15), "кг") +
+           ": масса газа складывается по порции в одинарной точности, где около семи значащих цифр, и сумма "
            "округляется.";
 }
 
 std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
     const std::string gas = GasSumWords(input, outcome);
-    return RunInputWords(input) + ", цель " + MessageNumber(targetSpeed) + " м/с.\n" +
+    return RunInputWords(input) + ", цель " + WithUnit(MessageNumber(targetSpeed), SpeedUnit) + ".\n" +
            RunOutcomeWords(input, targetSpeed, outcome) + (gas.empty() ? "" : " " + gas);
 }
 

@@ -67,7 +67,8 @@ TEST_P(EveryFault, IsTypesetToWrapSafely) {
     ASSERT_TRUE(outcome.fault.has_value());
     const std::string text = DescribeFault(c.input, outcome, c.target);
     ASSERT_FALSE(text.empty());
-    for (const char* torn : {" м/с", " кг", " ÷", "÷ ", " ×", "× ", " − ", "№ ", "∞ −", "- "}) {
+    // «м/с» itself carries a word joiner after its slash, so that it never breaks there.
+    for (const char* torn : {" м/\u2060с", "м/с", " кг", " ÷", "÷ ", " ×", "× ", " − ", "№ ", "∞ −", "- "}) {
         EXPECT_EQ(text.find(torn), std::string::npos) << "«" << torn << "» in: " << text;
     }
     for (std::size_t i = 0; i + 2 < text.size(); ++i) {
@@ -107,11 +108,11 @@ const ExactCase ExactCases[] = {
      {100, 0, 10, 1000},
      EscapeSpeed,
      "После 10" + Nbsp + "выбросов масса корабля стала равна нулю: весь корабль, 100" + Nbsp +
-         "кг, ушёл в газ. Скорость к этому моменту — 2928.9683" + Nbsp + "м/с, она ещё не больше целевой скорости 11" +
-         Thin + "200" + Nbsp +
-         "м/с, а следующий выброс требует деления на массу корабля, то есть на ноль.\n\nЧтобы разогнаться "
+         "кг, ушёл в газ. Скорость к этому моменту — 2928.9683" + Nbsp +
+         "м/\u2060с, она ещё не больше целевой скорости 11" + Thin + "200" + Nbsp +
+         "м/\u2060с, а следующий выброс требует деления на массу корабля, то есть на ноль.\n\nЧтобы разогнаться "
          "больше 11" +
-         Thin + "200" + Nbsp + "м/с, увеличьте скорость выбросов газов u или массу корабля M0."},
+         Thin + "200" + Nbsp + "м/\u2060с, увеличьте скорость выбросов газов u или массу корабля M0."},
     {"ZeroOverZero",
      {0, 0, 0, 0},
      EscapeSpeed,
@@ -124,8 +125,8 @@ const ExactCase ExactCases[] = {
      {1000, 0, 3, 0},
      EscapeSpeed,
      "Скорость корабля не менялась ни на одном выбросе: она осталась равной 0" + Nbsp +
-         "м/с и никогда не превысит целевую скорость 11" + Thin + "200" + Nbsp + "м/с; расчёт остановился после 18" +
-         Thin + "175" + Thin + "651" + Nbsp +
+         "м/\u2060с и никогда не превысит целевую скорость 11" + Thin + "200" + Nbsp +
+         "м/\u2060с; расчёт остановился после 18" + Thin + "175" + Thin + "651" + Nbsp +
          "выброса, когда выброс перестал что-либо менять.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
          "прошла мимо нуля, кончилась и стала отрицательной (−67" +
          Thin + "108" + Thin + "864" + Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp +
@@ -134,7 +135,7 @@ const ExactCase ExactCases[] = {
      {1e-30f, 0, 1e10f, 1e30f},
      EscapeSpeed,
      "На выбросе №" + Nbsp + "1 скорость корабля стала бы больше, чем примерно 3.4·10³⁸" + Nbsp +
-         "м/с: масса корабля (1·10⁻³⁰" + Nbsp +
+         "м/\u2060с: масса корабля (1·10⁻³⁰" + Nbsp +
          "кг) слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/\u2060M выходит за пределы "
          "чисел, с которыми ведётся расчёт."},
 };
@@ -337,7 +338,7 @@ TEST_P(GapSentence, SaysWhatTheGapMeans) {
     EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;
     EXPECT_EQ(sentence.back(), '.');
     EXPECT_EQ(sentence.find("nan"), std::string::npos) << sentence;
-    EXPECT_EQ(sentence.find(" м/с"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find(" м/\u2060с"), std::string::npos) << sentence;
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, GapSentence, ::testing::ValuesIn(GapCases),
@@ -372,7 +373,7 @@ const RealGapCase RealGapCases[] = {
     {"ProgramStraysFromExactArithmetic",
      {1000, 0, 1.0f / 256, 3000},
      EscapeSpeed,
-     "вдвое меньшую разность, но здесь 0.0327 м/с разности программы дают ошибки округления"},
+     "вдвое меньшую разность, но здесь 0.0327 м/\u2060с разности программы дают ошибки округления"},
     {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
 };
 
@@ -404,7 +405,7 @@ std::ostream& operator<<(std::ostream& out, const AdviceCase& c) { return out <<
 const AdviceCase AdviceCases[] = {
     {"NegativeGasSpeed",
      {1000, 0, 1, -3000},
-     {"отрицательна (−3000\u00A0м/с)", "Задайте скорость выбросов газов u больше нуля."},
+     {"отрицательна (−3000\u00A0м/\u2060с)", "Задайте скорость выбросов газов u больше нуля."},
      {"массу корабля M0", "увеличьте"}},
     {"SmallShip", {3, 0, 1, 3000}, {"увеличьте скорость выбросов газов u или массу корабля M0"}, {"отрицательна"}},
     {"NoGasSpeed", {1000, 0, 3, 0}, {"Скорость корабля не менялась ни на одном выбросе"}, {"перестала меняться"}},

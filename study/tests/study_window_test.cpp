@@ -503,7 +503,9 @@ void StudyWindowTest::summaryHasNoCaretAndCopies() {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(summary, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(summary, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), Summary(window));
+    // The copy is plain text, where Qt writes the no-break spaces that keep
+    // each number with its unit as plain ones.
+    QCOMPARE(QGuiApplication::clipboard()->text(), Summary(window).replace(QChar(0x00A0), QLatin1Char(' ')));
     QVERIFY(summary->hasSelectedText());
 }
 
