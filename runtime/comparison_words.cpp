@@ -5,6 +5,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/plural.h"
+#include "runtime/study_words.h"
 
 namespace zarvel {
 namespace {
@@ -24,7 +25,7 @@ ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOut
     return scope;
 }
 
-std::string AbsentValue(Absence why) { return "нет: " + DescribeAbsence(why); }
+std::string AbsentValue(Absence why) { return std::string(MissingValue) + ": " + DescribeAbsence(why); }
 
 std::string QuantityWords(const Quantity<double>& quantity, int digits, std::string_view unit) {
     if (!quantity.Value) return AbsentValue(quantity.Why);

@@ -28,4 +28,26 @@ std::string TooLongSelection(std::int64_t rows, std::int64_t mostRows) {
            GroupedCountPhrase(mostRows, UpToRowForms, NoBreakSpace) + ". Для большего — «Экспорт в CSV…».";
 }
 
+std::string CopyingStatus(std::int64_t rows) { return "Копируется строк: " + GroupedCount(rows) + "…"; }
+
+std::string CopiedStatus(std::int64_t rows) { return "Скопировано строк: " + GroupedCount(rows) + "."; }
+
+std::string ExportingStatus(std::string_view fileName) { return "Идёт экспорт в «" + std::string(fileName) + "»…"; }
+
+std::string ExportWrittenStatus(std::string_view fileName) {
+    return "Таблица записана в «" + std::string(fileName) + "».";
+}
+
+std::string ExportCancelledStatus(std::string_view fileName) {
+    return "Экспорт отменён; файл «" + std::string(fileName) + "» не записан.";
+}
+
+std::string FileNotCreated(std::string_view fileName, std::string_view reason) {
+    return "Не удалось создать файл «" + std::string(fileName) + "»: " + std::string(reason) + ".";
+}
+
+std::string FileNotWritten(std::string_view fileName, std::string_view reason) {
+    return "Не удалось записать файл «" + std::string(fileName) + "»: " + std::string(reason) + ".";
+}
+
 }  // namespace zarvel

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <streambuf>
 
+#include "runtime/qt_text.h"
 #include "runtime/state_rows.h"
+#include "runtime/table_words.h"
 
 namespace zarvel {
 namespace {
@@ -75,7 +77,7 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     QSaveFile file(request.fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         return {Result::Failed,
-                QStringLiteral("Не удалось создать файл «%1»: %2.").arg(request.fileName, file.errorString())};
+                ToQString(FileNotCreated(request.fileName.toStdString(), file.errorString().toStdString()))};
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
@@ -98,7 +100,7 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     }
     if (buffer.failed() || !file.commit()) {
         return {Result::Failed,
-                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(request.fileName, file.errorString())};
+                ToQString(FileNotWritten(request.fileName.toStdString(), file.errorString().toStdString()))};
     }
     return {Result::Written, {}};
 }

@@ -4,6 +4,7 @@
 #include "study/state_table_model.h"
 
 #include "runtime/qt_text.h"
+#include "runtime/study_words.h"
 #include "runtime/table_number.h"
 
 namespace zarvel {
@@ -88,7 +89,7 @@ QVariant StateTableModel::data(const QModelIndex& index, int role) const {
     case GasColumn:
         return ToQString(TableNumber(row.state.GasMass));
     case ContinuousColumn:
-        return row.continuous ? ToQString(TableNumber(*row.continuous)) : QStringLiteral("нет");
+        return row.continuous ? ToQString(TableNumber(*row.continuous)) : ToQString(MissingValue);
     default:
         return {};
     }
