@@ -30,8 +30,8 @@ inline constexpr std::string_view SeriesTableName = "Ряд сходимости
 inline constexpr std::string_view SeriesPlotName = "График разности по размеру порции";
 inline constexpr std::string_view SeriesPortionAxis = "Порция m/2^K, кг";
 inline constexpr std::string_view SeriesGapAxis = "Разность, м/с";
-inline constexpr std::string_view SeriesPlotHint =
-    "Колесо мыши увеличивает, перетаскивание сдвигает, Home показывает весь ряд";
+inline constexpr std::string_view
+    SeriesPlotHint = "Колесо мыши увеличивает, перетаскивание сдвигает, Home показывает весь ряд";
 inline constexpr std::string_view ProgramGapLegend = "разность программы";
 inline constexpr std::string_view ExactGapLegend = "разность точного счёта";
 inline constexpr std::string_view BelowAxisLegend = "разность программы ≤ 0, у края оси";
