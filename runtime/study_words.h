@@ -18,6 +18,41 @@ inline constexpr std::string_view MissingValue = "нет";
 // The context menu's and Ctrl+C's action in both tables.
 inline constexpr std::string_view CopyRowsCommand = "Копировать строки";
 
+// The window, its tabs and the comparison beside the chart.
+inline constexpr std::string_view StudyTitle = "Исследование расчёта — Zarvel";
+inline constexpr std::string_view SummaryName = "Расчёт";
+inline constexpr std::string_view PinnedCaption = "Закреплённые расчёты:";
+inline constexpr std::string_view TabsName = "Разделы исследования";
+// The tabs, '&' before each one's Alt key.
+inline constexpr std::string_view ChartTab = "&График и формула";
+inline constexpr std::string_view TableTab = "&Таблица выбросов";
+inline constexpr std::string_view ConvergenceTab = "&Сходимость";
+inline constexpr std::string_view CloseCommand = "Закрыть";
+
+// The chart tab.
+inline constexpr std::string_view ViewChoiceName = "Вид графика";
+inline constexpr std::string_view WholeRunCommand = "Весь расчёт";
+inline constexpr std::string_view
+    WholeRunHint = "Показать все выбросы (колесо мыши увеличивает, перетаскивание сдвигает)";
+inline constexpr std::string_view SaveChartCommand = "Сохранить график…";
+inline constexpr std::string_view SaveChartHint = "PDF или PNG по окончанию имени файла, с заголовком расчёта (Ctrl+S)";
+inline constexpr std::string_view PrintCommand = "Печать…";
+inline constexpr std::string_view PrintHint = "Напечатать график с заголовком расчёта (Ctrl+P)";
+inline constexpr std::string_view PreviewButton = "Просмотр печати…";
+inline constexpr std::string_view ChartPlotName = "График скорости";
+inline constexpr std::string_view ChartPlotHint =
+    "Колесо мыши или + и − увеличивают, перетаскивание или стрелки сдвигают, Home показывает весь расчёт";
+// The name a saved chart is offered under.
+inline constexpr std::string_view ChartFileName = "zarvel-график";
+
+// Saving and printing a chart.
+inline constexpr std::string_view PreviewCommand = "Предварительный просмотр…";
+inline constexpr std::string_view PdfFilter = "Документ PDF (*.pdf)";
+inline constexpr std::string_view PngFilter = "Рисунок PNG (*.png)";
+inline constexpr std::string_view SaveChartTitle = "Сохранить график";
+inline constexpr std::string_view PrintTitle = "Печать графика";
+inline constexpr std::string_view PreviewTitle = "Предварительный просмотр графика";
+
 // The convergence tab.
 inline constexpr std::string_view HalvingsCaption = "Делений порции пополам K (m, m/2, … m/2^K):";
 inline constexpr std::string_view HalvingsName = "Делений порции пополам K";

@@ -20,9 +20,6 @@ NotYetMoved=(
     cli/calculator.cpp
     cli/request.cpp
     cli/request.h
-    study/chart_output.cpp
-    study/run_chart.cpp
-    study/study_window.cpp
     study/table_panel.cpp
     window/form1.cpp
     window/help_window.cpp
