@@ -26,6 +26,7 @@
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
+#include "runtime/convergence_row_words.h"
 
 extern char** environ;
 
@@ -501,6 +502,20 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
                     1e-9)
             << line;
     }
+}
+
+// --help names the series' columns as the one table of them does, the
+// header the series prints: a column added there and not here fails.
+TEST(ZarvelCalc, HelpNamesTheConvergenceColumns) {
+    std::string header;
+    for (const zarvel::ConvergenceColumnRow& column : zarvel::ConvergenceColumns) {
+        if (!column.csvKey.empty()) header += (header.empty() ? "" : ",") + std::string(column.csvKey);
+    }
+    EXPECT_EQ(Lines(RunProgram({"--converge", "0", "1000", "0", "1", "3000"}).out)[0], header);
+    // The help wraps the header over its lines: compare without the blanks.
+    std::string help = RunProgram({"--help"}).out;
+    std::erase_if(help, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_NE(help.find(header), std::string::npos) << header;
 }
 
 // The table has a row for every state, 0 … 977, ending at the result.
