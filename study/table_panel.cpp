@@ -75,9 +75,9 @@ void TablePanel::createView() {
     const QFontMetrics metrics(view_->font());
     // Room for a double's shortest digits, grouped, and for a long run's counts.
     const int numberWidth = metrics.horizontalAdvance(ToQString(TableNumber(-11316.812654321234))) + 16;
-    view_->setColumnWidth(CountColumn,
+    view_->setColumnWidth(ColumnIndex(StateColumn::Count),
                           metrics.horizontalAdvance(ToQString(TableNumber(std::int64_t{30'411'287'000}))) + 16);
-    for (int column = SpeedColumn; column < StateColumnCount; ++column) {
+    for (int column = ColumnIndex(StateColumn::Speed); column < StateColumnCount; ++column) {
         const auto caption = model_->headerData(column, Qt::Horizontal).toString();
         view_->setColumnWidth(column, std::max(numberWidth, metrics.horizontalAdvance(caption) + 24));
     }

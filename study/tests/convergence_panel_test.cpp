@@ -20,6 +20,7 @@
 
 #include <qcustomplot.h>
 
+#include "runtime/convergence_row_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/qt_text.h"
 #include "study/convergence_panel.h"
@@ -32,7 +33,14 @@ Q_DECLARE_METATYPE(zarvel::EjectionInput)
 
 namespace {
 
-enum Column { ContinuousColumn = 6, GapColumn, ExactCountColumn, ExactSpeedColumn, ExactGapColumn, MarkColumn };
+// The table's columns, placed as the one table of them places them.
+constexpr int Column(ConvergenceColumn column) { return static_cast<int>(ColumnIndex(column)); }
+constexpr int ContinuousColumn = Column(ConvergenceColumn::Continuous);
+constexpr int GapColumn = Column(ConvergenceColumn::Gap);
+constexpr int ExactCountColumn = Column(ConvergenceColumn::ExactEjections);
+constexpr int ExactSpeedColumn = Column(ConvergenceColumn::ExactSpeed);
+constexpr int ExactGapColumn = Column(ConvergenceColumn::ExactGap);
+constexpr int MarkColumn = Column(ConvergenceColumn::Mark);
 
 bool RunSeries(ConvergencePanel& panel, int maxK) {
     QSignalSpy finished(&panel, &ConvergencePanel::finished);
