@@ -73,6 +73,11 @@ std::string MessageNumber(float value);
 // A double rounded to `digits` significant digits ("11 316.81265", "0.5594").
 std::string MessageNumber(double value, int digits);
 
+// A tick of a chart's axis in the same notation ("2 500 000", "0.001",
+// "1·10⁻⁷"), whatever the locale: twelve digits, so that a tick's
+// floating-point noise (0.30000000000000004) reads as the round value it is.
+inline std::string AxisNumber(double tick) { return MessageNumber(tick, 12); }
+
 // Why a value of the rocket-equation comparison does not exist, as a short
 // phrase that can follow a colon ("скорость выбросов газов u равна нулю").
 std::string DescribeAbsence(Absence why);

@@ -42,6 +42,7 @@
 #include "study/chart_output.h"
 #include "study/csv_style_choice.h"
 #include "study/plot_palette.h"
+#include "study/reading_ticks.h"
 
 namespace zarvel {
 namespace {
@@ -143,7 +144,7 @@ void ConvergencePanel::createPlot() {
     plot_->setAccessibleName(ToQString(SeriesPlotName));
     plot_->setMinimumSize(360, 240);
     plot_->xAxis->setScaleType(QCPAxis::stLogarithmic);
-    plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    plot_->xAxis->setTicker(ReadingLogTicker());
     plot_->xAxis->setLabel(ToQString(SeriesPortionAxis));
     plot_->yAxis->setLabel(ToQString(SeriesGapAxis));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -410,10 +411,10 @@ void ConvergencePanel::showSeries() {
     auto* axis = plot_->yAxis;
     if (logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
-        axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+        axis->setTicker(ReadingLogTicker());
     } else {
         axis->setScaleType(QCPAxis::stLinear);
-        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        axis->setTicker(ReadingTicker());
     }
     if (portions.Empty() && run_ && run_->run.input().PortionMass > 0.0f) {
         portions.Add(run_->run.input().PortionMass);

@@ -70,6 +70,7 @@ private slots:
     void aMissingValueKeepsItsCellShort();
     void aNewRunLeavesNothingOfTheSeriesBefore();
     void homeShowsTheWholeSeriesAgain();
+    void axesReadAsTheTextDoes();
 };
 
 void ConvergencePanelTest::eachSeriesDrawsItsOwnRows_data() {
@@ -232,6 +233,29 @@ void ConvergencePanelTest::homeShowsTheWholeSeriesAgain() {
     QTest::keyClick(plot, Qt::Key_Home);
     QCOMPARE(plot->xAxis->range(), keys);
     QCOMPARE(plot->yAxis->range(), values);
+}
+
+// Under a locale of decimal commas the ticks still read as the table and the
+// verdict do: a point, no "E+", the same notation.
+void ConvergencePanelTest::axesReadAsTheTextDoes() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ConvergencePanel panel;
+    panel.resize(800, 600);
+    panel.setRun(Study(Textbook));
+    QVERIFY(RunSeries(panel, 10));
+    panel.plot()->replot();
+    QLocale::setDefault(before);
+    for (auto* axis : {panel.plot()->xAxis, panel.plot()->yAxis}) {
+        const QVector<QString> labels = axis->tickVectorLabels();
+        QVERIFY(!labels.isEmpty());
+        for (const QString& label : labels) {
+            QVERIFY2(!label.contains(QLatin1Char(',')) && !label.contains(QLatin1Char('E')) &&
+                         !label.contains(QLatin1Char('e')),
+                     qPrintable(label));
+        }
+    }
+    QVERIFY(panel.plot()->xAxis->tickVectorLabels().contains(QStringLiteral("0.01")));
 }
 
 QTEST_MAIN(ConvergencePanelTest)
