@@ -27,6 +27,7 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "runtime/convergence_row_words.h"
+#include "runtime/front_end_rules.h"
 
 extern char** environ;
 
@@ -516,6 +517,10 @@ TEST(ZarvelCalc, HelpNamesTheConvergenceColumns) {
     std::string help = RunProgram({"--help"}).out;
     std::erase_if(help, [](char c) { return c == ' ' || c == '\n'; });
     EXPECT_NE(help.find(header), std::string::npos) << header;
+    // And K's bounds as the series takes them.
+    const std::string bounds = "(Kот" + std::to_string(zarvel::Halvings.fewest) + "до" +
+                               std::to_string(zarvel::Halvings.most) + ")";
+    EXPECT_NE(help.find(bounds), std::string::npos) << bounds;
 }
 
 // The table has a row for every state, 0 … 977, ending at the result.
