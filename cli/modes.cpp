@@ -20,9 +20,11 @@
 #include "calc/ejection_walk.h"
 #include "calc/rocket_comparison.h"
 #include "cli/calculator.h"
+#include "runtime/calculator_words.h"
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_row_words.h"
 #include "runtime/csv.h"
+#include "runtime/form_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
@@ -46,10 +48,10 @@ int PrintResult(const Request& request, const Streams& io) {
         return ExplainFault(request.input, outcome, request.target, io.err);
     }
     // The window's own captions and texts, one a line.
-    io.out << "Достигнутая скорость: " << SingleToText(outcome.state.Speed) << " м/с\n"
-           << "Масса корабля: " << SingleToText(outcome.state.ShipMass) << " кг\n"
-           << "Масса выбрашеных газов: " << SingleToText(outcome.state.GasMass) << " кг\n"
-           << "Кол-во выбросов: " << CountToText(outcome.state.EjectionCount) << '\n';
+    io.out << FormResultLine(FormInputCount, SingleToText(outcome.state.Speed)) << '\n'
+           << FormResultLine(FormInputCount + 1, SingleToText(outcome.state.ShipMass)) << '\n'
+           << FormResultLine(FormInputCount + 2, SingleToText(outcome.state.GasMass)) << '\n'
+           << FormResultLine(FormInputCount + 3, CountToText(outcome.state.EjectionCount)) << '\n';
     io.out.flush();
     return ExitDone;
 }
@@ -134,18 +136,18 @@ int PrintConvergence(const Request& request, const Streams& io) {
 int PrintBatch(const Request& request, const Streams& io) {
     const std::string& path = request.batchPath;
     if (path == "-") {
-        return RunBatch(io.in, "стандартного ввода", request.target, io.out, io.err);
+        return RunBatch(io.in, StandardInputName, request.target, io.out, io.err);
     }
     std::error_code error;
     // The name is UTF-8 here; Windows opens files by UTF-16 names, which the path converts to.
     const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     if (std::filesystem::is_directory(name, error)) {
-        io.err << ProgramName << ": --batch: " << Quoted(path) << " — папка, а нужен файл\n";
+        io.err << ProgramName << ": --batch: " << FolderNotFile(Quoted(path)) << '\n';
         return ExitUsage;
     }
     std::ifstream file(name, std::ios::binary);
     if (!file) {
-        io.err << ProgramName << ": --batch: не удаётся открыть файл " << Quoted(path) << '\n';
+        io.err << ProgramName << ": --batch: " << FileNotOpened(Quoted(path)) << '\n';
         return ExitUsage;
     }
     return RunBatch(file, Quoted(path), request.target, io.out, io.err);

@@ -30,7 +30,7 @@ std::string LowerFirst(std::string_view caption) {
 }  // namespace
 
 std::string ProgramHeading(float targetSpeed) {
-    const std::string target = "цель " + MessageNumber(targetSpeed) + " м/с";
+    const std::string target = "цель " + WithUnit(MessageNumber(targetSpeed), SpeedUnit);
     if (targetSpeed == EscapeSpeed) {
         return "zarvel2: вторая космическая скорость, " + target;
     }

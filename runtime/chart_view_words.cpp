@@ -23,6 +23,14 @@ std::string GapLabel(const EjectionState& last, double gap) {
     return "n = " + GroupedCount(last.Count) + ": " + MessageNumber(gap, 6) + " м/с";
 }
 
+}  // namespace
+
+std::string TargetLineLabel(float targetSpeed) { return "Цель: " + WithUnit(MessageNumber(targetSpeed), SpeedUnit); }
+
+std::string LastStateDescription(std::string_view label) { return "Последнее состояние: " + std::string(label); }
+
+namespace {
+
 constexpr std::array Words{
     ChartViewWords{
         .view = ChartView::ByEjection,

@@ -27,6 +27,13 @@ struct ChartViewWords {
 // The words of `view`.
 const ChartViewWords& ChartViewWordsOf(ChartView view);
 
+// The label on the target's line: "Цель: 11 200 м/с".
+std::string TargetLineLabel(float targetSpeed);
+
+// What a screen reader says for the chart: its last state, `label` being
+// the final state's label.
+std::string LastStateDescription(std::string_view label);
+
 // The continuous curve in the legend of the views that draw it. Its formula,
 // like every formula in these words, is joined so that it never wraps inside.
 inline constexpr std::string_view ContinuousCurveName = "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M)";

@@ -5,6 +5,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/plural.h"
+#include "runtime/study_words.h"
 
 namespace zarvel {
 namespace {
@@ -24,16 +25,12 @@ ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOut
     return scope;
 }
 
-std::string AbsentValue(Absence why) { return "нет: " + DescribeAbsence(why); }
+std::string AbsentValue(Absence why) { return std::string(MissingValue) + ": " + DescribeAbsence(why); }
 
 std::string QuantityWords(const Quantity<double>& quantity, int digits, std::string_view unit) {
     if (!quantity.Value) return AbsentValue(quantity.Why);
     std::string text = MessageNumber(*quantity.Value, digits);
-    if (!unit.empty()) {
-        text += " ";
-        text += unit;
-    }
-    return text;
+    return unit.empty() ? text : WithUnit(text, unit);
 }
 
 std::string QuantityWords(const Quantity<std::int64_t>& quantity) {
@@ -45,11 +42,11 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
                                                                   const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
     std::array<std::string, ComparisonRowCount> values;
-    values[ProgramRow] = MessageNumber(at.Speed) + " м/с после " +
+    values[ProgramRow] = WithUnit(MessageNumber(at.Speed), SpeedUnit) + " после " +
                          GroupedCountPhrase(at.EjectionCount, AfterEjectionForms);
-    values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, 9, "м/с");
+    values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, 9, SpeedUnit);
     values[ExactCountRow] = QuantityWords(comparison.ExactCount);
-    values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, 9, "м/с");
+    values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, 9, SpeedUnit);
     values[ContinuousTargetRow] = comparison.ContinuousTargetMass.Value
                                       ? "при массе " + QuantityWords(comparison.ContinuousTargetMass, 7, "кг") +
                                             ", это " +
@@ -59,7 +56,7 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
                                             " порций"
                                       : AbsentValue(comparison.ContinuousTargetMass.Why);
     values[GapRow] = comparison.Gap.Value
-                         ? QuantityWords(comparison.Gap, 6, "м/с") + " (" +
+                         ? QuantityWords(comparison.Gap, 6, SpeedUnit) + " (" +
                                (comparison.GapPercent.Value
                                     ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
                                     : AbsentValue(comparison.GapPercent.Why)) +
@@ -81,22 +78,23 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
 std::vector<std::string> ComparisonLines(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome,
                                          const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
-    const std::string target = MessageNumber(targetSpeed) + " м/с";
-    std::string gap = "Разность непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, "м/с");
+    const std::string target = WithUnit(MessageNumber(targetSpeed), SpeedUnit);
+    std::string gap = "Разность непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, SpeedUnit);
     if (comparison.Gap.Value) {
         gap += ", ";
         gap += comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
                                            : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
     }
-    const std::string program = Caption(ProgramRow) + ": " + MessageNumber(at.Speed) + " м/с " +
-                                AfterEjections(at.EjectionCount) + ", масса корабля " + MessageNumber(at.ShipMass) +
-                                " кг" + (outcome.fault ? " (расчёт остановился)" : "");
+    const std::string program = Caption(ProgramRow) + ": " + WithUnit(MessageNumber(at.Speed), SpeedUnit) + " " +
+                                AfterEjections(at.EjectionCount) + ", масса корабля " +
+                                WithUnit(MessageNumber(at.ShipMass), "кг") +
+                                (outcome.fault ? " (расчёт остановился)" : "");
     // What does not apply to the run is not printed; the explanation says once why.
     switch (ComparisonScopeFor(input, outcome)) {
     case ComparisonScope::Nothing:
         return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
     case ComparisonScope::NoContinuous:
-        return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
+        return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, SpeedUnit),
                 "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
                 ExplainGap(input, targetSpeed, outcome, comparison)};
     case ComparisonScope::Whole:
@@ -104,9 +102,9 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
     }
     return {
         program,
-        Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, "м/с"),
+        Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, SpeedUnit),
         "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
-        Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, 10, "м/с"),
+        Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, 10, SpeedUnit),
         "Масса, при которой непрерывный корабль проходит " + target + ": " +
             QuantityWords(comparison.ContinuousTargetMass, 6, "кг"),
         "Порций до " + target + " у непрерывного корабля: " + QuantityWords(comparison.ContinuousPortions, 6),

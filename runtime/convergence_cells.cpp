@@ -8,12 +8,13 @@
 
 #include "runtime/messages.h"
 #include "runtime/outcome_words.h"
+#include "runtime/study_words.h"
 #include "runtime/table_number.h"
 
 namespace zarvel {
 namespace {
 
-const std::string Missing = "нет";
+const std::string Missing(MissingValue);
 
 ConvergenceCell AbsentCell(Absence why) { return {Missing, "Значения нет: " + DescribeAbsence(why) + "."}; }
 

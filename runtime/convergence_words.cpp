@@ -11,13 +11,14 @@
 
 #include "runtime/convergence_cells.h"
 #include "runtime/messages.h"
+#include "runtime/study_words.h"
 
 namespace zarvel {
 namespace {
 
 // A gap for the sentence: three digits and its unit.
 std::string GapWords(const Quantity<double>& gap) {
-    return gap.Value ? MessageNumber(*gap.Value, 3) + std::string(NoBreakSpace) + "м/с" : std::string("нет");
+    return gap.Value ? WithUnit(MessageNumber(*gap.Value, 3), SpeedUnit) : std::string(MissingValue);
 }
 
 // True when the exact gaps of the rows, in K order, halve from each row to the

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zarvel {
@@ -36,6 +37,15 @@ inline constexpr std::array<FormBoxWords, 8> FormBoxes{{
 
 // How many of FormBoxes are read as the calculation's input.
 inline constexpr std::size_t FormInputCount = 4;
+
+// A result as a line of text, under the box's own caption and unit:
+// "Достигнутая скорость: 11253.537 м/с", for the command line that prints
+// what the window's boxes show.
+inline std::string FormResultLine(std::size_t box, std::string_view value) {
+    const FormBoxWords& words = FormBoxes[box];
+    std::string line = std::string(words.caption) + ": " + std::string(value);
+    return words.unit.empty() ? line : line + " " + std::string(words.unit);
+}
 
 inline constexpr std::string_view CalculateCommand = "Выполнить  рассчет";  // Command1
 inline constexpr std::string_view ClearCommand = "Очистка";                 // Command2

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 #include "runtime/comparison_words.h"
 #include "runtime/number_text.h"
@@ -18,7 +19,7 @@ namespace {
 // Fills %1 … %9 of `pattern` with `args`, all at once, so that an argument
 // that holds a '%' is never filled again. In the pattern, '~' stands for a
 // no-break space: the texts stay readable here and cannot wrap at the
-// places the reader must see together ("0~÷~0", "%1~м/с"). Arguments are put
+// places the reader must see together ("0~÷~0", "%1~м/\u2060с"). Arguments are put
 // in as they are.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> args = {}) {
     std::string text;
@@ -64,7 +65,7 @@ std::string Number(float value) { return MessageNumber(value); }
 
 std::string EjectionNumber(std::int64_t count) { return GroupedCount(count + 1); }
 
-constexpr std::string_view Range = "примерно 3.4e38";
+constexpr std::string_view Range = "примерно 3.4·10³⁸";
 
 // Which of u and m makes u·m zero.
 std::string_view ZeroProductReason(const EjectionInput& input) {
@@ -95,7 +96,7 @@ std::string DescribeInvalidOperation(const EjectionInput& input, const EjectionR
                         {ZeroProductReason(input)});
         }
         return Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. При этом %3, так что "
-                    "выбросы не прибавляли скорости, и она осталась %4~м/с. Следующий выброс даёт деление 0~÷~0, "
+                    "выбросы не прибавляли скорости, и она осталась %4~м/\u2060с. Следующий выброс даёт деление 0~÷~0, "
                     "у которого нет значения.\n\nЗадайте скорость выбросов газов u больше нуля.",
                     {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), ZeroProductReason(input),
                      Number(at.Speed)});
@@ -106,9 +107,10 @@ std::string DescribeInvalidOperation(const EjectionInput& input, const EjectionR
                     {Range});
     }
     if (std::isinf(at.Speed) && std::isinf(product)) {
-        return Fill("Скорость корабля (%1~м/с) и её прибавка u·m/\u2060M бесконечны и противоположны по знаку: их "
-                    "сумма ∞~−~∞ не имеет значения. Числа больше, чем %2, считаются бесконечными.",
-                    {Number(at.Speed), Range});
+        return Fill(
+            "Скорость корабля (%1~м/\u2060с) и её прибавка u·m/\u2060M бесконечны и противоположны по знаку: их "
+            "сумма ∞~−~∞ не имеет значения. Числа больше, чем %2, считаются бесконечными.",
+            {Number(at.Speed), Range});
     }
     if (std::isinf(at.ShipMass) && std::isinf(input.PortionMass)) {
         return Fill("Масса корабля и масса выбросов газа m обе бесконечны: масса после выброса, ∞~−~∞, не "
@@ -124,39 +126,41 @@ std::string DescribeDivisionByZero(const EjectionInput& input, const EjectionRes
         return "Масса корабля M0 равна нулю. Прибавка скорости при выбросе — это u·m, делённое на массу корабля, "
                "поэтому уже первый выброс требует деления на ноль.\n\nЗадайте массу корабля больше нуля.";
     }
-    const std::string gone = Fill("%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. Скорость к "
-                                  "этому моменту — %3~м/с, она ещё не больше целевой скорости %4~м/с, а следующий "
-                                  "выброс требует деления на массу корабля, то есть на ноль.",
-                                  {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), Number(at.Speed),
-                                   Number(targetSpeed)});
+    const std::string gone = Fill(
+        "%1 масса корабля стала равна нулю: весь корабль, %2~кг, ушёл в газ. Скорость к "
+        "этому моменту — %3~м/\u2060с, она ещё не больше целевой скорости %4~м/\u2060с, а следующий "
+        "выброс требует деления на массу корабля, то есть на ноль.",
+        {AfterEjections(at.EjectionCount, true), Number(input.ShipMass), Number(at.Speed), Number(targetSpeed)});
     // A gas thrown forward slows the ship down: more mass or gas would only
     // slow it down longer.
     if (input.GasSpeed < 0.0f) {
-        return gone + Fill("\n\nСкорость выбросов газов u отрицательна (%1~м/с): каждый выброс тормозит корабль. "
+        return gone + Fill("\n\nСкорость выбросов газов u отрицательна (%1~м/\u2060с): каждый выброс тормозит корабль. "
                            "Задайте скорость выбросов газов u больше нуля.",
                            {Number(input.GasSpeed)});
     }
-    return gone + Fill("\n\nЧтобы разогнаться больше %1~м/с, увеличьте скорость выбросов газов u или массу корабля "
-                       "M0.",
-                       {Number(targetSpeed)});
+    return gone +
+           Fill("\n\nЧтобы разогнаться больше %1~м/\u2060с, увеличьте скорость выбросов газов u или массу корабля "
+                "M0.",
+                {Number(targetSpeed)});
 }
 
 std::string DescribeOverflow(const EjectionInput& input, const EjectionResult& at, float targetSpeed) {
     if (std::isinf(input.GasSpeed)) {
-        return Fill("Скорость выбросов газов u по модулю больше, чем %1~м/с: такое число выходит за пределы "
+        return Fill("Скорость выбросов газов u по модулю больше, чем %1~м/\u2060с: такое число выходит за пределы "
                     "чисел, с которыми ведётся расчёт.\n\nЗадайте скорость выбросов поменьше.",
                     {Range});
     }
     if (std::isinf(at.GasMass)) {
-        return Fill("Скорость %1~м/с, больше целевой скорости %2~м/с, достигнута %3, но масса выброшенных газов "
-                    "m~×~n больше, чем %4~кг, и её нельзя показать: такое число выходит за пределы чисел, с "
-                    "которыми ведётся расчёт.",
-                    {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount), Range});
+        return Fill(
+            "Скорость %1~м/\u2060с, больше целевой скорости %2~м/\u2060с, достигнута %3, но масса выброшенных газов "
+            "m~×~n больше, чем %4~кг, и её нельзя показать: такое число выходит за пределы чисел, с "
+            "которыми ведётся расчёт.",
+            {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount), Range});
     }
     const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
     const double nextSpeed = product / at.ShipMass + at.Speed;
     if (std::isfinite(nextSpeed) && std::isinf(static_cast<float>(nextSpeed))) {
-        return Fill("На выбросе №~%1 скорость корабля стала бы больше, чем %2~м/с: масса корабля (%3~кг) "
+        return Fill("На выбросе №~%1 скорость корабля стала бы больше, чем %2~м/\u2060с: масса корабля (%3~кг) "
                     "слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/\u2060M выходит за пределы "
                     "чисел, с которыми ведётся расчёт.",
                     {EjectionNumber(at.EjectionCount), Range, Number(at.ShipMass)});
@@ -171,7 +175,7 @@ std::string UnreachableReason(const EjectionInput& input, const EjectionResult& 
         return "Масса выбросов газа m равна нулю: выбросы ничего не уносят и ничего не прибавляют.";
     }
     if (std::isinf(at.Speed)) {
-        return Fill("Скорость корабля бесконечна (%1~м/с): конечные прибавки её не меняют.", {Number(at.Speed)});
+        return Fill("Скорость корабля бесконечна (%1~м/\u2060с): конечные прибавки её не меняют.", {Number(at.Speed)});
     }
     if (std::isinf(at.ShipMass)) {
         return Fill("Масса корабля больше, чем %1~кг, и считается бесконечной, поэтому прибавка скорости u·m/\u2060M "
@@ -215,15 +219,16 @@ std::string DescribeUnreachable(const EjectionInput& input, const EjectionResult
     const bool neverMoved = at.EjectionCount > 0 && at.Speed == input.StartSpeed;
     const std::string stopped =
         neverMoved
-            ? Fill("Скорость корабля не менялась ни на одном выбросе: она осталась равной %1~м/с и никогда не "
-                   "превысит целевую скорость %2~м/с; расчёт остановился %3, когда выброс перестал что-либо менять.",
-                   {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount)})
+            ? Fill(
+                  "Скорость корабля не менялась ни на одном выбросе: она осталась равной %1~м/\u2060с и никогда не "
+                  "превысит целевую скорость %2~м/\u2060с; расчёт остановился %3, когда выброс перестал что-либо менять.",
+                  {Number(at.Speed), Number(targetSpeed), AfterEjections(at.EjectionCount)})
         : at.EjectionCount == 0
-            ? Fill("Скорость корабля не меняется: выброс оставляет её равной %1~м/с, и она никогда не превысит "
-                   "целевую скорость %2~м/с.",
+            ? Fill("Скорость корабля не меняется: выброс оставляет её равной %1~м/\u2060с, и она никогда не превысит "
+                   "целевую скорость %2~м/\u2060с.",
                    {Number(at.Speed), Number(targetSpeed)})
-            : Fill("Скорость перестала меняться %1: она остановилась на %2~м/с и никогда не превысит целевую "
-                   "скорость %3~м/с.",
+            : Fill("Скорость перестала меняться %1: она остановилась на %2~м/\u2060с и никогда не превысит целевую "
+                   "скорость %3~м/\u2060с.",
                    {AfterEjections(at.EjectionCount), Number(at.Speed), Number(targetSpeed)});
     return stopped + "\n\n" + UnreachableReason(input, at);
 }
@@ -306,20 +311,83 @@ std::string AfterEjections(std::int64_t count, bool capital) {
     return Fill(capital ? "После %1" : "после %1", {GroupedCountPhrase(count, AfterEjectionForms, NoBreakSpace)});
 }
 
-std::string MessageNumber(float value) {
-    if (std::isnan(value)) {
-        return SingleToText(value);
+namespace {
+
+// Past these magnitudes a plain decimal would be too long to read; in
+// between, every value reads as the tables write it.
+constexpr double PlainFrom = 1e-6;
+constexpr double PlainBelow = 1e15;
+
+// "10³⁸", "10⁻⁷": the power of ten with superscript digits.
+std::string PowerOfTen(int exponent) {
+    static constexpr std::string_view Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string text = "10";
+    if (exponent < 0) text += "⁻";
+    for (const char digit : std::to_string(std::abs(exponent))) text += Superscripts[digit - '0'];
+    return text;
+}
+
+// A finite non-zero value from its digits in scientific form ("d.ddde±x",
+// as to_chars writes the magnitude): a plain decimal, the whole part
+// grouped by three as counts are ("30 000 000", "11 253.537",
+// "0.00024414062"), or beyond "3.4·10³⁸" and "1.5·10⁻⁷".
+std::string ReadingNumber(bool negative, std::string_view scientific) {
+    const std::size_t e = scientific.find('e');
+    std::string digits(1, scientific[0]);
+    if (e > 1) digits.append(scientific.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    int exponent = 0;
+    const std::string_view power = scientific.substr(e + 1);
+    std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent);
+    std::string text = negative ? std::string(MinusSign) : std::string();
+    const double magnitude = std::pow(10.0, exponent);
+    if (magnitude < PlainFrom || magnitude >= PlainBelow) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1) text += "." + digits.substr(1);
+        return text + "·" + PowerOfTen(exponent);
     }
-    return Typeset(SingleToText(value));
+    if (exponent < 0) {
+        return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() < wholeDigits) digits.append(wholeDigits - digits.size(), '0');
+    std::int64_t whole = 0;
+    std::from_chars(digits.data(), digits.data() + wholeDigits, whole);
+    text += GroupedCount(whole);
+    if (digits.size() > wholeDigits) text += "." + digits.substr(wholeDigits);
+    return text;
+}
+
+template <class Value>
+std::string Reading(Value value, int digits) {
+    if constexpr (std::is_same_v<Value, float>) {
+        return ReadingNumber(std::signbit(value), SingleDigits(value));
+    }
+    char buffer[64];
+    const char* const end = digits > 0 ? std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                                       std::chars_format::scientific, digits - 1)
+                                             .ptr
+                                       : std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                                       std::chars_format::scientific)
+                                             .ptr;
+    return ReadingNumber(std::signbit(value), std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+}  // namespace
+
+std::string MessageNumber(float value) {
+    if (value == 0.0f || !std::isfinite(value)) {
+        // Zero without its sign, the infinities and NaN as the boxes write them.
+        return std::isnan(value) ? SingleToText(value) : Typeset(SingleToText(value == 0.0f ? 0.0f : value));
+    }
+    return Reading(value, 0);
 }
 
 std::string MessageNumber(double value, int digits) {
-    if (!std::isfinite(value)) {
+    if (value == 0.0 || !std::isfinite(value)) {
         return MessageNumber(static_cast<float>(value));
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return Typeset(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    return Reading(value, digits);
 }
 
 std::string DescribeAbsence(Absence why) {
@@ -375,19 +443,19 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     }
     const double gap = *comparison.Gap.Value;
     if (stopped && OrdinaryShip(input)) {
-        return Fill("Расчёт остановился, не пройдя %2~м/с: порция m так мала по сравнению с массой "
+        return Fill("Расчёт остановился, не пройдя %2~м/\u2060с: порция m так мала по сравнению с массой "
                     "корабля, что в одинарной точности (около семи значащих цифр) выброс больше ничего не "
                     "меняет, — здесь верх взяла точность программы, а не дробление на порции, и непрерывный "
-                    "корабль при той же массе летел бы на %1~м/с быстрее.",
+                    "корабль при той же массе летел бы на %1~м/\u2060с быстрее.",
                     {MessageNumber(gap, 6), Number(targetSpeed)});
     }
     if (stopped || outcome.fault) {
-        return Fill("Расчёт остановился по причине, описанной в сообщении о нём, поэтому разность %1~м/с с "
+        return Fill("Расчёт остановился по причине, описанной в сообщении о нём, поэтому разность %1~м/\u2060с с "
                     "непрерывной формулой говорит не о дроблении на порции, а только о том, где он остановился.",
                     {MessageNumber(gap, 6)});
     }
     if (gap < 0) {
-        return Fill("Скорость программы выше непрерывной на %1~м/с, чего при точном счёте не бывает, ведь "
+        return Fill("Скорость программы выше непрерывной на %1~м/\u2060с, чего при точном счёте не бывает, ведь "
                     "дискретные порции всегда дают меньше: порции так малы по сравнению с массой корабля, что "
                     "ошибки округления одинарной точности перевесили отставание от дробления на порции.",
                     {MessageNumber(-gap, 6)});
@@ -397,7 +465,7 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
     // rounding adds. Halving the portion halves the first alone: the
     // sentence claims it for the program only where the second is small.
     const std::string lag = Fill(
-        "Программа отстаёт от непрерывной формулы на %1~м/с, потому что каждая порция "
+        "Программа отстаёт от непрерывной формулы на %1~м/\u2060с, потому что каждая порция "
         "получает прибавку u·m/\u2060M от массы корабля до выброса, а при непрерывном истечении "
         "масса убывает по ходу и прибавка больше, u·ln(M/\u2060(M~−~m)); ",
         {MessageNumber(gap, 6)});
@@ -410,18 +478,20 @@ std::string ExplainGap(const EjectionInput& input, float targetSpeed, const Ejec
                                     *comparison.ExactSpeed.Value;
         const double rounding = gap - discreteness;
         if (std::abs(rounding) > discreteness) {
-            return Fill("Из разности %1~м/с на дробление на порции приходится лишь %2~м/с, а ошибки округления "
-                        "одинарной точности дают %3~м/с, так что здесь верх берёт точность программы.",
-                        {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
+            return Fill(
+                "Из разности %1~м/\u2060с на дробление на порции приходится лишь %2~м/\u2060с, а ошибки округления "
+                "одинарной точности дают %3~м/\u2060с, так что здесь верх берёт точность программы.",
+                {MessageNumber(gap, 6), MessageNumber(discreteness, 3), MessageNumber(rounding, 3)});
         }
         if (std::abs(rounding) <= 0.1 * discreteness) {
             return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность, и здесь "
                          "программа следует точному счёту.";
         }
-        return lag + Fill("в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность, но здесь "
-                          "%1~м/с разности программы дают ошибки округления одинарной точности, и её разность при "
-                          "вдвое меньших порциях вдвое уже не убывает.",
-                          {MessageNumber(rounding, 3)});
+        return lag +
+               Fill("в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность, но здесь "
+                    "%1~м/\u2060с разности программы дают ошибки округления одинарной точности, и её разность при "
+                    "вдвое меньших порциях вдвое уже не убывает.",
+                    {MessageNumber(rounding, 3)});
     }
     return lag + "в точной арифметике вдвое меньшие порции дают примерно вдвое меньшую разность.";
 }

@@ -55,12 +55,33 @@ std::string TypesetNumber(std::string_view number);
 // when it starts a sentence.
 std::string AfterEjections(std::int64_t count, bool capital = false);
 
-// A single value for a message: its shortest text, with "−" for a minus.
+// The speed's unit in a sentence: a word joiner after the slash keeps it
+// whole where a line wraps, as the formulas are kept.
+inline constexpr std::string_view SpeedUnit = "м/\u2060с";
+
+// "11 253.537 м/с", "23 кг": a number and its unit joined by a no-break
+// space, so that a wrapped line never parts them.
+inline std::string WithUnit(std::string number, std::string_view unit) {
+    return number.append(NoBreakSpace).append(unit);
+}
+
+// The one notation of every sentence a person reads (messages, summaries,
+// the comparison, the verdict, the chart's labels): a plain decimal with a
+// point, the whole part grouped by three as counts are ("30 000 000",
+// "11 253.537", "0.5"), and from 10^15 up or below 10^−6 "3.4·10³⁸",
+// "1.5·10⁻⁷"; "−" for a minus, "0" for either zero. The boxes keep the
+// form's own notation and the CSV its tokens.
+
+// A single value: its shortest digits that read back to it.
 std::string MessageNumber(float value);
 
-// A double for a message with `digits` significant digits ("11316.81265",
-// "0.5594", "1.5e−7"), with "−" for a minus.
+// A double rounded to `digits` significant digits ("11 316.81265", "0.5594").
 std::string MessageNumber(double value, int digits);
+
+// A tick of a chart's axis in the same notation ("2 500 000", "0.001",
+// "1·10⁻⁷"), whatever the locale: twelve digits, so that a tick's
+// floating-point noise (0.30000000000000004) reads as the round value it is.
+inline std::string AxisNumber(double tick) { return MessageNumber(tick, 12); }
 
 // Why a value of the rocket-equation comparison does not exist, as a short
 // phrase that can follow a colon ("скорость выбросов газов u равна нулю").

@@ -240,6 +240,21 @@ std::string SingleToText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string SingleDigits(float value) {
+    char buffer[64];
+    const double magnitude = std::abs(static_cast<double>(value));
+    // A double's shortest digits are the single's exact value wherever that is short.
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+    const std::string_view exact(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = exact.find('e');
+    const std::size_t digits = e > 1 ? e - 1 : 1;
+    // A whole number keeps every digit: zeros in place of its last ones
+    // would be digits it does not have.
+    if (digits <= 9 || (magnitude < 1e15 && std::floor(magnitude) == magnitude)) return std::string(exact);
+    end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific).ptr;
+    return std::string(static_cast<const char*>(buffer), end);
+}
+
 std::string CountToText(std::int64_t count) { return std::to_string(count); }
 
 }  // namespace zarvel

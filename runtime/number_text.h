@@ -46,6 +46,14 @@ inline float ToSingle(double value) { return static_cast<float>(value); }
 // ("11253.537", "23", "1e-45"); negative zero shows as "0".
 std::string SingleToText(float value);
 
+// The digits of |value| as a reader of a table or a sentence meets them, in
+// to_chars' scientific form ("2.44140625e-04", "3.4359738368e+10"): its
+// exact value where nine digits, a single's full precision, write it or it is
+// a whole number below 10^15, so that halved portions and whole numbers show
+// exactly; else the shortest digits that read back to it ("1.1253537e+04").
+// For a finite non-zero value.
+std::string SingleDigits(float value);
+
 // A count as a plain integer ("48805").
 std::string CountToText(std::int64_t count);
 

@@ -39,30 +39,28 @@ void StateRowWriter::Write(const EjectionState& state, const EjectionState* prev
     }
     for (const StateColumn column : columns_.columns) {
         switch (column) {
-        case CountColumn:
+        case StateColumn::Count:
             writer_.field(state.Count);
             break;
-        case SpeedColumn:
+        case StateColumn::Speed:
             writer_.field(state.Speed);
             break;
-        case MassColumn:
+        case StateColumn::Mass:
             writer_.field(state.ShipMass);
             break;
-        case GainColumn:
+        case StateColumn::Gain:
             // The same difference as MakeStateRow's, exact in double precision.
             previous ? writer_.field(static_cast<double>(state.Speed) - static_cast<double>(previous->Speed))
                      : writer_.empty();
             break;
-        case GasColumn:
+        case StateColumn::Gas:
             writer_.field(state.GasMass);
             break;
-        case ContinuousColumn: {
+        case StateColumn::Continuous: {
             const auto continuous = ContinuousSpeedAt(input_, state.ShipMass).Value;
             continuous ? writer_.field(*continuous) : writer_.empty();
             break;
         }
-        case StateColumnCount:
-            break;
         }
     }
     writer_.endRow();

@@ -25,7 +25,11 @@
 
 namespace zarvel {
 
-enum StateColumn { CountColumn, SpeedColumn, MassColumn, GainColumn, GasColumn, ContinuousColumn, StateColumnCount };
+enum class StateColumn { Count, Speed, Mass, Gain, Gas, Continuous };
+inline constexpr int StateColumnCount = 6;
+
+// A column's place in the study table, as a view indexes it.
+constexpr int ColumnIndex(StateColumn column) { return static_cast<int>(column); }
 
 // The columns' captions, UTF-8; the study table's header, the copy's and the CSV's.
 inline constexpr std::array<std::string_view, StateColumnCount> StateColumnCaptions{
@@ -39,9 +43,11 @@ struct StateColumnSet {
 };
 
 namespace detail {
-inline constexpr std::array<StateColumn, 6> StudyColumns{CountColumn, SpeedColumn, MassColumn,
-                                                         GainColumn,  GasColumn,   ContinuousColumn};
-inline constexpr std::array<StateColumn, 4> CalculatorColumns{CountColumn, SpeedColumn, MassColumn, GasColumn};
+inline constexpr std::array<StateColumn, StateColumnCount> StudyColumns{StateColumn::Count, StateColumn::Speed,
+                                                                        StateColumn::Mass,  StateColumn::Gain,
+                                                                        StateColumn::Gas,   StateColumn::Continuous};
+inline constexpr std::array<StateColumn, 4> CalculatorColumns{StateColumn::Count, StateColumn::Speed, StateColumn::Mass,
+                                                              StateColumn::Gas};
 inline constexpr std::array<std::string_view, 4> CalculatorCaptions{"n", "speed", "mass", "gas"};
 }  // namespace detail
 

@@ -3,7 +3,11 @@
 
 #include "runtime/study_summary.h"
 
+#include <cmath>
+#include <optional>
+
 #include "runtime/messages.h"
+#include "runtime/number_text.h"
 #include "runtime/plural.h"
 
 namespace zarvel {
@@ -27,8 +31,10 @@ std::string StudyEmptySummary() {
 }
 
 std::string RunInputWords(const EjectionInput& input) {
-    return "M0 = " + MessageNumber(input.ShipMass) + " кг, V0 = " + MessageNumber(input.StartSpeed) +
-           " м/с, m = " + MessageNumber(input.PortionMass) + " кг, u = " + MessageNumber(input.GasSpeed) + " м/с";
+    return "M0 = " + WithUnit(MessageNumber(input.ShipMass), "кг") +
+           ", V0 = " + WithUnit(MessageNumber(input.StartSpeed), SpeedUnit) +
+           ", m = " + WithUnit(MessageNumber(input.PortionMass), "кг") +
+           ", u = " + WithUnit(MessageNumber(input.GasSpeed), SpeedUnit);
 }
 
 std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
@@ -37,16 +43,34 @@ std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const
     }
     const EjectionResult& state = outcome.state;
     if (state.EjectionCount == 0) {
-        return "Скорость на старте уже больше целевой, выбросы не нужны: скорость " + MessageNumber(state.Speed) +
-               " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+        return "Скорость на старте уже больше целевой, выбросы не нужны: скорость " +
+               WithUnit(MessageNumber(state.Speed), SpeedUnit) + ", масса " +
+               WithUnit(MessageNumber(state.ShipMass), "кг") + ".";
     }
     return "Цель пройдена после " + GroupedCountPhrase(state.EjectionCount, AfterEjectionForms) + ": скорость " +
-           MessageNumber(state.Speed) + " м/с, масса " + MessageNumber(state.ShipMass) + " кг.";
+           WithUnit(MessageNumber(state.Speed), SpeedUnit) + ", масса " +
+           WithUnit(MessageNumber(state.ShipMass), "кг") + ".";
+}
+
+std::string GasSumWords(const EjectionInput& input, const EjectionOutcome& outcome) {
+    const EjectionResult& state = outcome.state;
+    if (outcome.fault) return {};
+    // Both as a reader meets them: the box's text, and n times the m typed.
+    const std::optional<double> shown = TextToNumber(SingleToText(state.GasMass));
+    const std::optional<double> portion = TextToNumber(SingleToText(input.PortionMass));
+    if (!shown || !portion) return {};
+    const double product = static_cast<double>(state.EjectionCount) * *portion;
+    if (!std::isfinite(product) || std::abs(*shown - product) <= 1e-12 * std::abs(product)) return {};
+    return "Выброшено газа " + WithUnit(MessageNumber(state.GasMass), "кг") +
+           ", а не n·m = " + WithUnit(MessageNumber(product, 15), "кг") +
+           ": масса газа складывается по порции в одинарной точности, где около семи значащих цифр, и сумма "
+           "округляется.";
 }
 
 std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome) {
-    return RunInputWords(input) + ", цель " + MessageNumber(targetSpeed) + " м/с.\n" +
-           RunOutcomeWords(input, targetSpeed, outcome);
+    const std::string gas = GasSumWords(input, outcome);
+    return RunInputWords(input) + ", цель " + WithUnit(MessageNumber(targetSpeed), SpeedUnit) + ".\n" +
+           RunOutcomeWords(input, targetSpeed, outcome) + (gas.empty() ? "" : " " + gas);
 }
 
 std::string ConvergenceReadyStatus() { return "Ряд считает тот же расчёт с порциями m, m/2, m/4, … на всех ядрах."; }

@@ -24,8 +24,13 @@ std::string RunInputWords(const EjectionInput& input);
 // or the main window's explanation of the fault.
 std::string RunOutcomeWords(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome);
 
-// The input on one line, then how the run ended: where it passed the target,
-// or the main window's explanation of the fault.
+// Where the gas thrown out (the single-precision sum of the portions) is not
+// n·m: one sentence that says so and why, so that the box's value is not
+// taken for a fault. Empty where the two agree or the run faulted.
+std::string GasSumWords(const EjectionInput& input, const EjectionOutcome& outcome);
+
+// The input on one line, then how the run ended: where it passed the target
+// (and GasSumWords), or the main window's explanation of the fault.
 std::string StudySummary(const EjectionInput& input, float targetSpeed, const EjectionOutcome& outcome);
 
 // A convergence series for a run, before it is started.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
@@ -37,7 +38,10 @@ std::string Format(Value value) {
     char buffer[64];
     const char* const
         end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific).ptr;
-    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string single = std::is_same_v<Value, float> ? SingleDigits(static_cast<float>(value)) : std::string();
+    const std::string_view scientific = single.empty()
+                                            ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
+                                            : std::string_view(single);
     const std::size_t e = scientific.find('e');
     std::string text = std::signbit(value) ? std::string(MinusSign) : std::string();
     if (std::abs(value) >= PlainBelow) {
@@ -69,7 +73,14 @@ std::string Format(Value value) {
 
 std::string TableNumber(float value) { return Format(value); }
 
-std::string TableNumber(double value) { return Format(value); }
+std::string TableNumber(double value) {
+    // A double that holds a single's value (a gain, the difference of two
+    // speeds) reads as that single does: "0.0001" beside a speed of 0.0001.
+    if (std::isfinite(value) && static_cast<double>(static_cast<float>(value)) == value) {
+        return Format(static_cast<float>(value));
+    }
+    return Format(value);
+}
 
 std::string TableNumber(std::int64_t count) { return GroupedCount(count); }
 

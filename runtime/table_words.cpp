@@ -5,6 +5,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/plural.h"
+#include "runtime/quoting.h"
 
 namespace zarvel {
 namespace {
@@ -26,6 +27,28 @@ std::string PageTotal(std::int64_t pages, std::int64_t pageRows) {
 std::string TooLongSelection(std::int64_t rows, std::int64_t mostRows) {
     return "В выделении " + GroupedCountPhrase(rows, RowForms, NoBreakSpace) + ": копируется не больше " +
            GroupedCountPhrase(mostRows, UpToRowForms, NoBreakSpace) + ". Для большего — «Экспорт в CSV…».";
+}
+
+std::string CopyingStatus(std::int64_t rows) { return "Копируется строк: " + GroupedCount(rows) + "…"; }
+
+std::string CopiedStatus(std::int64_t rows) { return "Скопировано строк: " + GroupedCount(rows) + "."; }
+
+std::string ExportingStatus(std::string_view fileName) { return "Идёт экспорт в «" + OnOneLine(fileName) + "»…"; }
+
+std::string ExportWrittenStatus(std::string_view fileName) {
+    return "Таблица записана в «" + OnOneLine(fileName) + "».";
+}
+
+std::string ExportCancelledStatus(std::string_view fileName) {
+    return "Экспорт отменён; файл «" + OnOneLine(fileName) + "» не записан.";
+}
+
+std::string FileNotCreated(std::string_view fileName, std::string_view reason) {
+    return "Не удалось создать файл «" + OnOneLine(fileName) + "»: " + std::string(reason) + ".";
+}
+
+std::string FileNotWritten(std::string_view fileName, std::string_view reason) {
+    return "Не удалось записать файл «" + OnOneLine(fileName) + "»: " + std::string(reason) + ".";
 }
 
 }  // namespace zarvel

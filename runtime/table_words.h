@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zarvel {
 
@@ -18,5 +19,19 @@ std::string PageTotal(std::int64_t pages, std::int64_t pageRows);
 
 // A selection of `rows` rows, more than the `mostRows` a copy takes.
 std::string TooLongSelection(std::int64_t rows, std::int64_t mostRows);
+
+// The copy's status: under way, and done, with the rows it holds.
+std::string CopyingStatus(std::int64_t rows);
+std::string CopiedStatus(std::int64_t rows);
+
+// The export's status, `fileName` as the user chose it (UTF-8): under way,
+// written, and cancelled with nothing left behind.
+std::string ExportingStatus(std::string_view fileName);
+std::string ExportWrittenStatus(std::string_view fileName);
+std::string ExportCancelledStatus(std::string_view fileName);
+
+// A file the export could not create or write, with the system's reason.
+std::string FileNotCreated(std::string_view fileName, std::string_view reason);
+std::string FileNotWritten(std::string_view fileName, std::string_view reason);
 
 }  // namespace zarvel

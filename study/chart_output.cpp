@@ -19,15 +19,16 @@
 #include "runtime/error_report.h"
 #include "runtime/qt_text.h"
 #include "runtime/quoting.h"
+#include "runtime/study_words.h"
 #include "study/chart_page.h"
 
 namespace zarvel {
 
 ChartOutput::ChartOutput(QCustomPlot* plot, TitleSource title, QString fileStem, QWidget* parent)
     : QObject(parent), plot_(plot), title_(std::move(title)), fileStem_(std::move(fileStem)) {
-    save_ = new QAction(QStringLiteral("Сохранить график…"), this);
-    print_ = new QAction(QStringLiteral("Печать…"), this);
-    preview_ = new QAction(QStringLiteral("Предварительный просмотр…"), this);
+    save_ = new QAction(ToQString(SaveChartCommand), this);
+    print_ = new QAction(ToQString(PrintCommand), this);
+    preview_ = new QAction(ToQString(PreviewCommand), this);
     // The keys are the window's, which sends them to the chart on show; here
     // they are only named in the menu.
     save_->setShortcut(QKeySequence::Save);
@@ -75,10 +76,10 @@ void ChartOutput::saveWithDialog() {
     if (!title) {
         return;
     }
-    const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
-    const QString png = QStringLiteral("Рисунок PNG (*.png)");
+    const QString pdf = ToQString(PdfFilter);
+    const QString png = ToQString(PngFilter);
     QString filter = pdf;
-    auto fileName = QFileDialog::getSaveFileName(parentWidget(), QStringLiteral("Сохранить график"),
+    auto fileName = QFileDialog::getSaveFileName(parentWidget(), ToQString(SaveChartTitle),
                                                  fileStem_ + QStringLiteral(".pdf"), pdf + QStringLiteral(";;") + png,
                                                  &filter);
     if (fileName.isEmpty()) {
@@ -115,7 +116,7 @@ void ChartOutput::printWithDialog() {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     QPrintDialog dialog(&printer, parentWidget());
-    dialog.setWindowTitle(QStringLiteral("Печать графика"));
+    dialog.setWindowTitle(ToQString(PrintTitle));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -133,7 +134,7 @@ void ChartOutput::previewAndPrint() {
     setUpPrinter(printer);
     // The dialog's own «Печать» opens the system's print dialog for the same printer.
     QPrintPreviewDialog dialog(&printer, parentWidget());
-    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр графика"));
+    dialog.setWindowTitle(ToQString(PreviewTitle));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { print(*target); });
     dialog.exec();
 }

@@ -39,9 +39,11 @@
 #include "runtime/outcome_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
+#include "runtime/study_words.h"
 #include "study/chart_output.h"
 #include "study/csv_style_choice.h"
 #include "study/plot_palette.h"
+#include "study/reading_ticks.h"
 
 namespace zarvel {
 namespace {
@@ -86,21 +88,21 @@ ConvergencePanel::ConvergencePanel(QWidget* parent) : QWidget(parent) {
 }
 
 QLayout* ConvergencePanel::createControls() {
-    auto* halvingsCaption = new QLabel(QStringLiteral("Делений порции пополам K (m, m/2, … m/2^K):"), this);
+    auto* halvingsCaption = new QLabel(ToQString(HalvingsCaption), this);
     halvings_ = new QSpinBox(this);
     halvings_->setObjectName(QStringLiteral("convergenceHalvings"));
     halvings_->setRange(Halvings.fewest, Halvings.most);
     halvings_->setValue(DefaultHalvings);
-    halvings_->setAccessibleName(QStringLiteral("Делений порции пополам K"));
+    halvings_->setAccessibleName(ToQString(HalvingsName));
     halvingsCaption->setBuddy(halvings_);
-    startButton_ = new QPushButton(QStringLiteral("Рассчитать ряд"), this);
+    startButton_ = new QPushButton(ToQString(StartSeriesCommand), this);
     startButton_->setObjectName(QStringLiteral("convergenceStart"));
-    cancelButton_ = new QPushButton(QStringLiteral("Отменить"), this);
+    cancelButton_ = new QPushButton(ToQString(CancelSeriesCommand), this);
     cancelButton_->setObjectName(QStringLiteral("convergenceCancel"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("convergenceProgress"));
-    progress_->setAccessibleName(QStringLiteral("Рассчитано строк ряда"));
-    progress_->setFormat(QStringLiteral("%v из %m"));
+    progress_->setAccessibleName(ToQString(SeriesProgressName));
+    progress_->setFormat(ToQString(SeriesProgressFormat));
     progress_->setRange(0, 1);
     progress_->setValue(0);
     status_ = new QLabel(this);
@@ -119,7 +121,7 @@ QLayout* ConvergencePanel::createControls() {
 void ConvergencePanel::createTable() {
     table_ = new QTableWidget(0, static_cast<int>(ConvergenceColumnCount), this);
     table_->setObjectName(QStringLiteral("convergenceTable"));
-    table_->setAccessibleName(QStringLiteral("Ряд сходимости"));
+    table_->setAccessibleName(ToQString(SeriesTableName));
     QStringList captions;
     for (const ConvergenceColumnRow& column : ConvergenceColumns) {
         captions << ToQString(column.screenCaption);
@@ -129,7 +131,7 @@ void ConvergencePanel::createTable() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto* copy = new QAction(QStringLiteral("Копировать строки"), table_);
+    auto* copy = new QAction(ToQString(CopyRowsCommand), table_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(copy);
@@ -140,25 +142,25 @@ void ConvergencePanel::createTable() {
 void ConvergencePanel::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("convergencePlot"));
-    plot_->setAccessibleName(QStringLiteral("График разности по размеру порции"));
+    plot_->setAccessibleName(ToQString(SeriesPlotName));
     plot_->setMinimumSize(360, 240);
     plot_->xAxis->setScaleType(QCPAxis::stLogarithmic);
-    plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
-    plot_->xAxis->setLabel(QStringLiteral("Порция m/2^K, кг"));
-    plot_->yAxis->setLabel(QStringLiteral("Разность, м/с"));
+    plot_->xAxis->setTicker(ReadingLogTicker());
+    plot_->xAxis->setLabel(ToQString(SeriesPortionAxis));
+    plot_->yAxis->setLabel(ToQString(SeriesGapAxis));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    plot_->setToolTip(QStringLiteral("Колесо мыши увеличивает, перетаскивание сдвигает, Home показывает весь ряд"));
+    plot_->setToolTip(ToQString(SeriesPlotHint));
     plot_->setFocusPolicy(Qt::StrongFocus);
     plot_->installEventFilter(this);
     gapGraph_ = plot_->addGraph();
-    gapGraph_->setName(QStringLiteral("разность программы"));
+    gapGraph_->setName(ToQString(ProgramGapLegend));
     exactGraph_ = plot_->addGraph();
-    exactGraph_->setName(QStringLiteral("разность точного счёта"));
+    exactGraph_->setName(ToQString(ExactGapLegend));
     belowAxisGraph_ = plot_->addGraph();
-    belowAxisGraph_->setName(QStringLiteral("разность программы ≤ 0, у края оси"));
+    belowAxisGraph_->setName(ToQString(BelowAxisLegend));
     belowAxisGraph_->setLineStyle(QCPGraph::lsNone);
     markedGraph_ = plot_->addGraph();
-    markedGraph_->setName(QStringLiteral("решает одинарная точность"));
+    markedGraph_->setName(ToQString(PrecisionLegend));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
     plot_->legend->setVisible(true);
     // Bottom right stays clear: large portions have large gaps, and the
@@ -175,7 +177,7 @@ void ConvergencePanel::createPlot() {
 
 void ConvergencePanel::createOutput() {
     output_ = new ChartOutput(
-        plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-сходимость"), this);
+        plot_, [this] { return titleBlock(); }, ToQString(SeriesFileName), this);
     saveButton_ = new QPushButton(output_->saveAction()->text(), this);
     saveButton_->setObjectName(QStringLiteral("convergenceSave"));
     printButton_ = new QPushButton(output_->printAction()->text(), this);
@@ -427,10 +429,10 @@ void ConvergencePanel::showSeries() {
     auto* axis = plot_->yAxis;
     if (logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
-        axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+        axis->setTicker(ReadingLogTicker());
     } else {
         axis->setScaleType(QCPAxis::stLinear);
-        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        axis->setTicker(ReadingTicker());
     }
     if (portions.Empty() && run_ && run_->run.input().PortionMass > 0.0f) {
         portions.Add(run_->run.input().PortionMass);

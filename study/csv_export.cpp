@@ -9,17 +9,11 @@
 #include <stop_token>
 
 #include "runtime/qt_text.h"
-#include "runtime/quoting.h"
 #include "runtime/state_rows.h"
+#include "runtime/table_words.h"
 #include "study/device_buffer.h"
 
 namespace zarvel {
-namespace {
-
-// A file's name for a message on one line, read in the order it is written.
-QString ShownName(const QString& fileName) { return ToQString(OnOneLine(fileName.toStdString())); }
-
-}  // namespace
 
 CsvExport::CsvExport(QObject* parent) : QObject(parent) { qRegisterMetaType<CsvExport::Result>(); }
 
@@ -45,8 +39,8 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     // left in Qt's buffer to fail at the commit without one.
     QSaveFile file(request.fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return {Result::Failed, QStringLiteral("Не удалось создать файл «%1»: %2.")
-                                    .arg(ShownName(request.fileName), file.errorString())};
+        return {Result::Failed,
+                ToQString(FileNotCreated(request.fileName.toStdString(), file.errorString().toStdString()))};
     }
     // The rows stop at a cancel or at the first write the file refuses: the
     // rest would go nowhere.
@@ -70,15 +64,15 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     if (buffer.failed()) {
         file.cancelWriting();  // the temporary file goes with `file`
         return {Result::Failed,
-                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(ShownName(request.fileName), buffer.error())};
+                ToQString(FileNotWritten(request.fileName.toStdString(), buffer.error().toStdString()))};
     }
     if (!complete) {
         file.cancelWriting();
         return {Result::Cancelled, {}};
     }
     if (!file.commit()) {
-        return {Result::Failed, QStringLiteral("Не удалось записать файл «%1»: %2.")
-                                    .arg(ShownName(request.fileName), file.errorString())};
+        return {Result::Failed,
+                ToQString(FileNotWritten(request.fileName.toStdString(), file.errorString().toStdString()))};
     }
     return {Result::Written, {}};
 }

@@ -15,6 +15,7 @@
 
 #include "runtime/pinned_run_words.h"
 #include "runtime/qt_text.h"
+#include "runtime/study_words.h"
 #include "study/pinned_run_pens.h"
 
 namespace zarvel {
@@ -28,16 +29,16 @@ PinnedRunsPanel::PinnedRunsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void PinnedRunsPanel::createControls() {
-    pinButton_ = new QPushButton(QStringLiteral("Закрепить расчёт"), this);
+    pinButton_ = new QPushButton(ToQString(PinCommand), this);
     pinButton_->setObjectName(QStringLiteral("pinRun"));
-    pinButton_->setToolTip(QStringLiteral("Оставить этот расчёт на графике рядом со следующими, до пяти (Ctrl+D)"));
+    pinButton_->setToolTip(ToQString(PinHint));
     // Ctrl+D keeps a run as a browser keeps a page, from anywhere on the chart's page.
     pinShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     pinShortcut_->setContext(Qt::WindowShortcut);
 
     table_ = new QTableWidget(0, PinnedRunColumnCount, this);
     table_->setObjectName(QStringLiteral("pinnedTable"));
-    table_->setAccessibleName(QStringLiteral("Закреплённые расчёты"));
+    table_->setAccessibleName(ToQString(PinnedTableName));
     QStringList captions;
     for (const auto caption : PinnedRunCaptions) {
         captions << ToQString(caption);
@@ -55,10 +56,10 @@ void PinnedRunsPanel::createControls() {
                                table_->verticalHeader()->defaultSectionSize() +
                            2 * table_->frameWidth());
 
-    unpinButton_ = new QPushButton(QStringLiteral("Открепить"), this);
+    unpinButton_ = new QPushButton(ToQString(UnpinCommand), this);
     unpinButton_->setObjectName(QStringLiteral("unpinRun"));
-    unpinButton_->setToolTip(QStringLiteral("Убрать выбранный в таблице расчёт с графика"));
-    unpinAllButton_ = new QPushButton(QStringLiteral("Открепить все"), this);
+    unpinButton_->setToolTip(ToQString(UnpinHint));
+    unpinAllButton_ = new QPushButton(ToQString(UnpinAllCommand), this);
     unpinAllButton_->setObjectName(QStringLiteral("unpinAll"));
 
     status_ = new QLabel(this);

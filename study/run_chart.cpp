@@ -22,9 +22,9 @@
 
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
-#include "runtime/messages.h"
 #include "runtime/pinned_run_words.h"
 #include "runtime/qt_text.h"
+#include "runtime/study_words.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/label_place.h"
@@ -107,29 +107,28 @@ void RunChart::createControls() {
     for (const auto& row : ChartViews) {
         viewChoice_->addItem(ToQString(ChartViewWordsOf(row.view).choice), static_cast<int>(row.view));
     }
-    viewChoice_->setAccessibleName(QStringLiteral("Вид графика"));
+    viewChoice_->setAccessibleName(ToQString(ViewChoiceName));
 
-    resetButton_ = new QPushButton(QStringLiteral("Весь расчёт"), this);
+    resetButton_ = new QPushButton(ToQString(WholeRunCommand), this);
     resetButton_->setObjectName(QStringLiteral("chartReset"));
-    resetButton_->setToolTip(QStringLiteral("Показать все выбросы (колесо мыши увеличивает, перетаскивание сдвигает)"));
-    saveButton_ = new QPushButton(QStringLiteral("Сохранить график…"), this);
+    resetButton_->setToolTip(ToQString(WholeRunHint));
+    saveButton_ = new QPushButton(ToQString(SaveChartCommand), this);
     saveButton_->setObjectName(QStringLiteral("chartSave"));
-    saveButton_->setToolTip(QStringLiteral("PDF или PNG по окончанию имени файла, с заголовком расчёта (Ctrl+S)"));
-    printButton_ = new QPushButton(QStringLiteral("Печать…"), this);
+    saveButton_->setToolTip(ToQString(SaveChartHint));
+    printButton_ = new QPushButton(ToQString(PrintCommand), this);
     printButton_->setObjectName(QStringLiteral("chartPrint"));
-    printButton_->setToolTip(QStringLiteral("Напечатать график с заголовком расчёта (Ctrl+P)"));
-    previewButton_ = new QPushButton(QStringLiteral("Просмотр печати…"), this);
+    printButton_->setToolTip(ToQString(PrintHint));
+    previewButton_ = new QPushButton(ToQString(PreviewButton), this);
     previewButton_->setObjectName(QStringLiteral("chartPreview"));
 }
 
 void RunChart::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("chartPlot"));
-    plot_->setAccessibleName(QStringLiteral("График скорости"));
+    plot_->setAccessibleName(ToQString(ChartPlotName));
     plot_->setMinimumSize(480, 320);
     plot_->setFocusPolicy(Qt::StrongFocus);
-    plot_->setToolTip(QStringLiteral("Колесо мыши или + и − увеличивают, перетаскивание или стрелки сдвигают, "
-                                     "Home показывает весь расчёт"));
+    plot_->setToolTip(ToQString(ChartPlotHint));
     plot_->installEventFilter(this);
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     // Zoom and pan move along the ejections; the value axis follows what is
@@ -159,7 +158,7 @@ void RunChart::createPlot() {
     plot_->axisRect()->setMinimumMargins(QMargins(15, 15, 15, 15));
 
     output_ = new ChartOutput(
-        plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
+        plot_, [this] { return titleBlock(); }, ToQString(ChartFileName), this);
     connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeFinalLabel);
 }
 
@@ -312,7 +311,7 @@ void RunChart::applyView() {
         targetLine_->point1->setCoords(0.0, target);
         targetLine_->point2->setCoords(1.0, target);
         targetLabel_->position->setCoords(0.01, target);
-        targetLabel_->setText(QStringLiteral("Цель: %1 м/с").arg(ToQString(MessageNumber(run.targetSpeed()))));
+        targetLabel_->setText(ToQString(TargetLineLabel(run.targetSpeed())));
 
         // The final state, marked with its value.
         const auto last = run.StateAt(run.count());
@@ -323,7 +322,7 @@ void RunChart::applyView() {
             finalMark_->addData(*key, *value);
             finalLabel_->setText(text);
             finalLabel_->setVisible(true);
-            plot_->setAccessibleDescription(QStringLiteral("Последнее состояние: %1").arg(text));
+            plot_->setAccessibleDescription(ToQString(LastStateDescription(text.toStdString())));
         }
     }
     output_->update();

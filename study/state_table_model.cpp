@@ -4,6 +4,7 @@
 #include "study/state_table_model.h"
 
 #include "runtime/qt_text.h"
+#include "runtime/study_words.h"
 #include "runtime/table_number.h"
 
 namespace zarvel {
@@ -76,22 +77,24 @@ QVariant StateTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto row = rowAt(countAt(index.row()));
-    switch (index.column()) {
-    case CountColumn:
-        return ToQString(TableNumber(row.state.Count));
-    case SpeedColumn:
-        return ToQString(TableNumber(row.state.Speed));
-    case MassColumn:
-        return ToQString(TableNumber(row.state.ShipMass));
-    case GainColumn:
-        return row.gain ? ToQString(TableNumber(*row.gain)) : QString();
-    case GasColumn:
-        return ToQString(TableNumber(row.state.GasMass));
-    case ContinuousColumn:
-        return row.continuous ? ToQString(TableNumber(*row.continuous)) : QStringLiteral("нет");
-    default:
+    if (index.column() < 0 || index.column() >= StateColumnCount) {
         return {};
     }
+    switch (static_cast<StateColumn>(index.column())) {
+    case StateColumn::Count:
+        return ToQString(TableNumber(row.state.Count));
+    case StateColumn::Speed:
+        return ToQString(TableNumber(row.state.Speed));
+    case StateColumn::Mass:
+        return ToQString(TableNumber(row.state.ShipMass));
+    case StateColumn::Gain:
+        return row.gain ? ToQString(TableNumber(*row.gain)) : QString();
+    case StateColumn::Gas:
+        return ToQString(TableNumber(row.state.GasMass));
+    case StateColumn::Continuous:
+        return row.continuous ? ToQString(TableNumber(*row.continuous)) : ToQString(MissingValue);
+    }
+    return {};
 }
 
 QVariant StateTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -21,6 +21,7 @@
 #include "runtime/comparison_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/study_summary.h"
+#include "runtime/study_words.h"
 #include "study/chart_output.h"
 #include "study/convergence_panel.h"
 #include "study/folding_splitter.h"
@@ -66,7 +67,7 @@ StudyWindow::StudyWindow(float targetSpeed, QWidget* parent) : QWidget(parent, Q
     // Qt's platform windows add " — " and the application's display name to a
     // title that does not already end with it; ending with it, the title shows
     // as written on every platform, and alike where no display name is set.
-    setWindowTitle(QStringLiteral("Исследование расчёта — Zarvel"));
+    setWindowTitle(ToQString(StudyTitle));
     setAccessibleName(windowTitle());
     // The main window's close ends the program: this window must not keep it alive.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -101,7 +102,7 @@ void StudyWindow::createSummary() {
     // reads it as the focused line.
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setFocusPolicy(Qt::TabFocus);
-    summary_->setAccessibleName(QStringLiteral("Расчёт"));
+    summary_->setAccessibleName(ToQString(SummaryName));
 }
 
 QWidget* StudyWindow::createChartPage() {
@@ -149,7 +150,7 @@ QWidget* StudyWindow::createComparison() {
     // The runs pinned beside this one, under the comparison they are set against.
     form->addSpacing(12);
     pinned_ = new PinnedRunsPanel(comparison_);
-    auto* pinnedCaption = new QLabel(QStringLiteral("Закреплённые расчёты:"), comparison_);
+    auto* pinnedCaption = new QLabel(ToQString(PinnedCaption), comparison_);
     QFont bold = pinnedCaption->font();
     bold.setBold(true);
     pinnedCaption->setFont(bold);
@@ -177,17 +178,17 @@ void StudyWindow::createTabs(QWidget* chartPage) {
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("studyTabs"));
-    tabs_->setAccessibleName(QStringLiteral("Разделы исследования"));
-    tabs_->addTab(Scrolled(chartPage), QStringLiteral("&График и формула"));
-    tabs_->addTab(Scrolled(table_), QStringLiteral("&Таблица выбросов"));
-    tabs_->addTab(Scrolled(convergence_), QStringLiteral("&Сходимость"));
+    tabs_->setAccessibleName(ToQString(TabsName));
+    tabs_->addTab(Scrolled(chartPage), ToQString(ChartTab));
+    tabs_->addTab(Scrolled(table_), ToQString(TableTab));
+    tabs_->addTab(Scrolled(convergence_), ToQString(ConvergenceTab));
     // On a wide screen every column gets a share of the room.
     new SharedColumns(table_->view());
     new SharedColumns(convergence_->table());
 }
 
 QWidget* StudyWindow::createCloseControls() {
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(ToQString(CloseCommand), this);
     closeButton->setObjectName(QStringLiteral("studyClose"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -31,6 +31,7 @@
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
 #include "runtime/quoting.h"
+#include "runtime/study_words.h"
 #include "runtime/table_number.h"
 #include "runtime/table_words.h"
 #include "study/csv_style_choice.h"
@@ -59,7 +60,7 @@ TablePanel::TablePanel(QWidget* parent) : QWidget(parent) {
 void TablePanel::createView() {
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("stateTable"));
-    view_->setAccessibleName(QStringLiteral("Таблица выбросов"));
+    view_->setAccessibleName(ToQString(StateTableName));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setAlternatingRowColors(true);
@@ -75,16 +76,16 @@ void TablePanel::createView() {
     const QFontMetrics metrics(view_->font());
     // Room for a double's shortest digits, grouped, and for a long run's counts.
     const int numberWidth = metrics.horizontalAdvance(ToQString(TableNumber(-11316.812654321234))) + 16;
-    view_->setColumnWidth(CountColumn,
+    view_->setColumnWidth(ColumnIndex(StateColumn::Count),
                           metrics.horizontalAdvance(ToQString(TableNumber(std::int64_t{30'411'287'000}))) + 16);
-    for (int column = SpeedColumn; column < StateColumnCount; ++column) {
+    for (int column = ColumnIndex(StateColumn::Speed); column < StateColumnCount; ++column) {
         const auto caption = model_->headerData(column, Qt::Horizontal).toString();
         view_->setColumnWidth(column, std::max(numberWidth, metrics.horizontalAdvance(caption) + 24));
     }
 }
 
 void TablePanel::createCopyAction() {
-    auto* copy = new QAction(QStringLiteral("Копировать строки"), view_);
+    auto* copy = new QAction(ToQString(CopyRowsCommand), view_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view_->addAction(copy);
@@ -93,18 +94,18 @@ void TablePanel::createCopyAction() {
 }
 
 QLayout* TablePanel::createNavigation() {
-    auto* pageCaption = new QLabel(QStringLiteral("Страница:"), this);
+    auto* pageCaption = new QLabel(ToQString(PageCaption), this);
     page_ = new QSpinBox(this);
     page_->setObjectName(QStringLiteral("tablePage"));
-    page_->setAccessibleName(QStringLiteral("Страница таблицы"));
+    page_->setAccessibleName(ToQString(PageName));
     pageCaption->setBuddy(page_);
     pageTotal_ = new QLabel(this);
-    auto* goCaption = new QLabel(QStringLiteral("Перейти к выбросу n:"), this);
+    auto* goCaption = new QLabel(ToQString(GoToCaption), this);
     goTo_ = new QLineEdit(this);
     goTo_->setObjectName(QStringLiteral("tableGoTo"));
-    goTo_->setAccessibleName(QStringLiteral("Перейти к выбросу номер"));
+    goTo_->setAccessibleName(ToQString(GoToName));
     goCaption->setBuddy(goTo_);
-    goButton_ = new QPushButton(QStringLiteral("Перейти"), this);
+    goButton_ = new QPushButton(ToQString(GoToCommand), this);
     goButton_->setObjectName(QStringLiteral("tableGoButton"));
 
     auto* navigation = new QHBoxLayout;
@@ -120,29 +121,29 @@ QLayout* TablePanel::createNavigation() {
 }
 
 QLayout* TablePanel::createExportControls() {
-    auto* styleCaption = new QLabel(QStringLiteral("Формат CSV:"), this);
+    auto* styleCaption = new QLabel(ToQString(CsvStyleCaption), this);
     style_ = new QComboBox(this);
     style_->setObjectName(QStringLiteral("csvStyle"));
-    style_->setAccessibleName(QStringLiteral("Формат CSV"));
-    style_->addItem(QStringLiteral("поля через «,», точка в числах (1234.5)"));
-    style_->addItem(QStringLiteral("поля через «;», запятая в числах (1234,5)"));
-    style_->setToolTip(QStringLiteral("Копирование берёт из этого выбора знак дробной части"));
+    style_->setAccessibleName(ToQString(CsvStyleName));
+    style_->addItem(ToQString(CommaStyleChoice));
+    style_->addItem(ToQString(SemicolonStyleChoice));
+    style_->setToolTip(ToQString(CsvStyleHint));
     style_->setCurrentIndex(StyleIndex(RememberedCsvStyle()));
     styleCaption->setBuddy(style_);
-    auto* everyCaption = new QLabel(QStringLiteral("Каждый K-й выброс:"), this);
+    auto* everyCaption = new QLabel(ToQString(EveryCaption), this);
     every_ = new QSpinBox(this);
     every_->setObjectName(QStringLiteral("csvEvery"));
-    every_->setAccessibleName(QStringLiteral("Экспортировать каждый K-й выброс"));
+    every_->setAccessibleName(ToQString(EveryName));
     every_->setRange(1, 1'000'000'000);
     everyCaption->setBuddy(every_);
-    exportButton_ = new QPushButton(QStringLiteral("Экспорт в CSV…"), this);
+    exportButton_ = new QPushButton(ToQString(ExportCommand), this);
     exportButton_->setObjectName(QStringLiteral("csvExport"));
-    cancelButton_ = new QPushButton(QStringLiteral("Отменить экспорт"), this);
+    cancelButton_ = new QPushButton(ToQString(CancelExportCommand), this);
     cancelButton_->setObjectName(QStringLiteral("csvCancel"));
     cancelButton_->setEnabled(false);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("csvProgress"));
-    progress_->setAccessibleName(QStringLiteral("Ход экспорта"));
+    progress_->setAccessibleName(ToQString(ExportProgressName));
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -282,7 +283,7 @@ bool TablePanel::copySelection() {
         rows += range.last - range.first + 1;
     }
     if (rows == 0) {
-        status_->setText(QStringLiteral("Выделите строки, которые нужно скопировать."));
+        status_->setText(ToQString(NothingToCopy));
         return false;
     }
     if (rows > MostCopiedRows) {
@@ -290,13 +291,13 @@ bool TablePanel::copySelection() {
         return false;
     }
     const char point = chosenStyle().decimalPoint;
-    status_->setText(QStringLiteral("Копируется строк: %1…").arg(ToQString(GroupedCount(rows))));
+    status_->setText(ToQString(CopyingStatus(rows)));
     // A newer copy replaces this one: only the newest reaches the clipboard.
     copyWork_.run([run, merged = std::move(merged),
                    point](const BackgroundTask&) { return ToQString(StateRowsAsTabText(run->run, merged, point)); },
                   [this, rows](const QString& text) {
                       QGuiApplication::clipboard()->setText(text);
-                      status_->setText(QStringLiteral("Скопировано строк: %1.").arg(ToQString(GroupedCount(rows))));
+                      status_->setText(ToQString(CopiedStatus(rows)));
                       emit copied();
                   });
     return true;
@@ -311,7 +312,7 @@ bool TablePanel::exportTo(const QString& fileName) {
     progress_->setValue(0);
     cancelButton_->setEnabled(true);
     exportButton_->setEnabled(false);
-    status_->setText(QStringLiteral("Идёт экспорт в «%1»…").arg(ToQString(OnOneLine(fileName.toStdString()))));
+    status_->setText(ToQString(ExportingStatus(fileName.toStdString())));
     return true;
 }
 
@@ -332,12 +333,11 @@ bool TablePanel::fitToSpreadsheet() {
     const auto question = LongExportQuestion(lines, EstimateCsvBytes(run->run, every, style) + mark, fitting,
                                              CsvExportLines(last, fitting),
                                              EstimateCsvBytes(run->run, fitting, style) + mark);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Экспорт таблицы в CSV"), ToQString(question),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question, ToQString(ExportTitle), ToQString(question), QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("csvLongExport"));
     auto* thinned = box.addButton(ToQString(ThinnedExportChoice(fitting)), QMessageBox::AcceptRole);
     auto* whole = box.addButton(ToQString(WholeExportChoice), QMessageBox::ActionRole);
-    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.addButton(ToQString(DeclineCommand), QMessageBox::RejectRole);
     box.setDefaultButton(thinned);
     box.exec();
     if (box.clickedButton() == thinned) {
@@ -351,9 +351,8 @@ void TablePanel::exportWithDialog() {
     if (!fitToSpreadsheet()) {
         return;
     }
-    const auto fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт таблицы в CSV"),
-                                                       QStringLiteral("zarvel.csv"),
-                                                       QStringLiteral("Таблица CSV (*.csv)"));
+    const auto fileName = QFileDialog::getSaveFileName(this, ToQString(ExportTitle), QStringLiteral("zarvel.csv"),
+                                                       ToQString(ExportFileFilter));
     if (!fileName.isEmpty()) {
         exportTo(fileName);
     }
@@ -367,13 +366,11 @@ void TablePanel::onExportFinished(CsvExport::Result result, const QString& error
     switch (result) {
     case CsvExport::Result::Written:
         progress_->setValue(progress_->maximum());
-        status_->setText(
-            QStringLiteral("Таблица записана в «%1».").arg(ToQString(OnOneLine(exportName_.toStdString()))));
+        status_->setText(ToQString(ExportWrittenStatus(exportName_.toStdString())));
         break;
     case CsvExport::Result::Cancelled:
         progress_->setValue(0);
-        status_->setText(QStringLiteral("Экспорт отменён; файл «%1» не записан.")
-                             .arg(ToQString(OnOneLine(exportName_.toStdString()))));
+        status_->setText(ToQString(ExportCancelledStatus(exportName_.toStdString())));
         break;
     case CsvExport::Result::Failed:
         progress_->setValue(0);

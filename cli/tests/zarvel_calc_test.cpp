@@ -28,6 +28,8 @@
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
+#include "runtime/convergence_row_words.h"
+#include "runtime/front_end_rules.h"
 
 extern char** environ;
 
@@ -380,7 +382,7 @@ const Case Cases[] = {
      "",
      0,
      std::nullopt,
-     "Выбросов до 11200 м/с в точной арифметике: 977\n",
+     "Выбросов до 11\u202F200\u00A0м/\u2060с в точной арифметике: 977\n",
      ""},
     {"CompareWithoutGap",
      {"--compare", "inf", "0", "1", "3000"},
@@ -601,6 +603,24 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
                     1e-9)
             << line;
     }
+}
+
+// --help names the series' columns as the one table of them does, the
+// header the series prints: a column added there and not here fails.
+TEST(ZarvelCalc, HelpNamesTheConvergenceColumns) {
+    std::string header;
+    for (const zarvel::ConvergenceColumnRow& column : zarvel::ConvergenceColumns) {
+        if (!column.csvKey.empty()) header += (header.empty() ? "" : ",") + std::string(column.csvKey);
+    }
+    EXPECT_EQ(Lines(RunProgram({"--converge", "0", "1000", "0", "1", "3000"}).out)[0], header);
+    // The help wraps the header over its lines: compare without the blanks.
+    std::string help = RunProgram({"--help"}).out;
+    std::erase_if(help, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_NE(help.find(header), std::string::npos) << header;
+    // And K's bounds as the series takes them.
+    const std::string bounds = "(Kот" + std::to_string(zarvel::Halvings.fewest) + "до" +
+                               std::to_string(zarvel::Halvings.most) + ")";
+    EXPECT_NE(help.find(bounds), std::string::npos) << bounds;
 }
 
 // The table has a row for every state, 0 … 977, ending at the result.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "runtime/convergence_row_words.h"
+#include "runtime/front_end_rules.h"
 
 namespace zarvel {
 namespace {
@@ -67,6 +68,10 @@ TEST(ConvergenceColumnsDocs, HelpListsTheCaptionsInOrder) {
     }
     const std::string help = Flattened(ReadSource("window/help/help.html"));
     EXPECT_NE(help.find("Столбцы таблицы: " + list + "."), std::string::npos) << list;
+    // K's bounds as every front end takes them.
+    const std::string bounds = "(K от " + std::to_string(Halvings.fewest) + " до " + std::to_string(Halvings.most) +
+                               ",";
+    EXPECT_NE(help.find(bounds), std::string::npos) << bounds;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     12,
                     {"Первая строка, где сказывается одинарная точность, — порция 0.00390625\u00A0кг "
                      "(K\u00A0=\u00A08)",
-                     "(0.272\u00A0м/с)", "(0.239\u00A0м/с) " + Threshold,
+                     "(0.272\u00A0м/\u2060с)", "(0.239\u00A0м/\u2060с) " + Threshold,
                      "в точной арифметике " + Halving + " во всём ряду"},
                     // The row says what it shows, no more: no claim that precision alone decides.
                     {"шага чисел", "а не размер порции", "десятую", "разниц"}},

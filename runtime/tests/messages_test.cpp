@@ -67,7 +67,8 @@ TEST_P(EveryFault, IsTypesetToWrapSafely) {
     ASSERT_TRUE(outcome.fault.has_value());
     const std::string text = DescribeFault(c.input, outcome, c.target);
     ASSERT_FALSE(text.empty());
-    for (const char* torn : {" м/с", " кг", " ÷", "÷ ", " ×", "× ", " − ", "№ ", "∞ −", "- "}) {
+    // «м/с» itself carries a word joiner after its slash, so that it never breaks there.
+    for (const char* torn : {" м/\u2060с", "м/с", " кг", " ÷", "÷ ", " ×", "× ", " − ", "№ ", "∞ −", "- "}) {
         EXPECT_EQ(text.find(torn), std::string::npos) << "«" << torn << "» in: " << text;
     }
     for (std::size_t i = 0; i + 2 < text.size(); ++i) {
@@ -108,10 +109,10 @@ const ExactCase ExactCases[] = {
      EscapeSpeed,
      "После 10" + Nbsp + "выбросов масса корабля стала равна нулю: весь корабль, 100" + Nbsp +
          "кг, ушёл в газ. Скорость к этому моменту — 2928.9683" + Nbsp +
-         "м/с, она ещё не больше целевой скорости 11200" + Nbsp +
-         "м/с, а следующий выброс требует деления на массу корабля, то есть на ноль.\n\nЧтобы разогнаться "
-         "больше 11200" +
-         Nbsp + "м/с, увеличьте скорость выбросов газов u или массу корабля M0."},
+         "м/\u2060с, она ещё не больше целевой скорости 11" + Thin + "200" + Nbsp +
+         "м/\u2060с, а следующий выброс требует деления на массу корабля, то есть на ноль.\n\nЧтобы разогнаться "
+         "больше 11" +
+         Thin + "200" + Nbsp + "м/\u2060с, увеличьте скорость выбросов газов u или массу корабля M0."},
     {"ZeroOverZero",
      {0, 0, 0, 0},
      EscapeSpeed,
@@ -124,16 +125,17 @@ const ExactCase ExactCases[] = {
      {1000, 0, 3, 0},
      EscapeSpeed,
      "Скорость корабля не менялась ни на одном выбросе: она осталась равной 0" + Nbsp +
-         "м/с и никогда не превысит целевую скорость 11200" + Nbsp + "м/с; расчёт остановился после 18" + Thin + "175" +
-         Thin + "651" + Nbsp +
+         "м/\u2060с и никогда не превысит целевую скорость 11" + Thin + "200" + Nbsp +
+         "м/\u2060с; расчёт остановился после 18" + Thin + "175" + Thin + "651" + Nbsp +
          "выброса, когда выброс перестал что-либо менять.\n\nСкорость выбросов газов u равна нулю, поэтому выбросы не прибавляют скорости. Масса корабля "
-         "прошла мимо нуля, кончилась и стала отрицательной (−67108864" +
-         Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp + "кг) её уже не меняет."},
+         "прошла мимо нуля, кончилась и стала отрицательной (−67" +
+         Thin + "108" + Thin + "864" + Nbsp + "кг), а при такой величине вычитание m (3" + Nbsp +
+         "кг) её уже не меняет."},
     {"OverflowNamesTheEjection",
      {1e-30f, 0, 1e10f, 1e30f},
      EscapeSpeed,
-     "На выбросе №" + Nbsp + "1 скорость корабля стала бы больше, чем примерно 3.4e38" + Nbsp +
-         "м/с: масса корабля (1e−30" + Nbsp +
+     "На выбросе №" + Nbsp + "1 скорость корабля стала бы больше, чем примерно 3.4·10³⁸" + Nbsp +
+         "м/\u2060с: масса корабля (1·10⁻³⁰" + Nbsp +
          "кг) слишком мала по сравнению с произведением u·m, и прибавка скорости u·m/\u2060M выходит за пределы "
          "чисел, с которыми ведётся расчёт."},
 };
@@ -205,16 +207,45 @@ TEST(Messages, GroupedCountGroupsFromFiveDigits) {
     }
 }
 
-TEST(Messages, NumbersCarryTheTypesetMinus) {
-    EXPECT_EQ(MessageNumber(-24897.137f), "−24897.137");
-    EXPECT_EQ(MessageNumber(-0.0f), "0");
-    EXPECT_EQ(MessageNumber(-std::numeric_limits<float>::infinity()), "−∞");
-    EXPECT_EQ(MessageNumber(11316.812654, 10), "11316.81265");
-    EXPECT_EQ(MessageNumber(-0.130049, 3), "−0.13");
-    EXPECT_EQ(MessageNumber(1.5e-7, 6), "1.5e−7");
-    EXPECT_EQ(MessageNumber(2e20, 6), "2e20");
-    EXPECT_EQ(MessageNumber(std::numeric_limits<double>::infinity(), 6), "∞");
+// The one notation of sentences: grouped plain decimals with a point, powers
+// of ten only far out, the typeset minus, either zero as "0".
+struct NotationCase {
+    const char* name;
+    double value;
+    int digits;  // 0: a single's shortest digits
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const NotationCase& c) { return out << c.name; }
+
+const NotationCase NotationCases[] = {
+    {"NegativeSingle", -24897.137f, 0, "−24" + Thin + "897.137"},
+    {"FourDigitsTogether", 2928.9683f, 0, "2928.9683"},
+    {"LargeSingle", 30000000.0f, 0, "30" + Thin + "000" + Thin + "000"},
+    // A halved portion exactly, where nine digits write it.
+    {"SmallSingle", 0.000244140625f, 0, "0.000244140625"},
+    {"WholeSingle", 87692216.0f, 0, "87" + Thin + "692" + Thin + "216"},
+    {"ShortestSingle", 0.1f, 0, "0.1"},
+    {"NegativeZero", -0.0, 0, "0"},
+    {"MinusInfinity", -std::numeric_limits<double>::infinity(), 0, "−∞"},
+    {"RoundedDouble", 11316.812654, 10, "11" + Thin + "316.81265"},
+    {"RoundedSmall", -0.130049, 3, "−0.13"},
+    {"PortionsAsAWhole", 29282610.4, 7, "29" + Thin + "282" + Thin + "610"},
+    {"Tiny", 1.5e-7, 6, "1.5·10⁻⁷"},
+    {"Huge", 2e20, 6, "2·10²⁰"},
+    {"SingleRange", 3.4028234663852886e38, 2, "3.4·10³⁸"},
+    {"DoubleInfinity", std::numeric_limits<double>::infinity(), 6, "∞"},
+};
+
+class Notation : public ::testing::TestWithParam<NotationCase> {};
+
+TEST_P(Notation, OneFormInEverySentence) {
+    const NotationCase& c = GetParam();
+    EXPECT_EQ(c.digits == 0 ? MessageNumber(static_cast<float>(c.value)) : MessageNumber(c.value, c.digits), c.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, Notation, ::testing::ValuesIn(NotationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Messages, EveryAbsenceHasItsOwnPhrase) {
     const Absence all[] = {Absence::ZeroGasSpeed,     Absence::MassRatioNotPositive, Absence::NotFinite,
@@ -291,7 +322,7 @@ const GapCase GapCases[] = {
      {1000, 0, 2000, 3000},
      {{-43377.906f, -34359738368.0f, 3.4e10f, 16793047}, CalcFault::TargetUnreachable},
      Comparison(std::nullopt, -49799.96, std::nullopt, Absence::MassRatioNotPositive),
-     "в конце расчёта — −34359738368 кг"},
+     "в конце расчёта — −34\u202F359\u202F738\u202F368\u00A0кг"},
     // A fault at the first ejection: its reason once, no values to explain.
     {"NoShip",
      {0, 0, 1, 3000},
@@ -321,7 +352,7 @@ TEST_P(GapSentence, SaysWhatTheGapMeans) {
     EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;
     EXPECT_EQ(sentence.back(), '.');
     EXPECT_EQ(sentence.find("nan"), std::string::npos) << sentence;
-    EXPECT_EQ(sentence.find(" м/с"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find(" м/\u2060с"), std::string::npos) << sentence;
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, GapSentence, ::testing::ValuesIn(GapCases),
@@ -345,7 +376,7 @@ const RealGapCase RealGapCases[] = {
     // Half the spacing below M0: M0 − m rounds back to M0, and the mass never
     // changes, so the continuous formula has nothing to say.
     {"PortionsOver32768", {1000, 0, 1.0f / 32768, 3000}, EscapeSpeed, "всё та же, 1000\u00A0кг"},
-    {"MassNeverChanges", {30000000, 0, 1, 3000}, EscapeSpeed, "всё та же, 3e7\u00A0кг"},
+    {"MassNeverChanges", {30000000, 0, 1, 3000}, EscapeSpeed, "всё та же, 30\u202F000\u202F000\u00A0кг"},
     {"NoGasSpeed", {1000, 0, 1, 0}, EscapeSpeed, "в конце расчёта — 0 кг, а к кораблю нулевой"},
     {"PortionBeyondTheShip", {1000, 0, 2000, 3000}, EscapeSpeed, "нулевой или отрицательной массы"},
     {"NoShip", {0, 0, 1, 3000}, EscapeSpeed, "Масса корабля M0 равна нулю"},
@@ -356,7 +387,7 @@ const RealGapCase RealGapCases[] = {
     {"ProgramStraysFromExactArithmetic",
      {1000, 0, 1.0f / 256, 3000},
      EscapeSpeed,
-     "вдвое меньшую разность, но здесь 0.0327 м/с разности программы дают ошибки округления"},
+     "вдвое меньшую разность, но здесь 0.0327 м/\u2060с разности программы дают ошибки округления"},
     {"StartAboveTarget", {1000, 8000, 1, 3000}, OrbitalSpeed, "Выбросов не было"},
 };
 
@@ -388,7 +419,7 @@ std::ostream& operator<<(std::ostream& out, const AdviceCase& c) { return out <<
 const AdviceCase AdviceCases[] = {
     {"NegativeGasSpeed",
      {1000, 0, 1, -3000},
-     {"отрицательна (−3000\u00A0м/с)", "Задайте скорость выбросов газов u больше нуля."},
+     {"отрицательна (−3000\u00A0м/\u2060с)", "Задайте скорость выбросов газов u больше нуля."},
      {"массу корабля M0", "увеличьте"}},
     {"SmallShip", {3, 0, 1, 3000}, {"увеличьте скорость выбросов газов u или массу корабля M0"}, {"отрицательна"}},
     {"NoGasSpeed", {1000, 0, 3, 0}, {"Скорость корабля не менялась ни на одном выбросе"}, {"перестала меняться"}},

@@ -64,7 +64,7 @@ TEST(PinnedRunRow, ReadsAsTheTableShowsIt) {
     EXPECT_EQ(row[PinnedNameColumn], "m = 1 кг");
     EXPECT_EQ(row[PinnedInputsColumn], "1000; 0; 1; 3000");
     EXPECT_EQ(row[PinnedCountColumn], "977");
-    EXPECT_EQ(row[PinnedSpeedColumn], "11253.537");
+    EXPECT_EQ(row[PinnedSpeedColumn], "11\u202F253.537");
     EXPECT_EQ(row[PinnedGapColumn], "63.2461");
 }
 

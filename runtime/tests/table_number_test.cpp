@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         TableNumberCase{"LastPlainDouble", 999999999999999.0, "999\u202F999\u202F999\u202F999\u202F999"},
         TableNumberCase{"FirstExponentDouble", 1e15, "1e15"},
         TableNumberCase{"NegativeExponent", -2.5e300, "\u22122.5e300"},
+        // A halved portion reads exactly where nine digits write it, and a
+        // whole single keeps every digit it holds.
+        TableNumberCase{"HalvedPortionExactly", 0.000244140625f, "0.000244140625"},
+        TableNumberCase{"WholeSingleEveryDigit", -34359738368.0f, "\u221234\u202F359\u202F738\u202F368"},
+        TableNumberCase{"PortionPastNineDigits", 1.0f / 1048576, "0.0000009536743"},
+        // A gain that holds a single's value reads as that single: 0.0001 beside a speed of 0.0001.
+        TableNumberCase{"GainOfASingle", static_cast<double>(0.0001f), "0.0001"},
         TableNumberCase{"Count", std::int64_t{30411287}, "30\u202F411\u202F287"},
         TableNumberCase{"ShortCount", std::int64_t{977}, "977"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -20,6 +20,7 @@
 
 #include <qcustomplot.h>
 
+#include "runtime/convergence_row_words.h"
 #include "runtime/convergence_words.h"
 #include "runtime/qt_text.h"
 #include "study/convergence_panel.h"
@@ -32,7 +33,14 @@ Q_DECLARE_METATYPE(zarvel::EjectionInput)
 
 namespace {
 
-enum Column { ContinuousColumn = 6, GapColumn, ExactCountColumn, ExactSpeedColumn, ExactGapColumn, MarkColumn };
+// The table's columns, placed as the one table of them places them.
+constexpr int Column(ConvergenceColumn column) { return static_cast<int>(ColumnIndex(column)); }
+constexpr int ContinuousColumn = Column(ConvergenceColumn::Continuous);
+constexpr int GapColumn = Column(ConvergenceColumn::Gap);
+constexpr int ExactCountColumn = Column(ConvergenceColumn::ExactEjections);
+constexpr int ExactSpeedColumn = Column(ConvergenceColumn::ExactSpeed);
+constexpr int ExactGapColumn = Column(ConvergenceColumn::ExactGap);
+constexpr int MarkColumn = Column(ConvergenceColumn::Mark);
 
 bool RunSeries(ConvergencePanel& panel, int maxK) {
     QSignalSpy finished(&panel, &ConvergencePanel::finished);
@@ -62,6 +70,7 @@ private slots:
     void aMissingValueKeepsItsCellShort();
     void aNewRunLeavesNothingOfTheSeriesBefore();
     void homeShowsTheWholeSeriesAgain();
+    void axesReadAsTheTextDoes();
 };
 
 void ConvergencePanelTest::eachSeriesDrawsItsOwnRows_data() {
@@ -224,6 +233,29 @@ void ConvergencePanelTest::homeShowsTheWholeSeriesAgain() {
     QTest::keyClick(plot, Qt::Key_Home);
     QCOMPARE(plot->xAxis->range(), keys);
     QCOMPARE(plot->yAxis->range(), values);
+}
+
+// Under a locale of decimal commas the ticks still read as the table and the
+// verdict do: a point, no "E+", the same notation.
+void ConvergencePanelTest::axesReadAsTheTextDoes() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ConvergencePanel panel;
+    panel.resize(800, 600);
+    panel.setRun(Study(Textbook));
+    QVERIFY(RunSeries(panel, 10));
+    panel.plot()->replot();
+    QLocale::setDefault(before);
+    for (auto* axis : {panel.plot()->xAxis, panel.plot()->yAxis}) {
+        const QVector<QString> labels = axis->tickVectorLabels();
+        QVERIFY(!labels.isEmpty());
+        for (const QString& label : labels) {
+            QVERIFY2(!label.contains(QLatin1Char(',')) && !label.contains(QLatin1Char('E')) &&
+                         !label.contains(QLatin1Char('e')),
+                     qPrintable(label));
+        }
+    }
+    QVERIFY(panel.plot()->xAxis->tickVectorLabels().contains(QStringLiteral("0.01")));
 }
 
 QTEST_MAIN(ConvergencePanelTest)

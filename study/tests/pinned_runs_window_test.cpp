@@ -169,7 +169,7 @@ void PinnedRunsWindowTest::comparisonTableListsThem() {
     }
     // The rows the user knows: the textbook's count and its speed.
     QCOMPARE(Cell(table, 0, PinnedCountColumn), QStringLiteral("977"));
-    QCOMPARE(Cell(table, 0, PinnedSpeedColumn), QStringLiteral("11253.537"));
+    QCOMPARE(Cell(table, 0, PinnedSpeedColumn), QStringLiteral("11\u202F253.537"));
     // The name in the legend's colour of its curve.
     QCOMPARE(table->item(1, PinnedNameColumn)->foreground().color(),
              fixture.window.chart()->pinnedGraphs()[1]->pen().color());

@@ -180,10 +180,11 @@ void StateTableTest::rowsAreRunEjectionsStates() {
         // What the table shows for it, on its page.
         model.setPage(n / StateTableModel::PageRows);
         const int tableRow = model.rowOf(n);
-        QVERIFY(ShowsCount(model.data(model.index(tableRow, CountColumn)), n));
-        QVERIFY(ShowsExactly(model.data(model.index(tableRow, SpeedColumn)), expected.state.Speed));
-        QVERIFY(ShowsExactly(model.data(model.index(tableRow, MassColumn)), expected.state.ShipMass));
-        QVERIFY(ShowsExactly(model.data(model.index(tableRow, GasColumn)), expected.state.GasMass));
+        QVERIFY(ShowsCount(model.data(model.index(tableRow, ColumnIndex(StateColumn::Count))), n));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, ColumnIndex(StateColumn::Speed))), expected.state.Speed));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, ColumnIndex(StateColumn::Mass))),
+                             expected.state.ShipMass));
+        QVERIFY(ShowsExactly(model.data(model.index(tableRow, ColumnIndex(StateColumn::Gas))), expected.state.GasMass));
     }
 }
 
@@ -202,7 +203,8 @@ void StateTableTest::pagesCoverEveryState() {
     QCOMPARE(model->rowCount(), count % StateTableModel::PageRows + 1);
     const auto current = panel.view()->currentIndex();
     QCOMPARE(model->countAt(current.row()), count);
-    QVERIFY(ShowsExactly(model->data(model->index(current.row(), SpeedColumn)), studied->run.outcome().state.Speed));
+    QVERIFY(ShowsExactly(model->data(model->index(current.row(), ColumnIndex(StateColumn::Speed))),
+                         studied->run.outcome().state.Speed));
     QVERIFY(!panel.goToState(count + 1));
     QVERIFY(!panel.goToState(-1));
 }

@@ -113,7 +113,9 @@ void StudyWindowTest::showsTheCalculation() {
     QVERIFY(comparison.Gap.Value);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("gapExplanation"))->text(),
              QString::fromStdString(ExplainGap(Textbook, EscapeSpeed, window.run()->run.outcome(), comparison)));
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("programValue"))->text().startsWith(QStringLiteral("11253.537")));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("programValue"))
+                ->text()
+                .startsWith(QStringLiteral("11\u202F253.537")));
     // The chart's final mark sits on the last state.
     auto* plot = window.chart()->plot();
     QCOMPARE(plot->graph(2)->data()->size(), 1);
@@ -501,7 +503,9 @@ void StudyWindowTest::summaryHasNoCaretAndCopies() {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(summary, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(summary, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), Summary(window));
+    // The copy is plain text, where Qt writes the no-break spaces that keep
+    // each number with its unit as plain ones.
+    QCOMPARE(QGuiApplication::clipboard()->text(), Summary(window).replace(QChar(0x00A0), QLatin1Char(' ')));
     QVERIFY(summary->hasSelectedText());
 }
 

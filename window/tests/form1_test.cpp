@@ -498,13 +498,16 @@ void Form1Test::explainsEveryFailure_data() {
     QTest::addColumn<int>("badBox");           // 0: the failure is the calculation's
 
     // Faults: what happened and why.
-    QTest::newRow("mass reaches zero")
-        << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
-        << QStringList{"После 10\u00A0выбросов", "стала равна нулю", "2928.9683\u00A0м/с", "деления", "на ноль",
-                       "11200\u00A0м/с"}
-        << 0;
+    QTest::newRow("mass reaches zero") << EscapeSpeed << QStringList{"100", "0", "10", "1000"}
+                                       << QStringList{"После 10\u00A0выбросов",
+                                                      "стала равна нулю",
+                                                      "2928.9683\u00A0м/\u2060с",
+                                                      "деления",
+                                                      "на ноль",
+                                                      "11\u202F200\u00A0м/\u2060с"}
+                                       << 0;
     QTest::newRow("mass reaches zero, zarvel") << OrbitalSpeed << QStringList{"100", "0", "10", "1000"}
-                                               << QStringList{"После 10\u00A0выбросов", "7900\u00A0м/с"} << 0;
+                                               << QStringList{"После 10\u00A0выбросов", "7900\u00A0м/\u2060с"} << 0;
     QTest::newRow("no ship mass") << EscapeSpeed << QStringList{"0", "0", "1", "3000"}
                                   << QStringList{"M0 равна нулю", "деления на ноль"} << 0;
     QTest::newRow("no gas speed: 0 / 0 after 1000")
@@ -520,19 +523,23 @@ void Form1Test::explainsEveryFailure_data() {
                            << QStringList{"0\u00A0×\u00A0∞", "m (∞\u00A0кг)"} << 0;
     // Unreachable: where the speed stopped and why.
     QTest::newRow("no portion") << EscapeSpeed << QStringList{"1000", "0", "0", "3000"}
-                                << QStringList{"не меняется", "0\u00A0м/с", "никогда не превысит", "m равна нулю"} << 0;
+                                << QStringList{"не меняется", "0\u00A0м/\u2060с", "никогда не превысит", "m равна нулю"}
+                                << 0;
     QTest::newRow("mass misses zero") << EscapeSpeed << QStringList{"1000", "0", "3", "0"}
                                       << QStringList{"после 18\u202F175\u202F651\u00A0выброса", "никогда не превысит",
-                                                     "u равна нулю", "−67108864\u00A0кг"}
+                                                     "u равна нулю", "−67\u202F108\u202F864\u00A0кг"}
                                       << 0;
     QTest::newRow("mass turns negative") << EscapeSpeed << QStringList{"10", "0", "3", "1000"}
                                          << QStringList{"перестала меняться", "отрицательной"} << 0;
     QTest::newRow("negative ship mass") << EscapeSpeed << QStringList{"-1000", "0", "1", "3000"}
-                                        << QStringList{"−24897.137\u00A0м/с", "M0 отрицательна (−1000\u00A0кг)"} << 0;
+                                        << QStringList{"−24\u202F897.137\u00A0м/\u2060с",
+                                                       "M0 отрицательна (−1000\u00A0кг)"}
+                                        << 0;
     QTest::newRow("negative portion") << EscapeSpeed << QStringList{"1000", "0", "-1", "3000"}
-                                      << QStringList{"m отрицательна (−1\u00A0кг)", "16777216\u00A0кг"} << 0;
+                                      << QStringList{"m отрицательна (−1\u00A0кг)", "16\u202F777\u202F216\u00A0кг"}
+                                      << 0;
     QTest::newRow("infinite ship mass") << OrbitalSpeed << QStringList{"1e39", "0", "1", "3000"}
-                                        << QStringList{"7900\u00A0м/с", "считается бесконечной"} << 0;
+                                        << QStringList{"7900\u00A0м/\u2060с", "считается бесконечной"} << 0;
     // A box whose text is not a number: named by its caption, its text quoted.
     QTest::newRow("Text1 letters") << EscapeSpeed << QStringList{"abc", "0", "1", "3000"}
                                    << QStringList{"«Масса каробля M0»", "«abc»"} << 1;
