@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "runtime/tab_table.h"
 #include "runtime/table_number.h"
 #include "study/chart_output.h"
+#include "study/label_place.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -180,9 +182,11 @@ void ConvergencePanel::createPlot() {
     markedGraph_->setName(QStringLiteral("решает одинарная точность"));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
     plot_->legend->setVisible(true);
-    // Bottom right stays clear: large portions have large gaps, and the
-    // program's strays and the marks at the axis' edge lie at small ones.
+    // Bottom right is most often clear: large portions have large gaps, and
+    // the program's strays and the marks at the axis' edge lie at small ones.
+    // Where it is not, the legend goes to a corner that is, at every layout.
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+    connect(plot_, &QCustomPlot::afterLayout, this, &ConvergencePanel::placeLegend);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("convergenceNote"));
     note_->setWordWrap(true);
@@ -199,7 +203,8 @@ void ConvergencePanel::createOutput() {
     saveButton_->setObjectName(QStringLiteral("convergenceSave"));
     printButton_ = new QPushButton(output_->printAction()->text(), this);
     printButton_->setObjectName(QStringLiteral("convergencePrint"));
-    previewButton_ = new QPushButton(output_->previewAction()->text(), this);
+    // The chart tab's shorter caption: the action's own is cut at 800 × 600.
+    previewButton_ = new QPushButton(QStringLiteral("Просмотр печати…"), this);
     previewButton_->setObjectName(QStringLiteral("convergencePreview"));
     connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
     connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
@@ -409,7 +414,13 @@ void ConvergencePanel::showSeries() {
             }
         }
     }
-    const QCPRange valueRange = logarithmic ? LogRange(values, 6.0, 3.0) : LinearRange(values);
+    // The range follows the gaps drawn; room below them only where a gap the
+    // logarithmic axis cannot hold is marked at its edge.
+    const bool marksBelow = logarithmic && std::any_of(rows_.begin(), rows_.end(), [](const ConvergenceRow& row) {
+                                return row.Portion > 0.0f && row.Gap.Value && std::isfinite(*row.Gap.Value) &&
+                                       !(*row.Gap.Value > 0.0);
+                            });
+    const QCPRange valueRange = logarithmic ? LogRange(values, marksBelow ? 6.0 : 1.5, 1.5) : LinearRange(values);
     // Below every drawn gap and above the axis' edge, where a gap the
     // logarithmic axis cannot hold is marked.
     const double edge = logarithmic ? valueRange.lower * 2.0 : 0.0;
@@ -475,6 +486,36 @@ void ConvergencePanel::showSeries() {
     note_->setText(ToQString(ConvergenceChartNote(rows_, logarithmic)));
     note_->setVisible(!note_->text().isEmpty());
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ConvergencePanel::placeLegend() {
+    // Each graph's line, and a square around each of its points as large as
+    // the biggest mark (the rings of 15 px).
+    constexpr double Half = 8.0;
+    std::vector<QPolygonF> drawn;
+    for (auto* graph : {gapGraph_, exactGraph_, belowAxisGraph_, markedGraph_}) {
+        QPolygonF line;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+            const QPointF at(plot_->xAxis->coordToPixel(it->key), plot_->yAxis->coordToPixel(it->value));
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
+                continue;
+            }
+            line << at;
+            drawn.push_back(QPolygonF(QRectF(at.x() - Half, at.y() - Half, 2.0 * Half, 2.0 * Half)));
+        }
+        if (graph->lineStyle() != QCPGraph::lsNone) {
+            drawn.push_back(line);
+        }
+    }
+    constexpr std::array Corners{Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop,
+                                 Qt::AlignLeft | Qt::AlignBottom, Qt::AlignRight | Qt::AlignTop};
+    auto* inset = plot_->axisRect()->insetLayout();
+    const Qt::Alignment corner = FreeCorner(plot_->legend->outerRect().size(), plot_->axisRect()->rect(),
+                                            std::vector<Qt::Alignment>(Corners.begin(), Corners.end()), {}, drawn);
+    if (inset->insetAlignment(0) != corner) {
+        inset->setInsetAlignment(0, corner);
+        inset->updateLayout();
+    }
 }
 
 void ConvergencePanel::endSeries(bool complete) {

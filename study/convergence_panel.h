@@ -95,6 +95,8 @@ private:
     void showSeries();
     void applyPalette();
     void updateButtons();
+    // The legend in the first corner of the plot where it covers no point or line.
+    void placeLegend();
 
     StudiedRunPointer run_;
     std::vector<ConvergenceRow> rows_;

@@ -16,6 +16,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -143,7 +144,7 @@ void RunChart::createPlot() {
     finalMark_->setLineStyle(QCPGraph::lsNone);
     finalMark_->removeFromLegend();
     finalLabel_ = new QCPItemText(plot_);
-    // Placed anew at every layout, on screen and on a page (placeFinalLabel).
+    // Placed anew at every layout, on screen and on a page (placeLabels).
     finalLabel_->position->setType(QCPItemPosition::ptAbsolute);
     finalLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     finalLabel_->setPadding(QMargins(4, 2, 4, 2));
@@ -160,7 +161,7 @@ void RunChart::createPlot() {
 
     output_ = new ChartOutput(
         plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
-    connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeFinalLabel);
+    connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeLabels);
 }
 
 void RunChart::createLayout() {
@@ -463,10 +464,8 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
         plot_->yAxis->setRange(low - margin, high + margin);
     }
-    // The legend keeps clear of the final state's mark and its label.
-    const bool markLow = !finalMark_->data()->isEmpty() &&
-                         finalMark_->data()->at(0)->value < plot_->yAxis->range().center();
-    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | (markLow ? Qt::AlignTop : Qt::AlignBottom));
+    // The legend and the final state's label find their places as the plot
+    // is laid out (placeLabels).
     showFinalMark();
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -478,7 +477,7 @@ void RunChart::showFinalMark() {
     finalMark_->setVisible(inView);
 }
 
-QPolygonF RunChart::curveEnd(const QCPGraph& graph, double from, double to) const {
+QPolygonF RunChart::drawnCurve(const QCPGraph& graph, double from, double to) const {
     QPolygonF curve;
     if (!graph.visible()) {
         return curve;
@@ -495,10 +494,41 @@ QPolygonF RunChart::curveEnd(const QCPGraph& graph, double from, double to) cons
     return curve;
 }
 
-void RunChart::placeFinalLabel() {
-    if (!finalLabel_->visible() && finalMark_->data()->isEmpty()) {
-        return;
+void RunChart::placeLabels() {
+    placeLegend();
+    placeFinalLabel();
+}
+
+void RunChart::placeLegend() {
+    const QRectF area = plot_->axisRect()->rect();
+    const auto range = plot_->xAxis->range();
+    std::vector<QPolygonF> curves{drawnCurve(*program_, range.lower, range.upper),
+                                  drawnCurve(*continuous_, range.lower, range.upper)};
+    for (const auto* graph : pinnedGraphs_) {
+        curves.push_back(drawnCurve(*graph, range.lower, range.upper));
     }
+    std::vector<QRectF> avoid;
+    if (targetLabel_->visible()) {
+        avoid.emplace_back(targetLabel_->topLeft->pixelPosition(), targetLabel_->bottomRight->pixelPosition());
+    }
+    if (finalMark_->visible() && !finalMark_->data()->isEmpty()) {
+        const auto mark = finalMark_->data()->at(0);
+        const QPointF point(plot_->xAxis->coordToPixel(mark->key), plot_->yAxis->coordToPixel(mark->value));
+        avoid.emplace_back(point.x() - 8.0, point.y() - 8.0, 16.0, 16.0);
+    }
+    // Bottom right first: a run's speed rises from the bottom left.
+    constexpr std::array Corners{Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop,
+                                 Qt::AlignRight | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom};
+    auto* inset = plot_->axisRect()->insetLayout();
+    const Qt::Alignment corner = FreeCorner(plot_->legend->outerRect().size(), area,
+                                            std::vector<Qt::Alignment>(Corners.begin(), Corners.end()), avoid, curves);
+    if (inset->insetAlignment(0) != corner) {
+        inset->setInsetAlignment(0, corner);
+        inset->updateLayout();
+    }
+}
+
+void RunChart::placeFinalLabel() {
     const QRectF area = plot_->axisRect()->rect();
     if (finalMark_->data()->isEmpty() || area.isEmpty()) {
         finalLabel_->setVisible(false);
@@ -535,7 +565,8 @@ void RunChart::placeFinalLabel() {
     // The last tenth of the curves in view, up to the final state.
     const auto range = plot_->xAxis->range();
     const double from = mark->key - range.size() / 10.0;
-    const std::vector<QPolygonF> curves{curveEnd(*program_, from, mark->key), curveEnd(*continuous_, from, mark->key)};
+    const std::vector<QPolygonF> curves{drawnCurve(*program_, from, mark->key),
+                                        drawnCurve(*continuous_, from, mark->key)};
     constexpr double Gap = 8.0;  // clear of the final mark's disc
     const QRectF place = PlaceLabel(size, point, Gap, area, avoid, curves);
     finalLabel_->position->setCoords(place.topLeft());

@@ -102,12 +102,16 @@ private:
     // The final state's mark is drawn beyond the plot's edge, so that it is
     // whole at the end of the run, and only while its key is in view.
     void showFinalMark();
+    // At every layout, so on a page too: the legend, then the final state's label.
+    void placeLabels();
+    // The legend in the first corner of the plot where it covers no curve in
+    // view, nor the target's label or the final mark.
+    void placeLegend();
     // The final state's label beside its mark: inside the plot, clear of the
-    // target's label and the legend and off the curves' last tenth in view;
-    // at every layout, so on a page too.
+    // target's label and the legend and off the curves' last tenth in view.
     void placeFinalLabel();
     // `graph` between the keys `from` and `to`, in the plot's pixels as drawn.
-    QPolygonF curveEnd(const QCPGraph& graph, double from, double to) const;
+    QPolygonF drawnCurve(const QCPGraph& graph, double from, double to) const;
 
     StudiedRunPointer run_;
     ChartView view_ = ChartView::ByEjection;

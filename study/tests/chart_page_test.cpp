@@ -106,6 +106,21 @@ QImage PageImage(QCustomPlot& plot, const ChartTitleBlock& title) {
     return image;
 }
 
+// The row of the grey rule between the title block and the chart: the first
+// whose middle half is grey throughout.
+int RuleRow(const QImage& page) {
+    for (int y = 0; y < page.height(); ++y) {
+        bool grey = true;
+        for (int x = page.width() / 4; x < page.width() * 3 / 4 && grey; ++x) {
+            grey = (page.pixel(x, y) & 0xffffff) == 0x808080u;
+        }
+        if (grey) {
+            return y;
+        }
+    }
+    return -1;
+}
+
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -554,7 +569,9 @@ void ChartPageTest::convergencePageFollowsTheSeries() {
     bare.notes.clear();
     const QImage withNotes = PageImage(*series->plot(), *title);
     const QImage without = PageImage(*series->plot(), bare);
-    QVERIFY(DarkPixels(withNotes, QRect(24, 100, 1000, 120)) > DarkPixels(without, QRect(24, 100, 1000, 120)));
+    // Three paragraphs more push the rule above the chart down by more than three lines.
+    QVERIFY2(RuleRow(withNotes) > RuleRow(without) + 3 * 15,
+             qPrintable(QStringLiteral("%1, %2").arg(RuleRow(withNotes)).arg(RuleRow(without))));
 
     // A series stopped part way says so on its page.
     series->start(20);
