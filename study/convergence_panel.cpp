@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -42,7 +41,7 @@
 #include "runtime/tab_table.h"
 #include "runtime/table_number.h"
 #include "study/chart_output.h"
-#include "study/label_place.h"
+#include "study/legend_place.h"
 #include "study/plot_palette.h"
 
 namespace zarvel {
@@ -186,7 +185,12 @@ void ConvergencePanel::createPlot() {
     // the program's strays and the marks at the axis' edge lie at small ones.
     // Where it is not, the legend goes to a corner that is, at every layout.
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
-    connect(plot_, &QCustomPlot::afterLayout, this, &ConvergencePanel::placeLegend);
+    legendPlace_ = new LegendPlace(
+        *plot_,
+        {Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom,
+         Qt::AlignRight | Qt::AlignTop},
+        [this] { return drawnForLegend(); }, this);
+    connect(plot_, &QCustomPlot::afterLayout, legendPlace_, &LegendPlace::place);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("convergenceNote"));
     note_->setWordWrap(true);
@@ -458,6 +462,7 @@ void ConvergencePanel::showSeries() {
             markValues << *shownAt;
         }
     }
+    legendPlace_->reset();  // placed anew for these rows
     gapGraph_->setData(programKeys, programValues, true);
     exactGraph_->setData(exactKeys, exactValues, true);
     belowAxisGraph_->setData(belowKeys, belowValues, true);
@@ -488,11 +493,11 @@ void ConvergencePanel::showSeries() {
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void ConvergencePanel::placeLegend() {
+LegendPlace::Drawn ConvergencePanel::drawnForLegend() const {
     // Each graph's line, and a square around each of its points as large as
     // the biggest mark (the rings of 15 px).
     constexpr double Half = 8.0;
-    std::vector<QPolygonF> drawn;
+    LegendPlace::Drawn drawn;
     for (auto* graph : {gapGraph_, exactGraph_, belowAxisGraph_, markedGraph_}) {
         QPolygonF line;
         for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
@@ -501,21 +506,13 @@ void ConvergencePanel::placeLegend() {
                 continue;
             }
             line << at;
-            drawn.push_back(QPolygonF(QRectF(at.x() - Half, at.y() - Half, 2.0 * Half, 2.0 * Half)));
+            drawn.curves.push_back(QPolygonF(QRectF(at.x() - Half, at.y() - Half, 2.0 * Half, 2.0 * Half)));
         }
         if (graph->lineStyle() != QCPGraph::lsNone) {
-            drawn.push_back(line);
+            drawn.curves.push_back(line);
         }
     }
-    constexpr std::array Corners{Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop,
-                                 Qt::AlignLeft | Qt::AlignBottom, Qt::AlignRight | Qt::AlignTop};
-    auto* inset = plot_->axisRect()->insetLayout();
-    const Qt::Alignment corner = FreeCorner(plot_->legend->outerRect().size(), plot_->axisRect()->rect(),
-                                            std::vector<Qt::Alignment>(Corners.begin(), Corners.end()), {}, drawn);
-    if (inset->insetAlignment(0) != corner) {
-        inset->setInsetAlignment(0, corner);
-        inset->updateLayout();
-    }
+    return drawn;
 }
 
 void ConvergencePanel::endSeries(bool complete) {

@@ -104,8 +104,8 @@ QRectF CornerRect(QSizeF size, const QRectF& plot, Qt::Alignment corner) {
     return rect;
 }
 
-Qt::Alignment FreeCorner(QSizeF size, const QRectF& plot, std::span<const Qt::Alignment> corners,
-                         std::span<const QRectF> avoid, std::span<const QPolygonF> curves) {
+LegendCorner FreeCorner(QSizeF size, const QRectF& plot, std::span<const Qt::Alignment> corners,
+                        std::span<const QRectF> avoid, std::span<const QPolygonF> curves) {
     Qt::Alignment best = corners.empty() ? (Qt::AlignRight | Qt::AlignBottom) : corners.front();
     int bestCost = std::numeric_limits<int>::max();
     for (const Qt::Alignment corner : corners) {
@@ -118,14 +118,14 @@ Qt::Alignment FreeCorner(QSizeF size, const QRectF& plot, std::span<const Qt::Al
             cost += CrossesRect(curve, rect) ? 3 : 0;
         }
         if (cost == 0) {
-            return corner;
+            return {corner, true};
         }
         if (cost < bestCost) {
             bestCost = cost;
             best = corner;
         }
     }
-    return best;
+    return {best, false};
 }
 
 }  // namespace zarvel

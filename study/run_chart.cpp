@@ -16,7 +16,6 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/label_place.h"
+#include "study/legend_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
 
@@ -161,6 +161,12 @@ void RunChart::createPlot() {
 
     output_ = new ChartOutput(
         plot_, [this] { return titleBlock(); }, QStringLiteral("zarvel-график"), this);
+    // Bottom right first: a run's speed rises from the bottom left.
+    legendPlace_ = new LegendPlace(
+        *plot_,
+        {Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignTop,
+         Qt::AlignLeft | Qt::AlignBottom},
+        [this] { return drawnForLegend(); }, this);
     connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeLabels);
 }
 
@@ -213,6 +219,7 @@ void RunChart::setPinnedRuns(std::vector<PinnedChartRun> runs) {
     }
     pinnedGraphs_.clear();
     pinned_ = std::move(runs);
+    legendPlace_->reset();
     for (const auto& pin : pinned_) {
         auto* graph = plot_->addGraph();
         graph->setLayer(PinnedLayer);
@@ -297,6 +304,7 @@ void RunChart::applyView() {
     }
     targetLine_->setVisible(row.drawsTarget && run_);
     targetLabel_->setVisible(row.drawsTarget && run_);
+    legendPlace_->reset();
 
     // A build for the run or view before is of no use now; the range reset
     // below starts the one for this.
@@ -495,37 +503,27 @@ QPolygonF RunChart::drawnCurve(const QCPGraph& graph, double from, double to) co
 }
 
 void RunChart::placeLabels() {
-    placeLegend();
+    legendPlace_->place();
     placeFinalLabel();
 }
 
-void RunChart::placeLegend() {
-    const QRectF area = plot_->axisRect()->rect();
+LegendPlace::Drawn RunChart::drawnForLegend() const {
+    LegendPlace::Drawn drawn;
     const auto range = plot_->xAxis->range();
-    std::vector<QPolygonF> curves{drawnCurve(*program_, range.lower, range.upper),
-                                  drawnCurve(*continuous_, range.lower, range.upper)};
+    drawn.curves = {drawnCurve(*program_, range.lower, range.upper),
+                    drawnCurve(*continuous_, range.lower, range.upper)};
     for (const auto* graph : pinnedGraphs_) {
-        curves.push_back(drawnCurve(*graph, range.lower, range.upper));
+        drawn.curves.push_back(drawnCurve(*graph, range.lower, range.upper));
     }
-    std::vector<QRectF> avoid;
     if (targetLabel_->visible()) {
-        avoid.emplace_back(targetLabel_->topLeft->pixelPosition(), targetLabel_->bottomRight->pixelPosition());
+        drawn.avoid.emplace_back(targetLabel_->topLeft->pixelPosition(), targetLabel_->bottomRight->pixelPosition());
     }
     if (finalMark_->visible() && !finalMark_->data()->isEmpty()) {
         const auto mark = finalMark_->data()->at(0);
         const QPointF point(plot_->xAxis->coordToPixel(mark->key), plot_->yAxis->coordToPixel(mark->value));
-        avoid.emplace_back(point.x() - 8.0, point.y() - 8.0, 16.0, 16.0);
+        drawn.avoid.emplace_back(point.x() - 8.0, point.y() - 8.0, 16.0, 16.0);
     }
-    // Bottom right first: a run's speed rises from the bottom left.
-    constexpr std::array Corners{Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop,
-                                 Qt::AlignRight | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom};
-    auto* inset = plot_->axisRect()->insetLayout();
-    const Qt::Alignment corner = FreeCorner(plot_->legend->outerRect().size(), area,
-                                            std::vector<Qt::Alignment>(Corners.begin(), Corners.end()), avoid, curves);
-    if (inset->insetAlignment(0) != corner) {
-        inset->setInsetAlignment(0, corner);
-        inset->updateLayout();
-    }
+    return drawn;
 }
 
 void RunChart::placeFinalLabel() {
@@ -637,7 +635,8 @@ void RunChart::changeEvent(QEvent* event) {
 
 void RunChart::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    scheduleRebuild();  // as many columns as the chart is pixels wide
+    legendPlace_->reset();  // a larger plot may have a free corner again
+    scheduleRebuild();      // as many columns as the chart is pixels wide
 }
 
 bool RunChart::savePng(const QString& fileName) {

@@ -19,6 +19,7 @@
 #include "runtime/chart_title_block.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
+#include "study/legend_place.h"
 #include "study/studied_run.h"
 
 class QComboBox;
@@ -104,9 +105,9 @@ private:
     void showFinalMark();
     // At every layout, so on a page too: the legend, then the final state's label.
     void placeLabels();
-    // The legend in the first corner of the plot where it covers no curve in
-    // view, nor the target's label or the final mark.
-    void placeLegend();
+    // What the legend must not cover: the curves in view, the target's label
+    // and the final mark.
+    LegendPlace::Drawn drawnForLegend() const;
     // The final state's label beside its mark: inside the plot, clear of the
     // target's label and the legend and off the curves' last tenth in view.
     void placeFinalLabel();
@@ -139,6 +140,7 @@ private:
     QCPItemText* finalLabel_;
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;
+    LegendPlace* legendPlace_;
     BackgroundWork work_{this};  // last: its thread stops before the rest goes
 };
 

@@ -166,6 +166,7 @@ private slots:
     void finalMarkIsWholeAtTheEdge();
     void finalLabelKeepsClear_data();
     void finalLabelKeepsClear();
+    void legendsCoverNoData();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergencePageFollowsTheSeries();
@@ -456,7 +457,60 @@ QString LabelClashes(const RunChart& chart) {
     return clashes.join(QStringLiteral(", "));
 }
 
+// The points of every graph in view, and the lines between them looked at
+// every pixel, that lie under the legend.
+QString LegendClashes(const QCustomPlot& plot) {
+    const QRectF legend = plot.legend->outerRect();
+    const QRectF area = plot.axisRect()->rect();
+    for (int i = 0; i < plot.graphCount(); ++i) {
+        const auto* graph = plot.graph(i);
+        if (!graph->visible()) {
+            continue;
+        }
+        std::optional<QPointF> before;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+            const QPointF at(plot.xAxis->coordToPixel(it->key), plot.yAxis->coordToPixel(it->value));
+            const QPointF start = graph->lineStyle() == QCPGraph::lsNone ? at : before.value_or(at);
+            const int steps = std::max(1, static_cast<int>(QLineF(start, at).length()));
+            for (int step = 0; step <= steps; ++step) {
+                const QPointF point = start + (at - start) * step / steps;
+                if (area.contains(point) && legend.contains(point)) {
+                    return QStringLiteral("%1 at %2").arg(graph->name()).arg(it->key);
+                }
+            }
+            before = at;
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+// On a small screen, with pinned runs and with a whole series.
+void ChartPageTest::legendsCoverNoData() {
+    StudyWindow window(EscapeSpeed);
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* chart = window.chart();
+    chart->setPinnedRuns({PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 0},
+                          PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f}), 1}});
+    QTRY_VERIFY(!chart->pinnedGraphs().last()->data()->isEmpty());
+    // Where no corner is free the legend goes under the plot at the next layout.
+    const auto clashesAfterLayout = [](QCustomPlot* plot) {
+        plot->replot();
+        return LegendClashes(*plot);
+    };
+    QTRY_VERIFY2(clashesAfterLayout(chart->plot()).isEmpty(), qPrintable(LegendClashes(*chart->plot())));
+
+    ShowTabOf(window, window.convergencePanel());
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(10);
+    QVERIFY(finished.wait(60000));
+    QTRY_VERIFY2(clashesAfterLayout(series->plot()).isEmpty(), qPrintable(LegendClashes(*series->plot())));
+}
 
 void ChartPageTest::finalLabelKeepsClear() {
     QFETCH(EjectionInput, input);

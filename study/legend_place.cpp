@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/legend_place.h"
+
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include "study/label_place.h"
+
+namespace zarvel {
+
+LegendPlace::LegendPlace(QCustomPlot& plot, std::vector<Qt::Alignment> corners, DrawnSource drawn, QObject* parent)
+    : QObject(parent), plot_(plot), corners_(std::move(corners)), drawn_(std::move(drawn)) {}
+
+void LegendPlace::place() {
+    if (outside_ || !plot_.legend->visible()) {
+        return;
+    }
+    const Drawn drawn = drawn_();
+    const LegendCorner corner = FreeCorner(plot_.legend->outerRect().size(), plot_.axisRect()->rect(), corners_,
+                                           drawn.avoid, drawn.curves);
+    auto* inset = plot_.axisRect()->insetLayout();
+    if (inset->insetAlignment(0) != corner.alignment) {
+        inset->setInsetAlignment(0, corner.alignment);
+        inset->updateLayout();
+    }
+    if (!corner.free && !moving_) {
+        // The plot's layout cannot change while it is being made: the legend
+        // moves under it for the next one.
+        moving_ = true;
+        QTimer::singleShot(0, this, [this] {
+            moving_ = false;
+            moveOutside();
+        });
+    }
+}
+
+void LegendPlace::moveOutside() {
+    if (outside_) {
+        return;
+    }
+    outside_ = true;
+    auto* legend = plot_.legend;
+    plot_.axisRect()->insetLayout()->take(legend);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setWrap(2);
+    plot_.plotLayout()->addElement(plot_.plotLayout()->rowCount(), 0, legend);
+    // As high as its entries, the rest for the plot.
+    plot_.plotLayout()->setRowStretchFactor(plot_.plotLayout()->rowCount() - 1, 0.001);
+    plot_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void LegendPlace::reset() {
+    if (!outside_) {
+        return;
+    }
+    outside_ = false;
+    auto* legend = plot_.legend;
+    plot_.plotLayout()->take(legend);
+    plot_.plotLayout()->simplify();
+    legend->setFillOrder(QCPLayoutGrid::foRowsFirst);
+    legend->setWrap(0);
+    plot_.axisRect()->insetLayout()->addElement(legend,
+                                                corners_.empty() ? Qt::AlignRight | Qt::AlignBottom : corners_.front());
+    plot_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace zarvel
