@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+#include "calc/chart_data.h"
+#include "runtime/chart_note_words.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/messages.h"
@@ -153,6 +155,13 @@ void RunChart::createPlot() {
     targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
     targetLabel_->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
     targetLabel_->setPadding(QMargins(4, 2, 4, 2));
+    massNote_ = new QCPItemText(plot_);
+    massNote_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    massNote_->position->setCoords(0.5, 0.02);
+    massNote_->setPositionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    massNote_->setPadding(QMargins(4, 2, 4, 2));
+    massNote_->setText(ToQString(UnchangingMassNote));
+    massNote_->setVisible(false);
     plot_->addLayer(PinnedLayer, plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
@@ -313,6 +322,14 @@ void RunChart::applyView() {
     buildAgain_ = false;
     updateFullRange();
     namePinned();
+    // A run whose mass never changes has all its states at one ln(M0/M).
+    oneKey_ = std::nullopt;
+    if (run_ && row.scale == ChartScale::LogMassRatio) {
+        if (const auto own = FullKeyRange(run_->run, run_->massIndex, view_); own && !(own->second > own->first)) {
+            oneKey_ = own->first;
+        }
+    }
+    massNote_->setVisible(oneKey_.has_value());
     finalMark_->data()->clear();
     finalLabel_->setVisible(false);
     if (run_) {
@@ -352,7 +369,12 @@ void RunChart::resetRange() {
         plot_->replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    const auto [low, high] = ShownKeyRange(*fullRange_);
+    auto [low, high] = ShownKeyRange(*fullRange_);
+    if (oneKey_ && !(fullRange_->second > fullRange_->first)) {
+        // The one key in the middle, not on the axis at the edge.
+        low = *oneKey_ - 0.5;
+        high = *oneKey_ + 0.5;
+    }
     const QCPRange range(low, high);
     if (plot_->xAxis->range() == range) {
         scheduleRebuild();
@@ -364,7 +386,11 @@ void RunChart::resetRange() {
 void RunChart::onRangeChanged(const QCPRange& range) {
     if (fullRange_) {
         // Keep the view on the run: a pan stops at its ends, a zoom out at its length.
-        const auto [low, high] = ShownKeyRange(*fullRange_);
+        auto [low, high] = ShownKeyRange(*fullRange_);
+        if (oneKey_ && !(fullRange_->second > fullRange_->first)) {
+            low = *oneKey_ - 0.5;
+            high = *oneKey_ + 0.5;
+        }
         QCPRange bounded = range;
         if (bounded.size() > high - low) {
             bounded = QCPRange(low, high);
@@ -443,6 +469,17 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     program_->setLineStyle(stateByState && row.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     program_->setData(shown_.program.keys, shown_.program.values, true);
     continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
+    if (oneKey_) {
+        // Every state at one key: its speeds from the lowest to the highest.
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -lowest;
+        Widen(shown_.program, lowest, highest);
+        program_->setLineStyle(QCPGraph::lsLine);
+        program_->data()->clear();
+        if (std::isfinite(lowest)) {
+            program_->addData({*oneKey_, *oneKey_}, {lowest, highest}, true);
+        }
+    }
 
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -515,8 +552,10 @@ LegendPlace::Drawn RunChart::drawnForLegend() const {
     for (const auto* graph : pinnedGraphs_) {
         drawn.curves.push_back(drawnCurve(*graph, range.lower, range.upper));
     }
-    if (targetLabel_->visible()) {
-        drawn.avoid.emplace_back(targetLabel_->topLeft->pixelPosition(), targetLabel_->bottomRight->pixelPosition());
+    for (const auto* label : {targetLabel_, massNote_}) {
+        if (label->visible()) {
+            drawn.avoid.emplace_back(label->topLeft->pixelPosition(), label->bottomRight->pixelPosition());
+        }
     }
     if (finalMark_->visible() && !finalMark_->data()->isEmpty()) {
         const auto mark = finalMark_->data()->at(0);
@@ -560,6 +599,9 @@ void RunChart::placeFinalLabel() {
     if (plot_->legend->visible()) {
         avoid.emplace_back(plot_->legend->outerRect());
     }
+    if (massNote_->visible()) {
+        avoid.emplace_back(massNote_->topLeft->pixelPosition(), massNote_->bottomRight->pixelPosition());
+    }
     // The last tenth of the curves in view, up to the final state.
     const auto range = plot_->xAxis->range();
     const double from = mark->key - range.size() / 10.0;
@@ -595,6 +637,8 @@ void RunChart::applyPalette() {
     targetLabel_->setBrush(base);
     targetLine_->setPen(QPen(targetColour, 1.5, Qt::DashDotLine));
     targetLabel_->setColor(targetColour);
+    massNote_->setColor(text);
+    massNote_->setBrush(base);
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -75,6 +75,8 @@ public:
     // The final state's label and the target's, as the plot lays them out now.
     const QCPItemText* finalLabel() const { return finalLabel_; }
     const QCPItemText* targetLabel() const { return targetLabel_; }
+    // The note over the view by ln(M0/M) of a run whose mass never changes.
+    const QCPItemText* massNote() const { return massNote_; }
     // What the chart shows now, as it was handed to the plot.
     const ChartSeries& shownData() const { return shown_; }
 
@@ -141,6 +143,10 @@ private:
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;
     LegendPlace* legendPlace_;
+    // The one ln(M0/M) of a run whose mass never changes, in the view by
+    // ln(M0/M): its states are drawn as one vertical segment, under a note.
+    std::optional<double> oneKey_;
+    QCPItemText* massNote_;
     BackgroundWork work_{this};  // last: its thread stops before the rest goes
 };
 

@@ -29,9 +29,11 @@
 
 #include <optional>
 
+#include "runtime/chart_note_words.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/convergence_page_words.h"
+#include "runtime/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
@@ -167,6 +169,7 @@ private slots:
     void finalLabelKeepsClear_data();
     void finalLabelKeepsClear();
     void legendsCoverNoData();
+    void unchangingMassIsOneVerticalSegment();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergencePageFollowsTheSeries();
@@ -510,6 +513,39 @@ void ChartPageTest::legendsCoverNoData() {
     series->start(10);
     QVERIFY(finished.wait(60000));
     QTRY_VERIFY2(clashesAfterLayout(series->plot()).isEmpty(), qPrintable(LegendClashes(*series->plot())));
+}
+
+// Every state of a run whose mass never changes sits at ln(M0/M) = 0: the
+// view by ln(M0/M) draws its speeds there, one vertical segment in the middle
+// of the plot, and says why.
+void ChartPageTest::unchangingMassIsOneVerticalSegment() {
+    const EjectionInput input{30000000.0f, 0.0f, 1.0f, 3000.0f};
+    StudyWindow window(EscapeSpeed);
+    window.resize(1180, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, input));
+    auto* chart = window.chart();
+    chart->setView(ChartView::ByLogMass);
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    auto* plot = chart->plot();
+    QTRY_COMPARE(plot->graph(0)->dataCount(), 2);
+    const auto low = plot->graph(0)->data()->at(0);
+    const auto high = plot->graph(0)->data()->at(1);
+    QCOMPARE(low->key, 0.0);
+    QCOMPARE(high->key, 0.0);
+    QCOMPARE(low->value, 0.0);
+    const auto last = window.run()->run.StateAt(window.run()->run.count());
+    QCOMPARE(high->value, static_cast<double>(last.Speed));
+    QVERIFY(plot->xAxis->range().lower < 0.0 && plot->xAxis->range().upper > 0.0);
+    QVERIFY(chart->massNote()->visible());
+    QCOMPARE(chart->massNote()->text(), ToQString(UnchangingMassNote));
+    // Not in the view by the ejection number, nor for a run whose mass changes.
+    chart->setView(ChartView::ByEjection);
+    QVERIFY(!chart->massNote()->visible());
+    chart->setView(ChartView::ByLogMass);
+    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(!chart->massNote()->visible());
 }
 
 void ChartPageTest::finalLabelKeepsClear() {
