@@ -19,9 +19,11 @@ void LegendPlace::place() {
         return;
     }
     const Drawn drawn = drawn_();
-    const LegendCorner corner = FreeCorner(plot_.legend->outerRect().size(), plot_.axisRect()->rect(), corners_,
-                                           drawn.avoid, drawn.curves);
+    // The inset layout's own rectangle, within the axis rect's margins: the
+    // legend goes into its corners.
     auto* inset = plot_.axisRect()->insetLayout();
+    const LegendCorner corner = FreeCorner(plot_.legend->outerRect().size(), inset->rect(), corners_, drawn.avoid,
+                                           drawn.curves);
     if (inset->insetAlignment(0) != corner.alignment) {
         inset->setInsetAlignment(0, corner.alignment);
         inset->updateLayout();
@@ -44,8 +46,9 @@ void LegendPlace::moveOutside() {
     outside_ = true;
     auto* legend = plot_.legend;
     plot_.axisRect()->insetLayout()->take(legend);
-    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    // The wrap first: the new order lays the entries out anew by it.
     legend->setWrap(2);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     plot_.plotLayout()->addElement(plot_.plotLayout()->rowCount(), 0, legend);
     // As high as its entries, the rest for the plot.
     plot_.plotLayout()->setRowStretchFactor(plot_.plotLayout()->rowCount() - 1, 0.001);
@@ -60,8 +63,8 @@ void LegendPlace::reset() {
     auto* legend = plot_.legend;
     plot_.plotLayout()->take(legend);
     plot_.plotLayout()->simplify();
-    legend->setFillOrder(QCPLayoutGrid::foRowsFirst);
     legend->setWrap(0);
+    legend->setFillOrder(QCPLayoutGrid::foRowsFirst);
     plot_.axisRect()->insetLayout()->addElement(legend,
                                                 corners_.empty() ? Qt::AlignRight | Qt::AlignBottom : corners_.front());
     plot_.replot(QCustomPlot::rpQueuedReplot);

@@ -168,6 +168,7 @@ private slots:
     void finalMarkIsWholeAtTheEdge();
     void finalLabelKeepsClear_data();
     void finalLabelKeepsClear();
+    void legendsCoverNoData_data();
     void legendsCoverNoData();
     void unchangingMassIsOneVerticalSegment();
     void keysGoToTheChartOnShow();
@@ -490,15 +491,27 @@ QString LegendClashes(const QCustomPlot& plot) {
 }  // namespace
 
 // On a small screen, with pinned runs and with a whole series.
+void ChartPageTest::legendsCoverNoData_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<EjectionInput>("shown");
+    QTest::addColumn<EjectionInput>("pinned");
+    // The pinned runs as the documentation's picture has them, and the other way round.
+    QTest::newRow("800 × 600") << QSize(800, 600) << Textbook << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f};
+    QTest::newRow("1180 × 760") << QSize(1180, 760) << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f} << Textbook;
+}
+
 void ChartPageTest::legendsCoverNoData() {
+    QFETCH(QSize, size);
+    QFETCH(EjectionInput, shown);
+    QFETCH(EjectionInput, pinned);
     StudyWindow window(EscapeSpeed);
-    window.resize(800, 600);
+    window.resize(size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(ShowAndWait(window, shown));
     auto* chart = window.chart();
-    chart->setPinnedRuns({PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 0},
-                          PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f}), 1}});
+    chart->setPinnedRuns({PinnedChartRun{Study(pinned), 0},
+                          PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
     QTRY_VERIFY(!chart->pinnedGraphs().last()->data()->isEmpty());
     // Where no corner is free the legend goes under the plot at the next layout.
     const auto clashesAfterLayout = [](QCustomPlot* plot) {
