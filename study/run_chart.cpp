@@ -581,7 +581,7 @@ void RunChart::placeFinalLabel() {
     }
     // The label's size as it draws itself: its text and its padding.
     const QRectF text = QFontMetricsF(finalLabel_->font())
-                            .boundingRect(QRectF(), Qt::TextDontClip | finalLabel_->textAlignment(),
+                            .boundingRect(QRectF(), static_cast<int>(Qt::TextDontClip | finalLabel_->textAlignment()),
                                           finalLabel_->text());
     const QMargins padding = finalLabel_->padding();
     const QSizeF size(text.width() + padding.left() + padding.right(),
