@@ -26,7 +26,10 @@ void LegendPlace::place() {
                                            drawn.curves);
     if (inset->insetAlignment(0) != corner.alignment) {
         inset->setInsetAlignment(0, corner.alignment);
+        // The inset layout moves the legend's frame only: its entries are
+        // laid out again in it.
         inset->updateLayout();
+        plot_.legend->update(QCPLayoutElement::upLayout);
     }
     if (!corner.free && !moving_) {
         // The plot's layout cannot change while it is being made: the legend

@@ -466,6 +466,12 @@ QString LabelClashes(const RunChart& chart) {
 QString LegendClashes(const QCustomPlot& plot) {
     const QRectF legend = plot.legend->outerRect();
     const QRectF area = plot.axisRect()->rect();
+    // Its entries are inside its frame, wherever the frame went.
+    for (int i = 0; i < plot.legend->elementCount(); ++i) {
+        if (const auto* entry = plot.legend->elementAt(i); entry && !legend.contains(entry->outerRect())) {
+            return QStringLiteral("entry %1 outside the legend's frame").arg(i);
+        }
+    }
     for (int i = 0; i < plot.graphCount(); ++i) {
         const auto* graph = plot.graph(i);
         if (!graph->visible()) {
@@ -498,6 +504,9 @@ void ChartPageTest::legendsCoverNoData_data() {
     // The pinned runs as the documentation's picture has them, and the other way round.
     QTest::newRow("800 × 600") << QSize(800, 600) << Textbook << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f};
     QTest::newRow("1180 × 760") << QSize(1180, 760) << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f} << Textbook;
+    // A speed that falls from the top left: the legend leaves the bottom right.
+    QTest::newRow("falling speed, no pins")
+        << QSize(1180, 760) << EjectionInput{1000.0f, 0.0f, 1.0f, -3000.0f} << EjectionInput{};
 }
 
 void ChartPageTest::legendsCoverNoData() {
@@ -505,20 +514,36 @@ void ChartPageTest::legendsCoverNoData() {
     QFETCH(EjectionInput, shown);
     QFETCH(EjectionInput, pinned);
     StudyWindow window(EscapeSpeed);
+    auto* chart = window.chart();
+    // At every layout, as it is drawn: a legend moved to another corner
+    // takes its entries along at once.
+    QString strayEntry;
+    connect(chart->plot(), &QCustomPlot::afterLayout, chart, [&] {
+        const QRectF frame = chart->plot()->legend->outerRect();
+        for (int i = 0; i < chart->plot()->legend->elementCount(); ++i) {
+            const auto* entry = chart->plot()->legend->elementAt(i);
+            if (entry && !frame.contains(entry->outerRect()) && strayEntry.isEmpty()) {
+                strayEntry = QStringLiteral("entry %1 outside the legend's frame").arg(i);
+            }
+        }
+    });
     window.resize(size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(ShowAndWait(window, shown));
-    auto* chart = window.chart();
-    chart->setPinnedRuns({PinnedChartRun{Study(pinned), 0},
-                          PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
-    QTRY_VERIFY(!chart->pinnedGraphs().last()->data()->isEmpty());
+    if (pinned.ShipMass > 0.0f) {
+        chart->setPinnedRuns({PinnedChartRun{Study(pinned), 0},
+                              PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
+        QTRY_VERIFY(!chart->pinnedGraphs().last()->data()->isEmpty());
+    }
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
     // Where no corner is free the legend goes under the plot at the next layout.
     const auto clashesAfterLayout = [](QCustomPlot* plot) {
         plot->replot();
         return LegendClashes(*plot);
     };
     QTRY_VERIFY2(clashesAfterLayout(chart->plot()).isEmpty(), qPrintable(LegendClashes(*chart->plot())));
+    QVERIFY2(strayEntry.isEmpty(), qPrintable(strayEntry));
 
     ShowTabOf(window, window.convergencePanel());
     auto* series = window.convergencePanel();
