@@ -42,6 +42,7 @@
 #include "runtime/study_words.h"
 #include "study/chart_output.h"
 #include "study/csv_style_choice.h"
+#include "study/legend_place.h"
 #include "study/plot_palette.h"
 #include "study/reading_ticks.h"
 
@@ -163,9 +164,16 @@ void ConvergencePanel::createPlot() {
     markedGraph_->setName(ToQString(PrecisionLegend));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
     plot_->legend->setVisible(true);
-    // Bottom right stays clear: large portions have large gaps, and the
-    // program's strays and the marks at the axis' edge lie at small ones.
+    // Bottom right is most often clear: large portions have large gaps, and
+    // the program's strays and the marks at the axis' edge lie at small ones.
+    // Where it is not, the legend goes to a corner that is, at every layout.
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
+    legendPlace_ = new LegendPlace(
+        *plot_,
+        {Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom,
+         Qt::AlignRight | Qt::AlignTop},
+        [this] { return drawnForLegend(); }, this);
+    connect(plot_, &QCustomPlot::afterLayout, legendPlace_, &LegendPlace::place);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("convergenceNote"));
     note_->setWordWrap(true);
@@ -182,7 +190,8 @@ void ConvergencePanel::createOutput() {
     saveButton_->setObjectName(QStringLiteral("convergenceSave"));
     printButton_ = new QPushButton(output_->printAction()->text(), this);
     printButton_->setObjectName(QStringLiteral("convergencePrint"));
-    previewButton_ = new QPushButton(output_->previewAction()->text(), this);
+    // The chart tab's shorter caption: the action's own is cut at 800 × 600.
+    previewButton_ = new QPushButton(QStringLiteral("Просмотр печати…"), this);
     previewButton_->setObjectName(QStringLiteral("convergencePreview"));
     connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
     connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);
@@ -376,7 +385,13 @@ void ConvergencePanel::showSeries() {
             }
         }
     }
-    const QCPRange valueRange = logarithmic ? LogRange(values, 6.0, 3.0) : LinearRange(values);
+    // The range follows the gaps drawn; room below them only where a gap the
+    // logarithmic axis cannot hold is marked at its edge.
+    const bool marksBelow = logarithmic && std::any_of(rows_.begin(), rows_.end(), [](const ConvergenceRow& row) {
+                                return row.Portion > 0.0f && row.Gap.Value && std::isfinite(*row.Gap.Value) &&
+                                       !(*row.Gap.Value > 0.0);
+                            });
+    const QCPRange valueRange = logarithmic ? LogRange(values, marksBelow ? 6.0 : 1.5, 1.5) : LinearRange(values);
     // Below every drawn gap and above the axis' edge, where a gap the
     // logarithmic axis cannot hold is marked.
     const double edge = logarithmic ? valueRange.lower * 2.0 : 0.0;
@@ -414,6 +429,7 @@ void ConvergencePanel::showSeries() {
             markValues << *shownAt;
         }
     }
+    legendPlace_->reset();  // placed anew for these rows
     gapGraph_->setData(programKeys, programValues, true);
     exactGraph_->setData(exactKeys, exactValues, true);
     belowAxisGraph_->setData(belowKeys, belowValues, true);
@@ -442,6 +458,28 @@ void ConvergencePanel::showSeries() {
     note_->setText(ToQString(ConvergenceChartNote(rows_, logarithmic)));
     note_->setVisible(!note_->text().isEmpty());
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+LegendPlace::Drawn ConvergencePanel::drawnForLegend() const {
+    // Each graph's line, and a square around each of its points as large as
+    // the biggest mark (the rings of 15 px).
+    constexpr double Half = 8.0;
+    LegendPlace::Drawn drawn;
+    for (auto* graph : {gapGraph_, exactGraph_, belowAxisGraph_, markedGraph_}) {
+        QPolygonF line;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+            const QPointF at(plot_->xAxis->coordToPixel(it->key), plot_->yAxis->coordToPixel(it->value));
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
+                continue;
+            }
+            line << at;
+            drawn.curves.push_back(QPolygonF(QRectF(at.x() - Half, at.y() - Half, 2.0 * Half, 2.0 * Half)));
+        }
+        if (graph->lineStyle() != QCPGraph::lsNone) {
+            drawn.curves.push_back(line);
+        }
+    }
+    return drawn;
 }
 
 void ConvergencePanel::endSeries(bool complete) {

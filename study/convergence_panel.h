@@ -16,6 +16,7 @@
 #include "runtime/chart_title_block.h"
 #include "runtime/front_end_rules.h"
 #include "study/background_work.h"
+#include "study/legend_place.h"
 #include "study/studied_run.h"
 
 class QCPGraph;
@@ -96,6 +97,8 @@ private:
     void showSeries();
     void applyPalette();
     void updateButtons();
+    // What the legend must not cover: every point and line of the series.
+    LegendPlace::Drawn drawnForLegend() const;
 
     StudiedRunPointer run_;
     std::vector<ConvergenceRow> rows_;
@@ -120,6 +123,7 @@ private:
     QCPGraph* exactGraph_;
     QCPGraph* belowAxisGraph_;
     QCPGraph* markedGraph_;
+    LegendPlace* legendPlace_;
     QLabel* note_;               // the gaps the chart cannot draw where they belong
     QLabel* verdict_;            // the one sentence on the series, once it is complete
     BackgroundWork work_{this};  // last: its threads stop before the rest goes

@@ -97,4 +97,35 @@ QRectF PlaceLabel(QSizeF size, QPointF point, double gap, const QRectF& plot, st
     return best;
 }
 
+QRectF CornerRect(QSizeF size, const QRectF& plot, Qt::Alignment corner) {
+    QRectF rect(plot.topLeft(), size);
+    if (corner & Qt::AlignRight) rect.moveRight(plot.right());
+    if (corner & Qt::AlignBottom) rect.moveBottom(plot.bottom());
+    return rect;
+}
+
+LegendCorner FreeCorner(QSizeF size, const QRectF& plot, std::span<const Qt::Alignment> corners,
+                        std::span<const QRectF> avoid, std::span<const QPolygonF> curves) {
+    Qt::Alignment best = corners.empty() ? (Qt::AlignRight | Qt::AlignBottom) : corners.front();
+    int bestCost = std::numeric_limits<int>::max();
+    for (const Qt::Alignment corner : corners) {
+        const QRectF rect = CornerRect(size, plot, corner);
+        int cost = 0;
+        for (const QRectF& other : avoid) {
+            cost += rect.intersects(other) ? 10 : 0;
+        }
+        for (const QPolygonF& curve : curves) {
+            cost += CrossesRect(curve, rect) ? 3 : 0;
+        }
+        if (cost == 0) {
+            return {corner, true};
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = corner;
+        }
+    }
+    return {best, false};
+}
+
 }  // namespace zarvel

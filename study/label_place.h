@@ -27,4 +27,20 @@ bool CrossesRect(const QPolygonF& curve, const QRectF& rect);
 QRectF PlaceLabel(QSizeF size, QPointF point, double gap, const QRectF& plot, std::span<const QRectF> avoid,
                   std::span<const QPolygonF> curves);
 
+// A corner of a plot, and whether it is free.
+struct LegendCorner {
+    Qt::Alignment alignment;
+    bool free;
+};
+
+// The corner of `plot` for a legend of `size`: the first of `corners` (each
+// an alignment, such as Qt::AlignRight | Qt::AlignBottom) where it meets
+// neither a rectangle of `avoid` nor a curve of `curves`; where every corner
+// does, the one that meets the fewest, a label counting more than a curve.
+LegendCorner FreeCorner(QSizeF size, const QRectF& plot, std::span<const Qt::Alignment> corners,
+                        std::span<const QRectF> avoid, std::span<const QPolygonF> curves);
+
+// The rectangle of `size` in the corner `corner` of `plot`.
+QRectF CornerRect(QSizeF size, const QRectF& plot, Qt::Alignment corner);
+
 }  // namespace zarvel

@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+#include "calc/chart_data.h"
+#include "runtime/chart_note_words.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/pinned_run_words.h"
@@ -28,6 +30,7 @@
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/label_place.h"
+#include "study/legend_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
 
@@ -142,7 +145,7 @@ void RunChart::createPlot() {
     finalMark_->setLineStyle(QCPGraph::lsNone);
     finalMark_->removeFromLegend();
     finalLabel_ = new QCPItemText(plot_);
-    // Placed anew at every layout, on screen and on a page (placeFinalLabel).
+    // Placed anew at every layout, on screen and on a page (placeLabels).
     finalLabel_->position->setType(QCPItemPosition::ptAbsolute);
     finalLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     finalLabel_->setPadding(QMargins(4, 2, 4, 2));
@@ -151,6 +154,13 @@ void RunChart::createPlot() {
     targetLabel_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
     targetLabel_->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
     targetLabel_->setPadding(QMargins(4, 2, 4, 2));
+    massNote_ = new QCPItemText(plot_);
+    massNote_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    massNote_->position->setCoords(0.5, 0.02);
+    massNote_->setPositionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    massNote_->setPadding(QMargins(4, 2, 4, 2));
+    massNote_->setText(ToQString(UnchangingMassNote));
+    massNote_->setVisible(false);
     plot_->addLayer(PinnedLayer, plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
@@ -159,7 +169,13 @@ void RunChart::createPlot() {
 
     output_ = new ChartOutput(
         plot_, [this] { return titleBlock(); }, ToQString(ChartFileName), this);
-    connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeFinalLabel);
+    // Bottom right first: a run's speed rises from the bottom left.
+    legendPlace_ = new LegendPlace(
+        *plot_,
+        {Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignTop,
+         Qt::AlignLeft | Qt::AlignBottom},
+        [this] { return drawnForLegend(); }, this);
+    connect(plot_, &QCustomPlot::afterLayout, this, &RunChart::placeLabels);
 }
 
 void RunChart::createLayout() {
@@ -211,6 +227,7 @@ void RunChart::setPinnedRuns(std::vector<PinnedChartRun> runs) {
     }
     pinnedGraphs_.clear();
     pinned_ = std::move(runs);
+    legendPlace_->reset();
     for (const auto& pin : pinned_) {
         auto* graph = plot_->addGraph();
         graph->setLayer(PinnedLayer);
@@ -295,6 +312,7 @@ void RunChart::applyView() {
     }
     targetLine_->setVisible(row.drawsTarget && run_);
     targetLabel_->setVisible(row.drawsTarget && run_);
+    legendPlace_->reset();
 
     // A build for the run or view before is of no use now; the range reset
     // below starts the one for this.
@@ -303,6 +321,14 @@ void RunChart::applyView() {
     buildAgain_ = false;
     updateFullRange();
     namePinned();
+    // A run whose mass never changes has all its states at one ln(M0/M).
+    oneKey_ = std::nullopt;
+    if (run_ && row.scale == ChartScale::LogMassRatio) {
+        if (const auto own = FullKeyRange(run_->run, run_->massIndex, view_); own && !(own->second > own->first)) {
+            oneKey_ = own->first;
+        }
+    }
+    massNote_->setVisible(oneKey_.has_value());
     finalMark_->data()->clear();
     finalLabel_->setVisible(false);
     if (run_) {
@@ -342,7 +368,12 @@ void RunChart::resetRange() {
         plot_->replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    const auto [low, high] = ShownKeyRange(*fullRange_);
+    auto [low, high] = ShownKeyRange(*fullRange_);
+    if (oneKey_ && !(fullRange_->second > fullRange_->first)) {
+        // The one key in the middle, not on the axis at the edge.
+        low = *oneKey_ - 0.5;
+        high = *oneKey_ + 0.5;
+    }
     const QCPRange range(low, high);
     if (plot_->xAxis->range() == range) {
         scheduleRebuild();
@@ -354,7 +385,11 @@ void RunChart::resetRange() {
 void RunChart::onRangeChanged(const QCPRange& range) {
     if (fullRange_) {
         // Keep the view on the run: a pan stops at its ends, a zoom out at its length.
-        const auto [low, high] = ShownKeyRange(*fullRange_);
+        auto [low, high] = ShownKeyRange(*fullRange_);
+        if (oneKey_ && !(fullRange_->second > fullRange_->first)) {
+            low = *oneKey_ - 0.5;
+            high = *oneKey_ + 0.5;
+        }
         QCPRange bounded = range;
         if (bounded.size() > high - low) {
             bounded = QCPRange(low, high);
@@ -433,6 +468,17 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     program_->setLineStyle(stateByState && row.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     program_->setData(shown_.program.keys, shown_.program.values, true);
     continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
+    if (oneKey_) {
+        // Every state at one key: its speeds from the lowest to the highest.
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -lowest;
+        Widen(shown_.program, lowest, highest);
+        program_->setLineStyle(QCPGraph::lsLine);
+        program_->data()->clear();
+        if (std::isfinite(lowest)) {
+            program_->addData({*oneKey_, *oneKey_}, {lowest, highest}, true);
+        }
+    }
 
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -462,10 +508,8 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
         plot_->yAxis->setRange(low - margin, high + margin);
     }
-    // The legend keeps clear of the final state's mark and its label.
-    const bool markLow = !finalMark_->data()->isEmpty() &&
-                         finalMark_->data()->at(0)->value < plot_->yAxis->range().center();
-    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | (markLow ? Qt::AlignTop : Qt::AlignBottom));
+    // The legend and the final state's label find their places as the plot
+    // is laid out (placeLabels).
     showFinalMark();
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -477,7 +521,7 @@ void RunChart::showFinalMark() {
     finalMark_->setVisible(inView);
 }
 
-QPolygonF RunChart::curveEnd(const QCPGraph& graph, double from, double to) const {
+QPolygonF RunChart::drawnCurve(const QCPGraph& graph, double from, double to) const {
     QPolygonF curve;
     if (!graph.visible()) {
         return curve;
@@ -494,10 +538,33 @@ QPolygonF RunChart::curveEnd(const QCPGraph& graph, double from, double to) cons
     return curve;
 }
 
-void RunChart::placeFinalLabel() {
-    if (!finalLabel_->visible() && finalMark_->data()->isEmpty()) {
-        return;
+void RunChart::placeLabels() {
+    legendPlace_->place();
+    placeFinalLabel();
+}
+
+LegendPlace::Drawn RunChart::drawnForLegend() const {
+    LegendPlace::Drawn drawn;
+    const auto range = plot_->xAxis->range();
+    drawn.curves = {drawnCurve(*program_, range.lower, range.upper),
+                    drawnCurve(*continuous_, range.lower, range.upper)};
+    for (const auto* graph : pinnedGraphs_) {
+        drawn.curves.push_back(drawnCurve(*graph, range.lower, range.upper));
     }
+    for (const auto* label : {targetLabel_, massNote_}) {
+        if (label->visible()) {
+            drawn.avoid.emplace_back(label->topLeft->pixelPosition(), label->bottomRight->pixelPosition());
+        }
+    }
+    if (finalMark_->visible() && !finalMark_->data()->isEmpty()) {
+        const auto mark = finalMark_->data()->at(0);
+        const QPointF point(plot_->xAxis->coordToPixel(mark->key), plot_->yAxis->coordToPixel(mark->value));
+        drawn.avoid.emplace_back(point.x() - 8.0, point.y() - 8.0, 16.0, 16.0);
+    }
+    return drawn;
+}
+
+void RunChart::placeFinalLabel() {
     const QRectF area = plot_->axisRect()->rect();
     if (finalMark_->data()->isEmpty() || area.isEmpty()) {
         finalLabel_->setVisible(false);
@@ -513,7 +580,7 @@ void RunChart::placeFinalLabel() {
     }
     // The label's size as it draws itself: its text and its padding.
     const QRectF text = QFontMetricsF(finalLabel_->font())
-                            .boundingRect(QRectF(), Qt::TextDontClip | finalLabel_->textAlignment(),
+                            .boundingRect(QRectF(), static_cast<int>(Qt::TextDontClip | finalLabel_->textAlignment()),
                                           finalLabel_->text());
     const QMargins padding = finalLabel_->padding();
     const QSizeF size(text.width() + padding.left() + padding.right(),
@@ -531,10 +598,14 @@ void RunChart::placeFinalLabel() {
     if (plot_->legend->visible()) {
         avoid.emplace_back(plot_->legend->outerRect());
     }
+    if (massNote_->visible()) {
+        avoid.emplace_back(massNote_->topLeft->pixelPosition(), massNote_->bottomRight->pixelPosition());
+    }
     // The last tenth of the curves in view, up to the final state.
     const auto range = plot_->xAxis->range();
     const double from = mark->key - range.size() / 10.0;
-    const std::vector<QPolygonF> curves{curveEnd(*program_, from, mark->key), curveEnd(*continuous_, from, mark->key)};
+    const std::vector<QPolygonF> curves{drawnCurve(*program_, from, mark->key),
+                                        drawnCurve(*continuous_, from, mark->key)};
     constexpr double Gap = 8.0;  // clear of the final mark's disc
     const QRectF place = PlaceLabel(size, point, Gap, area, avoid, curves);
     finalLabel_->position->setCoords(place.topLeft());
@@ -565,6 +636,8 @@ void RunChart::applyPalette() {
     targetLabel_->setBrush(base);
     targetLine_->setPen(QPen(targetColour, 1.5, Qt::DashDotLine));
     targetLabel_->setColor(targetColour);
+    massNote_->setColor(text);
+    massNote_->setBrush(base);
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -605,7 +678,8 @@ void RunChart::changeEvent(QEvent* event) {
 
 void RunChart::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    scheduleRebuild();  // as many columns as the chart is pixels wide
+    legendPlace_->reset();  // a larger plot may have a free corner again
+    scheduleRebuild();      // as many columns as the chart is pixels wide
 }
 
 bool RunChart::savePng(const QString& fileName) {

@@ -19,6 +19,7 @@
 #include "runtime/chart_title_block.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
+#include "study/legend_place.h"
 #include "study/studied_run.h"
 
 class QComboBox;
@@ -74,6 +75,8 @@ public:
     // The final state's label and the target's, as the plot lays them out now.
     const QCPItemText* finalLabel() const { return finalLabel_; }
     const QCPItemText* targetLabel() const { return targetLabel_; }
+    // The note over the view by ln(M0/M) of a run whose mass never changes.
+    const QCPItemText* massNote() const { return massNote_; }
     // What the chart shows now, as it was handed to the plot.
     const ChartSeries& shownData() const { return shown_; }
 
@@ -102,12 +105,16 @@ private:
     // The final state's mark is drawn beyond the plot's edge, so that it is
     // whole at the end of the run, and only while its key is in view.
     void showFinalMark();
+    // At every layout, so on a page too: the legend, then the final state's label.
+    void placeLabels();
+    // What the legend must not cover: the curves in view, the target's label
+    // and the final mark.
+    LegendPlace::Drawn drawnForLegend() const;
     // The final state's label beside its mark: inside the plot, clear of the
-    // target's label and the legend and off the curves' last tenth in view;
-    // at every layout, so on a page too.
+    // target's label and the legend and off the curves' last tenth in view.
     void placeFinalLabel();
     // `graph` between the keys `from` and `to`, in the plot's pixels as drawn.
-    QPolygonF curveEnd(const QCPGraph& graph, double from, double to) const;
+    QPolygonF drawnCurve(const QCPGraph& graph, double from, double to) const;
 
     StudiedRunPointer run_;
     ChartView view_ = ChartView::ByEjection;
@@ -135,6 +142,11 @@ private:
     QCPItemText* finalLabel_;
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;
+    LegendPlace* legendPlace_;
+    // The one ln(M0/M) of a run whose mass never changes, in the view by
+    // ln(M0/M): its states are drawn as one vertical segment, under a note.
+    std::optional<double> oneKey_;
+    QCPItemText* massNote_;
     BackgroundWork work_{this};  // last: its thread stops before the rest goes
 };
 

@@ -35,6 +35,7 @@
 #include "runtime/table_number.h"
 #include "runtime/table_words.h"
 #include "study/csv_style_choice.h"
+#include "study/folding_row.h"
 
 namespace zarvel {
 namespace {
@@ -107,6 +108,13 @@ QLayout* TablePanel::createNavigation() {
     goCaption->setBuddy(goTo_);
     goButton_ = new QPushButton(ToQString(GoToCommand), this);
     goButton_->setObjectName(QStringLiteral("tableGoButton"));
+    // A refused number is explained right under the field, where the eyes are.
+    goRefusal_ = new QLabel(this);
+    goRefusal_->setObjectName(QStringLiteral("tableGoRefusal"));
+    goRefusal_->setTextFormat(Qt::PlainText);
+    goRefusal_->setWordWrap(true);
+    goRefusal_->setVisible(false);
+    connect(goTo_, &QLineEdit::textEdited, goRefusal_, [this] { showGoRefusal({}); });
 
     auto* navigation = new QHBoxLayout;
     navigation->addWidget(pageCaption);
@@ -148,15 +156,22 @@ QLayout* TablePanel::createExportControls() {
     progress_->setValue(0);
     progress_->setTextVisible(false);
 
+    // What to export, then the export itself: on two lines where one is too narrow.
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(styleCaption);
+    choices->addWidget(style_);
+    choices->addWidget(everyCaption);
+    choices->addWidget(every_);
     auto* exporting = new QHBoxLayout;
-    exporting->addWidget(styleCaption);
-    exporting->addWidget(style_);
-    exporting->addWidget(everyCaption);
-    exporting->addWidget(every_);
     exporting->addWidget(exportButton_);
     exporting->addWidget(cancelButton_);
     exporting->addWidget(progress_, 1);
-    return exporting;
+    auto* row = new FoldingRow(choices, exporting, this);
+    row->setObjectName(QStringLiteral("csvExportRow"));
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(row);
+    return layout;
 }
 
 void TablePanel::createStatus() {
@@ -171,6 +186,7 @@ void TablePanel::createStatus() {
 void TablePanel::createLayout(QLayout* navigation, QLayout* exporting) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(navigation);
+    layout->addWidget(goRefusal_);
     layout->addWidget(view_, 1);
     layout->addLayout(exporting);
     layout->addWidget(status_);
@@ -198,6 +214,9 @@ void TablePanel::connectControls() {
 
 void TablePanel::setRun(StudiedRunPointer run) {
     model_->setRun(std::move(run));
+    // A number typed for the last run means nothing for this one.
+    goTo_->clear();
+    showGoRefusal({});
     clearReport();
     updatePageControls();
 }
@@ -249,10 +268,17 @@ void TablePanel::goToTypedState() {
     if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
         status_->setText(QStringLiteral("«Перейти к выбросу n»: %1 — не номер выброса; введите целое число от 0 до %2.")
                              .arg(ToQString(Quoted(text.toStdString())), ToQString(GroupedCount(last))));
+        showGoRefusal(status_->text());
         goTo_->setFocus();
         return;
     }
+    showGoRefusal({});
     view_->setFocus();
+}
+
+void TablePanel::showGoRefusal(const QString& refusal) {
+    goRefusal_->setText(refusal);
+    goRefusal_->setVisible(!refusal.isEmpty());
 }
 
 CsvStyle TablePanel::chosenStyle() const { return style_->currentIndex() == 1 ? CsvSemicolon : CsvComma; }

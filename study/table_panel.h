@@ -73,6 +73,8 @@ private:
     void connectControls();
 
     void goToTypedState();
+    // The refusal of a typed number under the field; none hides it.
+    void showGoRefusal(const QString& refusal);
     void exportWithDialog();
     void onExportFinished(CsvExport::Result result, const QString& error);
     void updatePageControls();
@@ -82,6 +84,7 @@ private:
     QSpinBox* page_;
     QLabel* pageTotal_;
     QLineEdit* goTo_;
+    QLabel* goRefusal_;
     QPushButton* goButton_;
     QComboBox* style_;
     QSpinBox* every_;

@@ -33,6 +33,7 @@
 
 #include <optional>
 
+#include "runtime/chart_note_words.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/convergence_page_words.h"
@@ -112,6 +113,21 @@ QImage PageImage(QCustomPlot& plot, const ChartTitleBlock& title) {
     return image;
 }
 
+// The row of the grey rule between the title block and the chart: the first
+// whose middle half is grey throughout.
+int RuleRow(const QImage& page) {
+    for (int y = 0; y < page.height(); ++y) {
+        bool grey = true;
+        for (int x = page.width() / 4; x < page.width() * 3 / 4 && grey; ++x) {
+            grey = (page.pixel(x, y) & 0xffffff) == 0x808080u;
+        }
+        if (grey) {
+            return y;
+        }
+    }
+    return -1;
+}
+
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -157,6 +173,9 @@ private slots:
     void finalMarkIsWholeAtTheEdge();
     void finalLabelKeepsClear_data();
     void finalLabelKeepsClear();
+    void legendsCoverNoData_data();
+    void legendsCoverNoData();
+    void unchangingMassIsOneVerticalSegment();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergencePageFollowsTheSeries();
@@ -449,7 +468,130 @@ QString LabelClashes(const RunChart& chart) {
     return clashes.join(QStringLiteral(", "));
 }
 
+// The points of every graph in view, and the lines between them looked at
+// every pixel, that lie under the legend.
+QString LegendClashes(const QCustomPlot& plot) {
+    const QRectF legend = plot.legend->outerRect();
+    const QRectF area = plot.axisRect()->rect();
+    // Its entries are inside its frame, wherever the frame went.
+    for (int i = 0; i < plot.legend->elementCount(); ++i) {
+        if (const auto* entry = plot.legend->elementAt(i); entry && !legend.contains(entry->outerRect())) {
+            return QStringLiteral("entry %1 outside the legend's frame").arg(i);
+        }
+    }
+    for (int i = 0; i < plot.graphCount(); ++i) {
+        const auto* graph = plot.graph(i);
+        if (!graph->visible()) {
+            continue;
+        }
+        std::optional<QPointF> before;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+            const QPointF at(plot.xAxis->coordToPixel(it->key), plot.yAxis->coordToPixel(it->value));
+            const QPointF start = graph->lineStyle() == QCPGraph::lsNone ? at : before.value_or(at);
+            const int steps = std::max(1, static_cast<int>(QLineF(start, at).length()));
+            for (int step = 0; step <= steps; ++step) {
+                const QPointF point = start + (at - start) * step / steps;
+                if (area.contains(point) && legend.contains(point)) {
+                    return QStringLiteral("%1 at %2").arg(graph->name()).arg(it->key);
+                }
+            }
+            before = at;
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+// On a small screen, with pinned runs and with a whole series.
+void ChartPageTest::legendsCoverNoData_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<EjectionInput>("shown");
+    QTest::addColumn<EjectionInput>("pinned");
+    // The pinned runs as the documentation's picture has them, and the other way round.
+    QTest::newRow("800 × 600") << QSize(800, 600) << Textbook << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f};
+    QTest::newRow("1180 × 760") << QSize(1180, 760) << EjectionInput{1000.0f, 0.0f, 1.0f, 2000.0f} << Textbook;
+    // A speed that falls from the top left: the legend leaves the bottom right.
+    QTest::newRow("falling speed, no pins")
+        << QSize(1180, 760) << EjectionInput{1000.0f, 0.0f, 1.0f, -3000.0f} << EjectionInput{};
+}
+
+void ChartPageTest::legendsCoverNoData() {
+    QFETCH(QSize, size);
+    QFETCH(EjectionInput, shown);
+    QFETCH(EjectionInput, pinned);
+    StudyWindow window(EscapeSpeed);
+    auto* chart = window.chart();
+    // At every layout, as it is drawn: a legend moved to another corner
+    // takes its entries along at once.
+    QString strayEntry;
+    connect(chart->plot(), &QCustomPlot::afterLayout, chart, [&] {
+        const QRectF frame = chart->plot()->legend->outerRect();
+        for (int i = 0; i < chart->plot()->legend->elementCount(); ++i) {
+            const auto* entry = chart->plot()->legend->elementAt(i);
+            if (entry && !frame.contains(entry->outerRect()) && strayEntry.isEmpty()) {
+                strayEntry = QStringLiteral("entry %1 outside the legend's frame").arg(i);
+            }
+        }
+    });
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, shown));
+    if (pinned.ShipMass > 0.0f) {
+        chart->setPinnedRuns({PinnedChartRun{Study(pinned), 0},
+                              PinnedChartRun{Study(EjectionInput{1000.0f, 0.0f, 10.0f, 3000.0f}), 1}});
+        QTRY_VERIFY(!chart->pinnedGraphs().last()->data()->isEmpty());
+    }
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    // Where no corner is free the legend goes under the plot at the next layout.
+    const auto clashesAfterLayout = [](QCustomPlot* plot) {
+        plot->replot();
+        return LegendClashes(*plot);
+    };
+    QTRY_VERIFY2(clashesAfterLayout(chart->plot()).isEmpty(), qPrintable(LegendClashes(*chart->plot())));
+    QVERIFY2(strayEntry.isEmpty(), qPrintable(strayEntry));
+
+    ShowTabOf(window, window.convergencePanel());
+    auto* series = window.convergencePanel();
+    QSignalSpy finished(series, &ConvergencePanel::finished);
+    series->start(10);
+    QVERIFY(finished.wait(60000));
+    QTRY_VERIFY2(clashesAfterLayout(series->plot()).isEmpty(), qPrintable(LegendClashes(*series->plot())));
+}
+
+// Every state of a run whose mass never changes sits at ln(M0/M) = 0: the
+// view by ln(M0/M) draws its speeds there, one vertical segment in the middle
+// of the plot, and says why.
+void ChartPageTest::unchangingMassIsOneVerticalSegment() {
+    const EjectionInput input{30000000.0f, 0.0f, 1.0f, 3000.0f};
+    StudyWindow window(EscapeSpeed);
+    window.resize(1180, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, input));
+    auto* chart = window.chart();
+    chart->setView(ChartView::ByLogMass);
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    auto* plot = chart->plot();
+    QTRY_COMPARE(plot->graph(0)->dataCount(), 2);
+    const auto low = plot->graph(0)->data()->at(0);
+    const auto high = plot->graph(0)->data()->at(1);
+    QCOMPARE(low->key, 0.0);
+    QCOMPARE(high->key, 0.0);
+    QCOMPARE(low->value, 0.0);
+    const auto last = window.run()->run.StateAt(window.run()->run.count());
+    QCOMPARE(high->value, static_cast<double>(last.Speed));
+    QVERIFY(plot->xAxis->range().lower < 0.0 && plot->xAxis->range().upper > 0.0);
+    QVERIFY(chart->massNote()->visible());
+    QCOMPARE(chart->massNote()->text(), ToQString(UnchangingMassNote));
+    // Not in the view by the ejection number, nor for a run whose mass changes.
+    chart->setView(ChartView::ByEjection);
+    QVERIFY(!chart->massNote()->visible());
+    chart->setView(ChartView::ByLogMass);
+    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(!chart->massNote()->visible());
+}
 
 void ChartPageTest::finalLabelKeepsClear() {
     QFETCH(EjectionInput, input);
@@ -562,7 +704,9 @@ void ChartPageTest::convergencePageFollowsTheSeries() {
     bare.notes.clear();
     const QImage withNotes = PageImage(*series->plot(), *title);
     const QImage without = PageImage(*series->plot(), bare);
-    QVERIFY(DarkPixels(withNotes, QRect(24, 100, 1000, 120)) > DarkPixels(without, QRect(24, 100, 1000, 120)));
+    // Three paragraphs more push the rule above the chart down by more than three lines.
+    QVERIFY2(RuleRow(withNotes) > RuleRow(without) + 3 * 15,
+             qPrintable(QStringLiteral("%1, %2").arg(RuleRow(withNotes)).arg(RuleRow(without))));
 
     // A series stopped part way says so on its page.
     series->start(20);

@@ -127,6 +127,7 @@ private slots:
     void longExportOffersTheStrideThatFits();
     void newRunClearsTheLastRunsReport();
     void pagesCoverEveryState();
+    void goToRefusesBesideTheField();
     void copiesSelectedRowsAsTabText_data();
     void copiesSelectedRowsAsTabText();
     void refusesCopyOfNothing();
@@ -207,6 +208,41 @@ void StateTableTest::pagesCoverEveryState() {
                          studied->run.outcome().state.Speed));
     QVERIFY(!panel.goToState(count + 1));
     QVERIFY(!panel.goToState(-1));
+}
+
+// A number that is no state of the run is refused under the field, in the
+// same words as the status line; a new run empties the field and the refusal.
+void StateTableTest::goToRefusesBesideTheField() {
+    TablePanel panel;
+    panel.setRun(Study(Textbook));
+    panel.show();
+    auto* field = panel.findChild<QLineEdit*>(QStringLiteral("tableGoTo"));
+    auto* refusal = panel.findChild<QLabel*>(QStringLiteral("tableGoRefusal"));
+    QVERIFY(field != nullptr && refusal != nullptr);
+    QVERIFY(!refusal->isVisible());
+    for (const QString& typed : {QStringLiteral("978"), QStringLiteral("1.5"), QStringLiteral("<b>7</b>")}) {
+        field->setText(typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(refusal->isVisible(), qPrintable(typed));
+        QVERIFY2(refusal->text().contains(typed), qPrintable(refusal->text()));
+        QCOMPARE(refusal->text(), panel.findChild<QLabel*>(QStringLiteral("tableStatus"))->text());
+        QCOMPARE(refusal->textFormat(), Qt::PlainText);
+        QCOMPARE(field->text(), typed);  // kept to be mended
+    }
+    // Mending the number takes the refusal away; a state in range is shown.
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("977"));
+    QVERIFY(!refusal->isVisible());
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!refusal->isVisible());
+    QCOMPARE(panel.model()->countAt(panel.view()->currentIndex().row()), 977);
+
+    field->setText(QStringLiteral("5000"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(refusal->isVisible());
+    panel.setRun(Study(LongRun));
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!refusal->isVisible());
 }
 
 void StateTableTest::styleFollowsTheLocaleUntilChosen_data() {

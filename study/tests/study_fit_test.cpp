@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -30,6 +31,7 @@
 #include "runtime/messages.h"
 #include "runtime/qt_text.h"
 #include "study/convergence_panel.h"
+#include "study/folding_row.h"
 #include "study/folding_splitter.h"
 #include "study/run_chart.h"
 #include "study/study_zoom.h"
@@ -122,6 +124,7 @@ private slots:
     void opensWithinTheScreen();
     void opensWithinTheScreenItIsOn();
     void foldsTheSidePanelWhenNarrow();
+    void noTabScrollsSidewaysAt800();
     void noTextIsCutAtAnyStep_data();
     void noTextIsCutAtAnyStep();
     void keysStepTheTextAndStopAtTheEnds();
@@ -198,6 +201,38 @@ void FitTest::foldsTheSidePanelWhenNarrow() {
     QTRY_VERIFY(page->folded());
     window.resize(1180, 760);
     QTRY_VERIFY(!page->folded());
+}
+
+// At 800 × 600, where the window is as wide as the screen, every page fits
+// its width: the export row goes onto two lines instead.
+void FitTest::noTabScrollsSidewaysAt800() {
+    StudyWindow window(EscapeSpeed);
+    window.resize(792, 530);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
+        QVERIFY(area != nullptr);
+        QTRY_VERIFY2(area->widget()->width() <= area->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(tabs->tabText(tab))
+                                    .arg(area->widget()->width())
+                                    .arg(area->viewport()->width())));
+        QTRY_VERIFY2(!area->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("%1: %2 of %3")
+                                    .arg(tabs->tabText(tab))
+                                    .arg(area->widget()->minimumSizeHint().width())
+                                    .arg(area->viewport()->width())));
+    }
+    tabs->setCurrentIndex(1);
+    auto* row = window.findChild<FoldingRow*>(QStringLiteral("csvExportRow"));
+    QVERIFY(row != nullptr);
+    QTRY_VERIFY(row->folded());
+    // On a wide window it is one line.
+    window.resize(1600, 900);
+    QTRY_VERIFY(!row->folded());
 }
 
 void FitTest::noTextIsCutAtAnyStep_data() {
