@@ -191,7 +191,7 @@ void ConvergencePanel::createOutput() {
     printButton_ = new QPushButton(output_->printAction()->text(), this);
     printButton_->setObjectName(QStringLiteral("convergencePrint"));
     // The chart tab's shorter caption: the action's own is cut at 800 × 600.
-    previewButton_ = new QPushButton(QStringLiteral("Просмотр печати…"), this);
+    previewButton_ = new QPushButton(ToQString(PreviewButton), this);
     previewButton_->setObjectName(QStringLiteral("convergencePreview"));
     connect(saveButton_, &QPushButton::clicked, output_, &ChartOutput::saveWithDialog);
     connect(printButton_, &QPushButton::clicked, output_, &ChartOutput::printWithDialog);

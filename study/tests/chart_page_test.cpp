@@ -13,9 +13,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QLabel>
 #include <QLineF>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
