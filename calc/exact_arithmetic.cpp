@@ -20,8 +20,8 @@ namespace {
 
 // ψ(y + delta) − ψ(y) for y > 0 and a whole delta >= 0: the sum of 1/(y + j)
 // for j = 0 … delta − 1, without adding them all up. Its terms are formed as
-// differences, never as the difference of two values of ψ: for a few
-// ejections from a ship of 10^9 portions the sum is some 10^-9 of either.
+// differences, never as the difference of two values of ψ: a few ejections
+// from a ship of 2^30 portions add up to some 10^-9, where ψ is 21 at either end.
 long double DigammaStep(long double y, long double delta) {
     // Where y is small the expansion below would need many terms: the few
     // reciprocals of the smallest masses are added as they are. y + 1 and
