@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/convergence.h"
@@ -138,8 +139,9 @@ void WholeSeries(benchmark::State& state, const Series& s) {
     }
 }
 
-// The floor of the series on one thread: its rows' plain loops one after the
-// other, with nothing of the exact columns.
+// The floor of the series: its rows' plain loops, with nothing of the exact
+// columns, one after the other on one thread, or on P threads each taking the
+// next row as it is free, as the series' workers do.
 void SeriesFloor(benchmark::State& state, const Series& s) {
     // The series' rows, exact columns and all, must be the ones the plain
     // loops end at.
@@ -154,12 +156,23 @@ void SeriesFloor(benchmark::State& state, const Series& s) {
             return;
         }
     }
-    for (auto _ : state) {
-        for (int k = 0; k <= s.maxK; ++k) {
+    const auto plainRows = [&s](std::atomic<int>& next) {
+        for (int k = next++; k <= s.maxK; k = next++) {
             EjectionInput input = RowInput(s, k);
             benchmark::DoNotOptimize(input);
             benchmark::DoNotOptimize(PlainRow(input, s.target));
         }
+    };
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        if (threads == 1) {
+            plainRows(next);
+            continue;
+        }
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(threads));
+        for (int i = 0; i < threads; ++i) pool.emplace_back([&] { plainRows(next); });
     }
 }
 
@@ -174,6 +187,10 @@ void ExactColumns(benchmark::State& state, const Series& s) {
     }
 }
 
+// The rounds of each figure: on a shared machine a figure moves by a tenth
+// from one round to the next, and the median of nine ratios by much less.
+constexpr int Rounds = 9;
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t half = values.size() / 2;
@@ -182,6 +199,7 @@ double Median(std::vector<double> values) {
 
 std::vector<int> ThreadCounts() {
     std::vector<int> counts{1, 2};
+    if (zarvel::UsableCpuCount() > 4) counts.push_back(4);
     if (zarvel::UsableCpuCount() > 2) counts.push_back(zarvel::UsableCpuCount());
     return counts;
 }
@@ -217,12 +235,15 @@ public:
             for (const int threads : ThreadCounts()) {
                 const std::vector<double>* measured = Find(SeriesName(s, threads));
                 const std::string what = s.name + std::string(", ") + std::to_string(threads) + " CPUs";
+                const std::vector<double>* plainRows = Find(FloorName(s, threads));
                 if (threads == 1) {
-                    Line(what, measured, Find("Floor/series/" + std::string(s.name)), 1, "Σ rows' plain loops");
+                    Line(what, measured, plainRows, 1, "Σ rows' plain loops");
                 } else {
                     const int rounds = (rows + threads - 1) / threads;
                     Line(what, measured, Find("Floor/" + RowName(s, s.longestRow)), rounds,
                          std::to_string(rounds) + " × the longest row's plain loop");
+                    // What the machine gives P threads: the same plain loops on them.
+                    Line("", measured, plainRows, 1, "the rows' plain loops on as many threads");
                 }
             }
         }
@@ -232,6 +253,10 @@ public:
 
     static std::string SeriesName(const Series& s, int threads) {
         return "Series/" + std::string(s.name) + "/threads:" + std::to_string(threads);
+    }
+
+    static std::string FloorName(const Series& s, int threads) {
+        return "Floor/series/" + std::string(s.name) + "/threads:" + std::to_string(threads);
     }
 
 private:
@@ -264,25 +289,24 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("Row/" + row).c_str(), [&s, k](benchmark::State& state) { Row(state, s, k); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Repetitions(5);
+                ->Repetitions(Rounds);
             benchmark::RegisterBenchmark(("Floor/" + row).c_str(),
                                          [&s, k](benchmark::State& state) { Floor(state, s, k); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Repetitions(5);
+                ->Repetitions(Rounds);
         }
         auto* whole = benchmark::RegisterBenchmark(("Series/" + std::string(s.name)).c_str(),
                                                    [&s](benchmark::State& state) { WholeSeries(state, s); });
-        whole->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+        whole->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
         for (const int threads : ThreadCounts()) whole->Arg(threads);
         benchmark::RegisterBenchmark(("ExactColumns/" + std::string(s.name)).c_str(), [&s](benchmark::State& state) {
             ExactColumns(state, s);
         })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor/series/" + std::string(s.name)).c_str(),
-                                     [&s](benchmark::State& state) { SeriesFloor(state, s); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5);
+        auto* floor = benchmark::RegisterBenchmark(("Floor/series/" + std::string(s.name)).c_str(),
+                                                   [&s](benchmark::State& state) { SeriesFloor(state, s); });
+        floor->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
+        for (const int threads : ThreadCounts()) floor->Arg(threads);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
