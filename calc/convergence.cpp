@@ -53,34 +53,27 @@ std::optional<ConvergenceRow> RunRow(const EjectionInput& input, float targetSpe
     std::optional<EjectionOutcome> outcome = detail::Start(rowInput, targetSpeed, run);
     if (!outcome) outcome = detail::AdvanceUntilStopped(run, stopAsked);
     if (!outcome) return std::nullopt;
-    // The exact pass adds up to some 67 million gains one by one: it looks at
-    // the stop as often as the step loop does.
-    ExactPassRun exact(rowInput, targetSpeed);
-    while (!exact.Advance(detail::StopCheckSteps)) {
-        if (stopAsked()) return std::nullopt;
-    }
-    return MakeRow(rowInput, k, *outcome, exact.pass());
+    // The exact columns cost a few microseconds whatever the row's length.
+    return MakeRow(rowInput, k, *outcome, PassInExactArithmetic(rowInput, targetSpeed));
 }
 
 }  // namespace
 
 ConvergenceRowRun::ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k)
-    : rowInput_(RowInput(input, k)), k_(k), run_(rowInput_, targetSpeed), exact_(rowInput_, targetSpeed) {
+    : rowInput_(RowInput(input, k)),
+      k_(k),
+      run_(rowInput_, targetSpeed),
+      exact_(PassInExactArithmetic(rowInput_, targetSpeed)) {
     if (k < 0 || k > MaxConvergenceK) {
         detail::Refuse<std::invalid_argument>("ConvergenceRowRun: K must lie in 0 … 20");
     }
 }
 
-bool ConvergenceRowRun::Advance(std::int64_t maxSteps) {
-    // The exact pass's own loop, up to some 67 million gains, is sliced as
-    // the run is, so that a stop request is seen as soon.
-    if (!run_.Done() && !run_.Advance(maxSteps)) return false;
-    return exact_.Advance(maxSteps);
-}
+bool ConvergenceRowRun::Advance(std::int64_t maxSteps) { return run_.Advance(maxSteps); }
 
 ConvergenceRow ConvergenceRowRun::row() const {
     if (!Done()) detail::Refuse<std::logic_error>("ConvergenceRowRun::row: the row has not ended");
-    return MakeRow(rowInput_, k_, run_.outcome(), exact_.pass());
+    return MakeRow(rowInput_, k_, run_.outcome(), exact_);
 }
 
 std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows) {

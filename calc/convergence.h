@@ -61,10 +61,10 @@ class ConvergenceRowRun {
 public:
     ConvergenceRowRun(const EjectionInput& input, float targetSpeed, int k);
 
-    // Runs up to `maxSteps` (>= 0) more ejections of the row, then as many
-    // gains of its exact pass; true once both have ended.
+    // Runs up to `maxSteps` (>= 0) more ejections of the row; true once they
+    // have ended. Its exact pass comes from the closed form as the row is made.
     bool Advance(std::int64_t maxSteps);
-    bool Done() const { return run_.Done() && exact_.Done(); }
+    bool Done() const { return run_.Done(); }
     // The ejections done so far.
     std::int64_t count() const { return run_.count(); }
     // The row, once Done().
@@ -74,7 +74,7 @@ private:
     EjectionInput rowInput_;
     int k_;
     EjectionRun run_;
-    ExactPassRun exact_;
+    ExactPass exact_;
 };
 
 }  // namespace zarvel

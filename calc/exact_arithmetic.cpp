@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <stdexcept>
 
 #include "calc/continuous_model.h"
-#include "calc/refusal.h"
 
 namespace zarvel {
 
@@ -21,34 +18,42 @@ using detail::Present;
 
 namespace {
 
-// ψ(y + delta) − ψ(y) for y > 0, delta >= 0: the sum of 1/(y + k) for
-// k = 0 … delta − 1 when delta is a whole number, without adding them up.
+// ψ(y + delta) − ψ(y) for y > 0 and a whole delta >= 0: the sum of 1/(y + j)
+// for j = 0 … delta − 1, without adding them all up. Its terms are formed as
+// differences, never as the difference of two values of ψ: a few ejections
+// from a ship of 2^30 portions add up to some 10^-9, where ψ is 21 at either end.
 long double DigammaStep(long double y, long double delta) {
-    long double result = 0.0L;
-    long double x = y + delta;
-    // ψ(z) = ψ(z + 1) − 1/z lifts both arguments into the range where the
-    // asymptotic series converges fast.
+    // Where y is small the expansion below would need many terms: the few
+    // reciprocals of the smallest masses are added as they are. y + 1 and
+    // y + delta are exact, since y is a − k for a whole k and a long double a.
     constexpr long double Lifted = 20.0L;
-    while (y < Lifted) {
-        result += 1.0L / y;
+    long double direct = 0.0L;
+    while (delta > 0 && y < Lifted) {
+        direct += 1.0L / y;
         y += 1.0L;
-        if (x < Lifted) {
-            result -= 1.0L / x;
-            x += 1.0L;
-        }
+        delta -= 1.0L;
     }
-    while (x < Lifted) {
-        result -= 1.0L / x;
-        x += 1.0L;
+    if (delta == 0) return direct;
+    const long double x = y + delta;
+    // ψ(z) ~ ln z − 1/(2z) − Σ B2k/(2k·z^2k); from z = 20 on, the six terms
+    // kept leave less than the next one, 1/(12·z^14) < 10^-19. So
+    // ψ(x) − ψ(y) = ln(x/y) + (1/(2y) − 1/(2x)) + Σ B2k/(2k)·(y^−2k − x^−2k),
+    // with y^−2k − x^−2k = (q − p)·Σ_{i<k} q^i·p^(k−1−i), p = 1/x², q = 1/y²,
+    // and q − p = delta·(x + y)·p·q: no term loses digits to a subtraction.
+    constexpr long double Coefficients[] = {1.0L / 12,   -1.0L / 120, 1.0L / 252,
+                                            -1.0L / 240, 1.0L / 132,  -691.0L / 32760};
+    const long double p = 1.0L / (x * x);
+    const long double q = 1.0L / (y * y);
+    const long double qMinusP = delta * (x + y) * p * q;
+    long double series = 0.0L;
+    long double powerSum = 1.0L;  // Σ_{i<k} q^i·p^(k−1−i), for k = 1
+    long double pPower = p;       // p^k
+    for (const long double coefficient : Coefficients) {
+        series += coefficient * powerSum;
+        powerSum = q * powerSum + pPower;
+        pPower *= p;
     }
-    // ψ(z) ~ ln z − 1/(2z) − Σ B2k / (2k z^2k)
-    const auto tail = [](long double z) {
-        const long double z2 = 1.0L / (z * z);
-        return -0.5L / z -
-               z2 * (1.0L / 12 - z2 * (1.0L / 120 - z2 * (1.0L / 252 - z2 * (1.0L / 240 - z2 * (1.0L / 132)))));
-    };
-    result += std::log1p((x - y) / y) + tail(x) - tail(y);
-    return result;
+    return direct + (std::log1p(delta / y) + (delta / (2.0L * x * y) + qMinusP * series));
 }
 
 // Σ 1/(a − k) for k = from … to − 1, where a − k keeps one sign over the range.
@@ -102,25 +107,16 @@ private:
     double portion_;
 };
 
-// Past this many ejections the exact count comes from the closed form alone.
-constexpr std::int64_t DirectSumLimit = std::int64_t{1} << 26;
-
-}  // namespace
-
-// The smallest N with V0 + Σ_{k<N} u·m/(M0 − k·m) > target, inputs finite,
-// V0 <= target, u != 0: the closed form finds it, or where it is near
-// enough for a loop, narrows it down for the gains added one by one.
-ExactPassRun::CountPlan ExactPassRun::PlanCount(const EjectionInput& input, float targetSpeed) {
-    const double startMass = input.ShipMass;
-    const double portion = input.PortionMass;
-    const double gasSpeed = input.GasSpeed;
-    const auto never = [] { return CountPlan{CountedPass{Missing<std::int64_t>(Absence::NeverPasses), {}}}; };
-    if (portion == 0.0 || startMass == 0.0) return never();
-    const double needed = static_cast<double>(targetSpeed) - static_cast<double>(input.StartSpeed);
+// The smallest N with V0 + Σ_{k<N} u·m/(M0 − k·m) > target for finite
+// inputs, V0 <= target and u != 0, found on the closed form; nothing where
+// exact arithmetic never gets there.
+Quantity<std::int64_t> CountByClosedForm(const EjectionInput& input, float targetSpeed) {
+    const auto never = [] { return Missing<std::int64_t>(Absence::NeverPasses); };
+    if (input.PortionMass == 0.0f || input.ShipMass == 0.0f) return never();
     // With a = M0/m the gains are u/(a − k): while k < a they have u's sign,
     // past it the other one.
-    const long double a = static_cast<long double>(startMass) / static_cast<long double>(portion);
-    const bool positiveBefore = gasSpeed > 0;
+    const long double a = static_cast<long double>(input.ShipMass) / static_cast<long double>(input.PortionMass);
+    const bool positiveBefore = input.GasSpeed > 0;
     if (a < 0 && positiveBefore) return never();  // every gain negative
     // The first ejection whose mass before it has left M0's side of zero.
     std::int64_t crossing = CountCeiling;
@@ -141,39 +137,24 @@ ExactPassRun::CountPlan ExactPassRun::PlanCount(const EjectionInput& input, floa
         if (hitsZero) return never();  // the mass runs out exactly
         low = crossing + 1;            // falling until then
     }
-    const auto closedSum = [&](std::int64_t n) -> long double {
-        long double h;
-        if (a > 0 && n > crossing) {
-            h = ReciprocalSum(a, 0, crossing) + ReciprocalSum(a, crossing, n);
-        } else {
-            h = ReciprocalSum(a, 0, n);
-        }
-        return static_cast<long double>(gasSpeed) * h;
-    };
-    const long double target = needed;
-    if (!(closedSum(high) > target)) return never();
-    // Smallest n in [low, high] with closedSum(n) > target.
+    // target − V0 is exact in double, as the loop compares it.
+    const long double needed = static_cast<double>(targetSpeed) - static_cast<double>(input.StartSpeed);
+    const long double gasSpeed = input.GasSpeed;
+    const auto passes = [&](std::int64_t n) { return gasSpeed * ClosedReciprocalSum(a, n) > needed; };
+    if (!passes(high)) return never();
+    // The smallest n in [low, high] that passes: the sum rises over the range.
     std::int64_t lo = low;
     std::int64_t hi = high;
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (closedSum(mid) > target) {
+        if (passes(mid)) {
             hi = mid;
         } else {
             lo = mid + 1;
         }
     }
-    CountPlan plan;
-    plan.estimate = lo;
-    plan.low = low;
-    plan.needed = needed;
-    // Near the edge the closed form may be off by a rounding: where a loop
-    // can afford it, the exact gains are added one by one instead.
-    if (plan.estimate <= DirectSumLimit) plan.until = std::min(DirectSumLimit, plan.estimate + 1024);
-    return plan;
+    return Present(lo);
 }
-
-namespace {
 
 Quantity<double> FiniteOrMissing(double value) {
     return std::isfinite(value) ? Present(value) : Missing<double>(Absence::NotFinite);
@@ -225,100 +206,32 @@ Quantity<double> ExactSpeedByClosedForm(const EjectionInput& input, std::int64_t
     return FiniteOrMissing(static_cast<double>(speed));
 }
 
-ExactPassRun::ExactPassRun(const EjectionInput& input, float targetSpeed) : input_(input) {
-    const double startSpeed = input.StartSpeed;
-    const auto missingAll = [&](Absence why) {
-        ExactPass pass;
-        pass.Count = Missing<std::int64_t>(why);
-        pass.Speed = Missing<double>(why);
-        pass.Gap = Missing<double>(why);
-        pass_ = pass;
-    };
-    if (!AllFinite(input) || !std::isfinite(targetSpeed)) {
-        missingAll(Absence::NotFinite);
-        return;
-    }
-    if (startSpeed > targetSpeed) {
-        pass_ = ExactPass{Present<std::int64_t>(0), Present(startSpeed), Present(0.0)};
-        return;
-    }
-    if (input.GasSpeed == 0.0f) {
-        missingAll(Absence::ZeroGasSpeed);
-        return;
-    }
-    plan_ = PlanCount(input, targetSpeed);
-    if (plan_.decided) {
-        Finish(*plan_.decided);
-    } else if (plan_.until == 0) {
-        Finish({Present<std::int64_t>(plan_.estimate), {}});
-    }
-}
-
-bool ExactPassRun::Advance(std::int64_t maxSteps) {
-    if (pass_) return true;
-    const ExactGains gains(input_);
-    for (std::int64_t steps = 0; steps < maxSteps && next_ < plan_.until; ++steps, ++next_) {
-        const std::optional<double> gain = gains.At(next_);
-        if (!gain) {
-            Finish({Missing<std::int64_t>(Absence::NeverPasses), {}});
-            return true;
-        }
-        sum_.Add(*gain);
-        if (next_ + 1 >= plan_.low && sum_.Value() > plan_.needed) {
-            Finish({Present<std::int64_t>(next_ + 1), sum_.Value()});
-            return true;
-        }
-    }
-    if (next_ < plan_.until) return false;
-    Finish({Present<std::int64_t>(plan_.estimate), {}});
-    return true;
-}
-
-void ExactPassRun::Finish(const CountedPass& counted) {
-    ExactPass pass;
-    pass.Count = counted.count;
-    if (!counted.count.Value) {
-        pass.Speed = Missing<double>(counted.count.Why);
-        pass.Gap = Missing<double>(counted.count.Why);
-        pass_ = pass;
-        return;
-    }
-    const std::int64_t n = *counted.count.Value;
-    const double startSpeed = input_.StartSpeed;
-    const double gasSpeed = input_.GasSpeed;
-    if (counted.directGain) {
-        // The count came from the loop: its sum is at hand, and n·m (n < 2^27)
-        // is exact in double.
-        pass.Speed = FiniteOrMissing(startSpeed + *counted.directGain);
-        const double exactMass = static_cast<double>(input_.ShipMass) -
-                                 static_cast<double>(n) * static_cast<double>(input_.PortionMass);
-        const double ratio = static_cast<double>(input_.ShipMass) / exactMass;
-        pass.Gap = ratio > 0 ? FiniteOrMissing(gasSpeed * std::log(ratio) - *counted.directGain)
-                             : Missing<double>(Absence::MassRatioNotPositive);
-    } else {
-        // Past the loop's reach: both the sum and the logarithm in terms of
-        // a = M0/m, in long double, so that the small gap keeps its digits.
-        const long double a = static_cast<long double>(input_.ShipMass) / static_cast<long double>(input_.PortionMass);
-        const long double h = ClosedReciprocalSum(a, n);
-        pass.Speed = FiniteOrMissing(static_cast<double>(static_cast<long double>(startSpeed) +
-                                                         static_cast<long double>(gasSpeed) * h));
-        const long double rest = 1.0L - static_cast<long double>(n) / a;  // (M0 − n·m)/M0
-        pass.Gap = rest > 0 ? FiniteOrMissing(static_cast<double>(static_cast<long double>(gasSpeed) *
-                                                                  (-std::log(rest) - h)))
-                            : Missing<double>(Absence::MassRatioNotPositive);
-    }
-    pass_ = pass;
-}
-
-ExactPass ExactPassRun::pass() const {
-    if (!pass_) detail::Refuse<std::logic_error>("ExactPassRun::pass: the count is not decided yet");
-    return *pass_;
-}
-
 ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed) {
-    ExactPassRun run(input, targetSpeed);
-    run.Advance(std::numeric_limits<std::int64_t>::max());
-    return run.pass();
+    const auto missingAll = [](Absence why) {
+        return ExactPass{Missing<std::int64_t>(why), Missing<double>(why), Missing<double>(why)};
+    };
+    if (!AllFinite(input) || !std::isfinite(targetSpeed)) return missingAll(Absence::NotFinite);
+    const double startSpeed = input.StartSpeed;
+    if (startSpeed > targetSpeed) return ExactPass{Present<std::int64_t>(0), Present(startSpeed), Present(0.0)};
+    if (input.GasSpeed == 0.0f) return missingAll(Absence::ZeroGasSpeed);
+    const Quantity<std::int64_t> count = CountByClosedForm(input, targetSpeed);
+    if (!count.Value) return missingAll(count.Why);
+    // The sum and the logarithm both in terms of a = M0/m, in long double, so
+    // that the small gap between them keeps its digits.
+    const std::int64_t n = *count.Value;
+    const auto wholeN = static_cast<long double>(n);
+    const long double a = static_cast<long double>(input.ShipMass) / static_cast<long double>(input.PortionMass);
+    const long double gasSpeed = input.GasSpeed;
+    const long double h = ClosedReciprocalSum(a, n);
+    ExactPass pass;
+    pass.Count = count;
+    pass.Speed = FiniteOrMissing(static_cast<double>(static_cast<long double>(startSpeed) + gasSpeed * h));
+    // M0/(M0 − n·m) = 1 + n/(a − n), with a − n the mass the sum ends at:
+    // its logarithm keeps its digits for a few ejections from a big ship too.
+    const long double restOverA = (a - wholeN) / a;  // (M0 − n·m)/M0
+    pass.Gap = restOverA > 0 ? FiniteOrMissing(static_cast<double>(gasSpeed * (std::log1p(wholeN / (a - wholeN)) - h)))
+                             : Missing<double>(Absence::MassRatioNotPositive);
+    return pass;
 }
 
 }  // namespace zarvel

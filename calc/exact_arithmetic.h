@@ -66,8 +66,8 @@ private:
 
 // The same sum from the closed form u·(ψ(a + 1) − ψ(a + 1 − count)) with
 // a = M0/m, at the cost of a few logarithms whatever the count; where a mass
-// before an ejection is zero the sum does not exist. For counts a loop cannot
-// afford (m/2^20 needs some 10^9 ejections).
+// before an ejection is zero the sum does not exist. Within 1e-13 of the
+// loop's sum for every count, small ones included.
 Quantity<double> ExactSpeedByClosedForm(const EjectionInput& input, std::int64_t count);
 
 // The ship in exact arithmetic, run until it passes the target.
@@ -81,47 +81,27 @@ struct ExactPass {
     Quantity<double> Gap;
 };
 
-// The exact pass of the input; a count near 10^9 costs no more than one of a
-// thousand, since past a few million ejections it comes from the closed form.
+// The exact pass of the input, all three from the closed form: the count is
+// the first the closed form sees past the target, found by halving the range
+// in which the sum rises, so that a count near 10^9 costs no more than one of
+// ten (some sixty evaluations of a few logarithms each). The speed and the gap
+// are within 1e-13 of the speed of what adding the gains one by one gives.
 ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed);
 
-// The same pass in slices, for a caller that must be able to stop: below
-// some 67 million ejections the count is settled by adding the gains one by
-// one, which takes a tenth of a second and more. However it is cut, the pass
-// is bit for bit PassInExactArithmetic's.
+// The same pass in the shape of the other long sums of a run, for a caller
+// that advances them all in slices: the closed form settles it when it is
+// made, and every Advance finds it done.
 class ExactPassRun {
 public:
-    // Works out the closed form's estimate: a few microseconds.
-    ExactPassRun(const EjectionInput& input, float targetSpeed);
+    ExactPassRun(const EjectionInput& input, float targetSpeed) : pass_(PassInExactArithmetic(input, targetSpeed)) {}
 
-    // Adds up to `maxSteps` (>= 0) more gains; true once the pass is known.
-    bool Advance(std::int64_t maxSteps);
-    bool Done() const { return pass_.has_value(); }
-    // The pass, once Done().
-    ExactPass pass() const;
+    // Always true: the pass is known from the start.
+    bool Advance(std::int64_t /*maxSteps*/) { return true; }
+    bool Done() const { return true; }
+    const ExactPass& pass() const { return pass_; }
 
 private:
-    // The exact count, and the sum of its gains where they were added one by one.
-    struct CountedPass {
-        Quantity<std::int64_t> count;
-        std::optional<double> directGain;  // Σ u·m/(M0 − k·m) over the count, without V0
-    };
-    // How the count is settled: at once, or by the gains 0 … until − 1.
-    struct CountPlan {
-        std::optional<CountedPass> decided;
-        std::int64_t low = 1;       // the first count that can pass
-        std::int64_t estimate = 0;  // the closed form's count
-        std::int64_t until = 0;     // the gains to add one by one, 0 for none
-        double needed = 0;          // target − V0
-    };
-    static CountPlan PlanCount(const EjectionInput& input, float targetSpeed);
-    void Finish(const CountedPass& counted);
-
-    EjectionInput input_;
-    CountPlan plan_;
-    std::int64_t next_ = 0;  // the next gain to add
-    CompensatedSum sum_;
-    std::optional<ExactPass> pass_;
+    ExactPass pass_;
 };
 
 }  // namespace zarvel

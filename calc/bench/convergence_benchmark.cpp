@@ -2,24 +2,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Times the convergence series against its floors. A row, run as the series
-// runs it (on a worker, looking at a stop that could come), beside a plain loop of
-// the same arithmetic, which must end at the same bits and count; and the
-// whole series on P threads beside what P CPUs at one row's own speed cannot
-// beat: the rows dealt out in order to the next free CPU, each taking its own
-// measured time, which for equal rows is ⌈rows / P⌉ × the longest row. At the
-// end it prints each figure beside its floor and the ratio.
+// runs it (on a worker, looking at a stop that could come, with its exact
+// columns), beside a plain loop of the same arithmetic, which must end at the
+// same bits and count. The whole series, exact columns and all, on one thread
+// beside the plain loops of all its rows one after the other, which must end
+// where the series' rows do; on P threads beside ⌈rows / P⌉ × the longest
+// row's plain loop, what P CPUs cannot beat with rows of that length. At the
+// end it prints each figure beside its floor and their ratio, the median of
+// the rounds' ratios: run with --benchmark_enable_random_interleaving=true, a
+// round times each benchmark once, in a shuffled order, so that a figure and
+// its floor see the same load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/convergence.h"
@@ -37,14 +41,16 @@ struct Series {
     float target;
     int maxK;
     std::vector<int> timedRows;  // the rows timed one by one beside their floor
+    int longestRow;              // one of them, the series' longest
 };
 
 // Equal rows: from m = 2^-15 on, the mass 1000 stops moving at half an ulp and
-// every row ends unreachable after about as many steps. Doubling rows: the
-// textbook run with 977 × 2^K steps, the last (16 M) as long as all the others.
+// every row ends unreachable after the same 18 175 318 steps. Doubling rows:
+// the textbook run with 977 × 2^K steps, the last (16 M) as long as all the
+// others.
 const Series series[] = {
-    {"equal_rows", {1000, 0, 3.0517578125e-05f, 3000}, zarvel::EscapeSpeed, 20, {0, 20}},
-    {"doubling_rows", {1000, 0, 1, 3000}, zarvel::EscapeSpeed, 14, {12, 14}},
+    {"equal_rows", {1000, 0, 3.0517578125e-05f, 3000}, zarvel::EscapeSpeed, 20, {0, 20}, 20},
+    {"doubling_rows", {1000, 0, 1, 3000}, zarvel::EscapeSpeed, 14, {12, 14}, 14},
 };
 
 EjectionInput RowInput(const Series& s, int k) {
@@ -54,8 +60,9 @@ EjectionInput RowInput(const Series& s, int k) {
 }
 
 // The floor of a row: its arithmetic and stop tests in a plain loop with no
-// fault handling and no stop to look at.
-EjectionResult PlainRow(const EjectionInput& input, float targetSpeed) {
+// fault handling and no stop to look at. Out of line, so that the row's floor
+// and the series' run the very same code.
+[[gnu::noinline]] EjectionResult PlainRow(const EjectionInput& input, float targetSpeed) {
     const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
     float speed = input.StartSpeed;
     float mass = input.ShipMass;
@@ -132,33 +139,57 @@ void WholeSeries(benchmark::State& state, const Series& s) {
     }
 }
 
-// Each row's own time, as the series computes it on one thread: the fastest
-// of three, since a shared machine only ever adds time.
-std::vector<double> RowSeconds(const Series& s) {
-    std::vector<double> seconds;
+// The floor of the series: its rows' plain loops, with nothing of the exact
+// columns, one after the other on one thread, or on P threads each taking the
+// next row as it is free, as the series' workers do.
+void SeriesFloor(benchmark::State& state, const Series& s) {
+    // The series' rows, exact columns and all, must be the ones the plain
+    // loops end at.
+    std::map<int, ConvergenceRow> rows;
+    zarvel::RunConvergence(s.input, s.target, s.maxK, 1, never,
+                           [&](const ConvergenceRow& row) { rows.emplace(row.K, row); });
     for (int k = 0; k <= s.maxK; ++k) {
-        const EjectionInput rowInput = RowInput(s, k);
-        double fastest = 1e300;
-        for (int round = 0; round < 3; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(SeriesRow(rowInput, s.target, never));
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest = std::min(fastest, took.count());
+        const auto row = rows.find(k);
+        if (row == rows.end() || !row->second.Exact.Count.Value ||
+            !SameBits(PlainRow(RowInput(s, k), s.target), row->second.Outcome.state)) {
+            state.SkipWithError("the floor does not end where the series' rows do");
+            return;
         }
-        seconds.push_back(fastest);
     }
-    return seconds;
+    const auto plainRows = [&s](std::atomic<int>& next) {
+        for (int k = next++; k <= s.maxK; k = next++) {
+            EjectionInput input = RowInput(s, k);
+            benchmark::DoNotOptimize(input);
+            benchmark::DoNotOptimize(PlainRow(input, s.target));
+        }
+    };
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        if (threads == 1) {
+            plainRows(next);
+            continue;
+        }
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(threads));
+        for (int i = 0; i < threads; ++i) pool.emplace_back([&] { plainRows(next); });
+    }
 }
 
-// The rows taken in order by whichever of P CPUs is free first, each for its
-// own time: the series can do no better with the workers it has.
-double ScheduleFloor(const std::vector<double>& rowSeconds, int cpus) {
-    std::vector<double> busyUntil(static_cast<std::size_t>(std::max(cpus, 1)), 0.0);
-    for (const double row : rowSeconds) {
-        *std::min_element(busyUntil.begin(), busyUntil.end()) += row;
+// What the exact columns of a whole series cost: every row's exact pass.
+void ExactColumns(benchmark::State& state, const Series& s) {
+    for (auto _ : state) {
+        for (int k = 0; k <= s.maxK; ++k) {
+            EjectionInput input = RowInput(s, k);
+            benchmark::DoNotOptimize(input);
+            benchmark::DoNotOptimize(zarvel::PassInExactArithmetic(input, s.target));
+        }
     }
-    return *std::max_element(busyUntil.begin(), busyUntil.end());
 }
+
+// The rounds of each figure: on a shared machine a figure moves by a tenth
+// from one round to the next, and the median of nine ratios by much less.
+constexpr int Rounds = 9;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -168,12 +199,14 @@ double Median(std::vector<double> values) {
 
 std::vector<int> ThreadCounts() {
     std::vector<int> counts{1, 2};
+    if (zarvel::UsableCpuCount() > 4) counts.push_back(4);
     if (zarvel::UsableCpuCount() > 2) counts.push_back(zarvel::UsableCpuCount());
     return counts;
 }
 
 // Prints what the console reporter prints, then each figure beside its floor:
-// the median of its repetitions, which may come interleaved.
+// their medians and the median of the rounds' ratios (a figure's repetition i
+// against its floor's repetition i, which interleaving puts in one round).
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -188,47 +221,60 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "row (one thread)", "series row", "floor", "ratio");
+        std::printf("\n%-32s %12s %12s %8s\n", "row (one thread)", "series row", "floor", "ratio");
         for (const Series& s : series) {
             for (const int k : s.timedRows) {
-                const std::string row = s.name + std::string("/K:") + std::to_string(k);
-                Line(row, "Row/" + row, "Floor/" + row);
+                const std::string row = RowName(s, k);
+                Line(row, Find("Row/" + row), Find("Floor/" + row), 1);
             }
         }
-        std::printf("\n%-28s %12s %12s %8s %14s\n", "series", "measured", "floor", "ratio", "rounds×longest");
+        std::printf("\n%-32s %12s %12s %8s   %s\n", "series, exact columns and all", "measured", "floor", "ratio",
+                    "floor");
         for (const Series& s : series) {
-            bool timed = false;
+            const int rows = s.maxK + 1;
             for (const int threads : ThreadCounts()) {
-                timed = timed || seconds_.count(SeriesName(s, threads)) > 0;
-            }
-            if (!timed) continue;
-            const std::vector<double> rows = RowSeconds(s);
-            const double longest = *std::max_element(rows.begin(), rows.end());
-            for (const int threads : ThreadCounts()) {
-                const auto found = seconds_.find(SeriesName(s, threads));
-                if (found == seconds_.end()) continue;
-                const double measured = Median(found->second);
-                const double floor = ScheduleFloor(rows, threads);
-                const int rounds = (static_cast<int>(rows.size()) + threads - 1) / threads;
-                std::printf("%-28s %9.1f ms %9.1f ms %8.3f %11.1f ms\n",
-                            (s.name + std::string(", ") + std::to_string(threads) + " CPUs").c_str(), measured * 1e3,
-                            floor * 1e3, measured / floor, rounds * longest * 1e3);
+                const std::vector<double>* measured = Find(SeriesName(s, threads));
+                const std::string what = s.name + std::string(", ") + std::to_string(threads) + " CPUs";
+                const std::vector<double>* plainRows = Find(FloorName(s, threads));
+                if (threads == 1) {
+                    Line(what, measured, plainRows, 1, "Σ rows' plain loops");
+                } else {
+                    const int rounds = (rows + threads - 1) / threads;
+                    Line(what, measured, Find("Floor/" + RowName(s, s.longestRow)), rounds,
+                         std::to_string(rounds) + " × the longest row's plain loop");
+                    // What the machine gives P threads: the same plain loops on them.
+                    Line("", measured, plainRows, 1, "the rows' plain loops on as many threads");
+                }
             }
         }
     }
+
+    static std::string RowName(const Series& s, int k) { return s.name + std::string("/K:") + std::to_string(k); }
 
     static std::string SeriesName(const Series& s, int threads) {
         return "Series/" + std::string(s.name) + "/threads:" + std::to_string(threads);
     }
 
+    static std::string FloorName(const Series& s, int threads) {
+        return "Floor/series/" + std::string(s.name) + "/threads:" + std::to_string(threads);
+    }
+
 private:
-    void Line(const std::string& what, const std::string& ours, const std::string& floor) {
-        const auto a = seconds_.find(ours);
-        const auto b = seconds_.find(floor);
-        if (a == seconds_.end() || b == seconds_.end()) return;
-        const double measured = Median(a->second);
-        const double base = Median(b->second);
-        std::printf("%-28s %9.2f ms %9.2f ms %8.3f\n", what.c_str(), measured * 1e3, base * 1e3, measured / base);
+    const std::vector<double>* Find(const std::string& name) const {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? nullptr : &found->second;
+    }
+
+    // `measured` beside `times` × `floor`, each a run's seconds round by round.
+    static void Line(const std::string& what, const std::vector<double>* measured, const std::vector<double>* floor,
+                     int times, const std::string& floorIs = "") {
+        if (measured == nullptr || floor == nullptr) return;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(measured->size(), floor->size()); ++i) {
+            ratios.push_back((*measured)[i] / (times * (*floor)[i]));
+        }
+        std::printf("%-32s %9.2f ms %9.2f ms %8.3f   %s\n", what.c_str(), Median(*measured) * 1e3,
+                    times * Median(*floor) * 1e3, Median(ratios), floorIs.c_str());
     }
 
     std::map<std::string, std::vector<double>> seconds_;
@@ -243,17 +289,24 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("Row/" + row).c_str(), [&s, k](benchmark::State& state) { Row(state, s, k); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Repetitions(5);
+                ->Repetitions(Rounds);
             benchmark::RegisterBenchmark(("Floor/" + row).c_str(),
                                          [&s, k](benchmark::State& state) { Floor(state, s, k); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Repetitions(5);
+                ->Repetitions(Rounds);
         }
         auto* whole = benchmark::RegisterBenchmark(("Series/" + std::string(s.name)).c_str(),
                                                    [&s](benchmark::State& state) { WholeSeries(state, s); });
-        whole->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+        whole->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
         for (const int threads : ThreadCounts()) whole->Arg(threads);
+        benchmark::RegisterBenchmark(("ExactColumns/" + std::string(s.name)).c_str(), [&s](benchmark::State& state) {
+            ExactColumns(state, s);
+        })->Unit(benchmark::kMicrosecond);
+        auto* floor = benchmark::RegisterBenchmark(("Floor/series/" + std::string(s.name)).c_str(),
+                                                   [&s](benchmark::State& state) { SeriesFloor(state, s); });
+        floor->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
+        for (const int threads : ThreadCounts()) floor->Arg(threads);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

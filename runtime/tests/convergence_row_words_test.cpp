@@ -59,11 +59,13 @@ const std::string NoGasSpeed = DescribeAbsence(Absence::ZeroGasSpeed);
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConvergenceWordsTest,
     ::testing::Values(
+        // The exact gaps to their last digit: the real numbers' (worked out
+        // to 50 digits), 63.2451407684479532 and 0.2391919532715833 m/s.
         RowCase{"textbook",
                 {1000.0f, 0.0f, 1.0f, 3000.0f},
                 0,
                 {"0", "1", "цель достигнута", "977", "11" GROUP "253.537", "23", "11" GROUP "316.783189158961",
-                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.245140768449346", ""},
+                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.24514076844795", ""},
                 {}},
         // Eight halvings: the portion 1/256, counts grouped by three, and the
         // program's gap strays from the exact one, so the row is marked.
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 {"8", "0.00390625", "цель достигнута", "249" GROUP "879", "11" GROUP "200.084", "23.910156",
                  "11" GROUP "200.355887831889", "0.27190345688986095", "249" GROUP "879", "11" GROUP "200.116695878618",
-                 "0.23919195327107445", "разность"},
+                 "0.23919195327158313", "разность"},
                 {MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason,
                  MarkReason, MarkReason, MarkReason, MarkReason}},
         // No gas speed: the run faults, and what does not exist says why in its own tooltip.

@@ -41,8 +41,8 @@ function native(lines) {
     return out.toString('utf8').split('\n').slice(0, -1);
 }
 
-// Real numbers (the continuous speed and what is worked out from it) go
-// through the C library's logarithm, which may differ in the last bit between
+// Real numbers (the continuous speed, the exact columns' closed form and what
+// is worked out from them) go through the C library's logarithm, which may differ in the last bit between
 // two libraries, and even between two CPUs for one: glibc picks a variant
 // with fused multiply-adds where the CPU has them. Such a value may differ in
 // its last digits; a single never does, since one unit in its last place is
@@ -59,10 +59,18 @@ function hexDouble(text) {
 
 const decimal = /^-?\d*[.,]?\d+(e[-+]?\d+)?$/;
 
+// A cell's number grouped by threes with narrow no-break spaces, as the
+// convergence table shows the exact speed.
+const grouped = /^-?\d{1,3}(\u202F\d{3})+([.,]\d+)?$/;
+
 function closeTokens(a, b) {
     if (a === b) return true;
     if (/^[0-9a-f]{16}$/.test(a) && /^[0-9a-f]{16}$/.test(b)) return closeDoubles(hexDouble(a), hexDouble(b));
     if (decimal.test(a) && decimal.test(b)) return closeDoubles(Number(a.replace(',', '.')), Number(b.replace(',', '.')));
+    if (grouped.test(a) && grouped.test(b)) {
+        const number = (text) => Number(text.replace(/\u202F/g, '').replace(',', '.'));
+        return closeDoubles(number(a), number(b));
+    }
     if (a.includes(',') && b.includes(',')) {
         const x = a.split(',');
         const y = b.split(',');
