@@ -67,18 +67,18 @@ struct StudyBuilder::State {
     // `states` states indexed or `gains` gains of each exact sum added.
     void Step(std::int64_t steps, std::int64_t states, std::int64_t gains) {
         switch (stage) {
-            case StudyStage::Recording:
-                if (recorder->Advance(steps)) Recorded(recorder->Finish());
-                break;
-            case StudyStage::Indexing:
-                if (indexer->Advance(states)) Indexed();
-                break;
-            case StudyStage::Comparing:
-                // The count's sum waits for the speed's: each slice stays one sum long.
-                if (exactSpeed->Advance(gains) && exactPass->Advance(gains)) Compared();
-                break;
-            case StudyStage::Done:
-                break;
+        case StudyStage::Recording:
+            if (recorder->Advance(steps)) Recorded(recorder->Finish());
+            break;
+        case StudyStage::Indexing:
+            if (indexer->Advance(states)) Indexed();
+            break;
+        case StudyStage::Comparing:
+            // The count's sum waits for the speed's: each slice stays one sum long.
+            if (exactSpeed->Advance(gains) && exactPass->Advance(gains)) Compared();
+            break;
+        case StudyStage::Done:
+            break;
         }
     }
 };

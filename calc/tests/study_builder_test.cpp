@@ -112,7 +112,8 @@ TEST_P(StudySlices, EndAtTheLoadersStudy) {
     ExpectSameStudy(builder.Finish(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, StudySlices, ::testing::Combine(::testing::ValuesIn(studyCases), ::testing::ValuesIn(slices)),
+INSTANTIATE_TEST_SUITE_P(Runs, StudySlices,
+                         ::testing::Combine(::testing::ValuesIn(studyCases), ::testing::ValuesIn(slices)),
                          [](const auto& info) {
                              const std::int64_t slice = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_" +
