@@ -90,6 +90,8 @@ Session& Current() {
 
 void SetText(std::string text) { Current().text = std::move(text); }
 
+void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
+
 // The built study and what works on it, or nothing while there is none.
 BuiltStudy* Built() { return std::get_if<BuiltStudy>(&Current().study); }
 const StudiedRun* Studied() {
@@ -100,8 +102,6 @@ ConvergenceState* Series() {
     BuiltStudy* built = Built();
     return built && built->convergence ? &*built->convergence : nullptr;
 }
-
-void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
 
 std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
 
