@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -76,6 +77,8 @@ struct StudyCase {
     float target;
 };
 
+void PrintTo(const StudyCase& c, std::ostream* out) { *out << c.name; }
+
 const StudyCase studyCases[] = {
     // 977 ejections: the recording ends inside its first blocks.
     {"textbook", {1000, 0, 1, 3000}, EscapeSpeed},
@@ -138,6 +141,8 @@ struct StopCase {
     StudyStage stage;
     std::int64_t slicesBefore;  // at least this many, and as many more as reach `stage`
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 const StopCase stopCases[] = {
     {"before_anything", StudyStage::Recording, 0},
