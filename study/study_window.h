@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "calc/ejection.h"
-#include "study/studied_run.h"
+#include "study/run_loader.h"
 
 class QLabel;
 class QTabWidget;

@@ -7,12 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/chart_data.h"
@@ -20,10 +20,9 @@
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
-#include "calc/exact_arithmetic.h"
-#include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "calc/study_builder.h"
 #include "runtime/chart_view_words.h"
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_cells.h"
@@ -43,13 +42,6 @@ namespace {
 
 using namespace zarvel;
 
-// A recorded run with what the chart needs beside it.
-struct Study {
-    RecordedRun run;
-    MassIndex index;
-    RocketComparison comparison;
-};
-
 // The study export between two pieces: the next state due and the stride.
 struct CsvExportState {
     CsvStyle style;
@@ -67,25 +59,24 @@ struct ConvergenceState {
     std::optional<ConvergenceRowRun> current;
 };
 
+// The study of the calculation that ended last is in one of these at a time;
+// what works on a built study (an export, the convergence series) goes with it.
+struct NoStudy {};
+// The user cancelled the recording of a calculated run.
+struct DroppedStudy {};
+struct BuiltStudy {
+    StudiedRun studied;
+    std::optional<CsvExportState> csv;
+    std::optional<ConvergenceState> convergence;
+};
+using PageStudy = std::variant<NoStudy, DroppedStudy, StudyBuilder, BuiltStudy>;
+
 struct Session {
     float target = EscapeSpeed;
     std::array<float, FormInputCount> values{};
     EjectionInput input{};
     std::optional<EjectionRun> calculation;
-    std::optional<Recorder> recorder;
-    // A finished recording on its way to the study: the index of its masses
-    // and the comparison's two exact sums each take a pass of the run's
-    // length, so they go in slices too.
-    std::optional<RecordedRun> finished;
-    std::optional<MassIndexBuilder> indexer;
-    std::optional<MassIndex> index;
-    std::optional<ExactSpeedRun> exactSpeed;
-    std::optional<ExactPassRun> exactPass;
-    std::unique_ptr<Study> study;
-    std::optional<CsvExportState> csv;
-    std::optional<ConvergenceState> convergence;
-    // The user cancelled the recording of a calculated run.
-    bool dropped = false;
+    PageStudy study;
 
     std::vector<char> in;
     std::string text;
@@ -101,8 +92,16 @@ void SetText(std::string text) { Current().text = std::move(text); }
 
 void SetNumbers(std::initializer_list<double> values) { Current().numbers.assign(values); }
 
-// About how many ejections' time one state of the mass index takes.
-constexpr std::int64_t IndexStateCost = 8;
+// The built study and what works on it, or nothing while there is none.
+BuiltStudy* Built() { return std::get_if<BuiltStudy>(&Current().study); }
+const StudiedRun* Studied() {
+    const BuiltStudy* built = Built();
+    return built ? &built->studied : nullptr;
+}
+ConvergenceState* Series() {
+    BuiltStudy* built = Built();
+    return built && built->convergence ? &*built->convergence : nullptr;
+}
 
 std::int64_t Count(double value) { return value <= 0.0 ? 0 : static_cast<std::int64_t>(value); }
 
@@ -338,109 +337,54 @@ void zarvel_calculation_token() {
 
 void zarvel_recording_begin() {
     Session& session = Current();
-    session.study.reset();
-    session.finished.reset();
-    session.indexer.reset();
-    session.index.reset();
-    session.exactSpeed.reset();
-    session.exactPass.reset();
-    session.csv.reset();
-    session.convergence.reset();
-    session.dropped = false;
-    session.recorder.emplace(session.input, session.target);
+    session.study.emplace<StudyBuilder>(session.input, session.target);
 }
 
 std::int32_t zarvel_recording_advance(double maxSteps) {
     Session& session = Current();
-    if (session.study) {
+    if (Built()) {
         return 1;
     }
-    if (session.recorder) {
-        if (session.recorder->Advance(Count(maxSteps))) {
-            session.finished.emplace(session.recorder->Finish());
-            session.recorder.reset();
-        }
+    auto* builder = std::get_if<StudyBuilder>(&session.study);
+    if (!builder || !builder->Advance(Count(maxSteps))) {
         return 0;
     }
-    if (!session.finished) {
-        return 0;
-    }
-    const RecordedRun& run = *session.finished;
-    if (!session.index) {
-        if (!session.indexer) {
-            session.indexer.emplace(run);
-        }
-        // A state of the index costs its replay and a logarithm, several
-        // ejections' worth: the slice takes fewer of them, so that the first
-        // slice after the recording is not several times as long as the last.
-        if (session.indexer->Advance(Count(maxSteps) / IndexStateCost + 1)) {
-            session.index = session.indexer->Finish();
-            session.indexer.reset();
-            session.exactSpeed.emplace(run.input(), run.outcome().state.EjectionCount);
-            session.exactPass.emplace(run.input(), run.targetSpeed());
-        }
-        return 0;
-    }
-    if (!session.exactSpeed->Advance(Count(maxSteps)) || !session.exactPass->Advance(Count(maxSteps))) {
-        return 0;
-    }
-    const RocketComparison comparison = CompareWithRocketEquation(run.input(), run.targetSpeed(), run.outcome(),
-                                                                  session.exactSpeed->speed(),
-                                                                  session.exactPass->pass().Count);
-    session.study = std::make_unique<Study>(Study{std::move(*session.finished), std::move(*session.index), comparison});
-    session.finished.reset();
-    session.index.reset();
-    session.exactSpeed.reset();
-    session.exactPass.reset();
+    session.study.emplace<BuiltStudy>(BuiltStudy{builder->Finish(), {}, {}});
     return 1;
 }
 
 double zarvel_recording_count() {
     const Session& session = Current();
-    if (session.study) {
-        return static_cast<double>(session.study->run.count());
+    if (const StudiedRun* studied = Studied()) {
+        return static_cast<double>(studied->run.count());
     }
-    if (session.finished) {
-        return static_cast<double>(session.finished->count());
-    }
-    return session.recorder ? static_cast<double>(session.recorder->count()) : 0.0;
+    const auto* builder = std::get_if<StudyBuilder>(&session.study);
+    return builder ? static_cast<double>(builder->count()) : 0.0;
 }
 
-void zarvel_recording_drop() {
-    Session& session = Current();
-    session.recorder.reset();
-    session.finished.reset();
-    session.indexer.reset();
-    session.index.reset();
-    session.exactSpeed.reset();
-    session.exactPass.reset();
-    session.study.reset();
-    session.csv.reset();
-    session.convergence.reset();
-    session.dropped = true;
-}
+void zarvel_recording_drop() { Current().study.emplace<DroppedStudy>(); }
 
 void zarvel_study_summary() {
     const Session& session = Current();
-    if (!session.study) {
-        SetText(session.recorder || session.finished ? StudyRecordingSummary()
-                : session.dropped                    ? RecordingCancelledSummary()
-                                                     : StudyEmptySummary());
+    if (const StudiedRun* studied = Studied()) {
+        const RecordedRun& run = studied->run;
+        SetText(StudySummary(run.input(), run.targetSpeed(), run.outcome()));
         return;
     }
-    const RecordedRun& run = session.study->run;
-    SetText(StudySummary(run.input(), run.targetSpeed(), run.outcome()));
+    SetText(std::holds_alternative<StudyBuilder>(session.study)   ? StudyRecordingSummary()
+            : std::holds_alternative<DroppedStudy>(session.study) ? RecordingCancelledSummary()
+                                                                  : StudyEmptySummary());
 }
 
 std::int32_t zarvel_comparison() {
-    const Session& session = Current();
+    const StudiedRun* studied = Studied();
     Current().numbers.clear();
-    if (!session.study) {
+    if (!studied) {
         SetText(Record().records("rows", {}).done());
         return ExplanationRow;
     }
-    const RecordedRun& run = session.study->run;
-    const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), session.study->comparison);
+    const RecordedRun& run = studied->run;
+    const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), studied->comparison);
     // Only the rows that apply to the run, as the window shows them.
     std::vector<Record> rows;
     for (std::size_t row = 0; row < ComparisonRowCount; ++row) {
@@ -476,13 +420,13 @@ std::int32_t zarvel_chart_view(std::int32_t view) {
 }
 
 std::int32_t zarvel_chart_range(std::int32_t view) {
-    const Session& session = Current();
+    const StudiedRun* studied = Studied();
     Current().numbers.clear();
-    if (!session.study) {
+    if (!studied) {
         SetText({});
         return 0;
     }
-    const auto range = FullKeyRange(session.study->run, session.study->index, ViewAt(view).view);
+    const auto range = FullKeyRange(studied->run, studied->massIndex, ViewAt(view).view);
     if (!range) {
         SetText({});
         return 0;
@@ -495,11 +439,12 @@ std::int32_t zarvel_chart_range(std::int32_t view) {
 std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::int32_t columns) {
     Session& session = Current();
     session.numbers.clear();
-    if (!session.study || !(lo <= hi) || columns < 1) {
+    const StudiedRun* studied = Studied();
+    if (!studied || !(lo <= hi) || columns < 1) {
         SetText({});
         return 0;
     }
-    const ChartData data = BuildChartData(session.study->run, session.study->index, ViewAt(view).view, lo, hi, columns);
+    const ChartData data = BuildChartData(studied->run, studied->massIndex, ViewAt(view).view, lo, hi, columns);
     // The points stay numbers, bit for bit; the record says where each column lies.
     auto& numbers = session.numbers;
     numbers.reserve(2 * (data.program.keys.size() + data.continuous.keys.size()));
@@ -518,17 +463,17 @@ std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::i
 }
 
 std::int32_t zarvel_chart_final(std::int32_t view) {
-    const Session& session = Current();
+    const StudiedRun* studied = Studied();
     Current().numbers.clear();
     SetText({});
-    if (!session.study) {
+    if (!studied) {
         return 0;
     }
     const ChartViewRow& row = ViewAt(view);
-    const RecordedRun& run = session.study->run;
+    const RecordedRun& run = studied->run;
     const EjectionState last = LastState(run);
     const std::optional<double> key = row.key(run.input(), last);
-    const std::optional<double> value = row.finalValue(last, session.study->comparison);
+    const std::optional<double> value = row.finalValue(last, studied->comparison);
     if (!key || !value || !std::isfinite(*key) || !std::isfinite(*value)) {
         return 0;
     }
@@ -541,24 +486,24 @@ std::int32_t zarvel_chart_final(std::int32_t view) {
 }
 
 void zarvel_table_rows(double first, double last, std::int32_t decimalPoint) {
-    const Session& session = Current();
-    if (!session.study) {
+    const StudiedRun* studied = Studied();
+    if (!studied) {
         SetText({});
         return;
     }
-    const std::int64_t count = session.study->run.count();
+    const std::int64_t count = studied->run.count();
     StateRange range{Count(first), Count(last)};
     range.last = range.last > count ? count : range.last;
     range.first = range.first > range.last ? range.last : range.first;
     const std::array ranges{range};
-    SetText(StateRowsAsTabText(session.study->run, ranges, static_cast<char>(decimalPoint)));
+    SetText(StateRowsAsTabText(studied->run, ranges, static_cast<char>(decimalPoint)));
 }
 
 double zarvel_go_to(std::int32_t size) {
-    const Session& session = Current();
-    const std::int64_t last = session.study ? session.study->run.count() : 0;
+    const StudiedRun* studied = Studied();
+    const std::int64_t last = studied ? studied->run.count() : 0;
     const std::string_view text = InputText(size);
-    if (const auto row = RowNumber(text, last); row && session.study) {
+    if (const auto row = RowNumber(text, last); row && studied) {
         SetText({});
         return static_cast<double>(*row);
     }
@@ -567,14 +512,14 @@ double zarvel_go_to(std::int32_t size) {
 }
 
 double zarvel_row_number(std::int32_t size) {
-    const Session& session = Current();
-    const auto row = RowNumber(InputText(size), session.study ? session.study->run.count() : 0);
-    return row && session.study ? static_cast<double>(*row) : -1.0;
+    const StudiedRun* studied = Studied();
+    const auto row = RowNumber(InputText(size), studied ? studied->run.count() : 0);
+    return row && studied ? static_cast<double>(*row) : -1.0;
 }
 
 void zarvel_page_words() {
-    const Session& session = Current();
-    const std::int64_t last = session.study ? session.study->run.count() : 0;
+    const StudiedRun* studied = Studied();
+    const std::int64_t last = studied ? studied->run.count() : 0;
     SetText(Record()
                 .text("copyRefusal", CopyRangeRefusal(last, MostPageCopiedRows))
                 .text("clipboardRefused", ClipboardRefused)
@@ -597,12 +542,12 @@ void zarvel_convergence_captions() {
 }
 
 void zarvel_csv_plan(std::int32_t semicolon, double every) {
-    const Session& session = Current();
-    if (!session.study) {
+    const StudiedRun* studied = Studied();
+    if (!studied) {
         SetText("{}");
         return;
     }
-    const RecordedRun& run = session.study->run;
+    const RecordedRun& run = studied->run;
     const CsvStyle style = semicolon != 0 ? CsvSemicolon : CsvComma;
     const std::int64_t k = Count(every) < 1 ? 1 : Count(every);
     constexpr auto mark = static_cast<std::int64_t>(CsvByteOrderMark.size());
@@ -632,19 +577,20 @@ void zarvel_csv_plan(std::int32_t semicolon, double every) {
 void zarvel_csv_handed_over(double bytes) { SetText(PageCsvHandedOver(CsvFileName, Count(bytes))); }
 
 void zarvel_csv_begin(std::int32_t semicolon, double every) {
-    Session& session = Current();
-    session.csv = CsvExportState{semicolon != 0 ? CsvSemicolon : CsvComma, Count(every) < 1 ? 1 : Count(every), 0,
-                                 false};
+    if (BuiltStudy* built = Built()) {
+        built->csv = CsvExportState{semicolon != 0 ? CsvSemicolon : CsvComma, Count(every) < 1 ? 1 : Count(every), 0,
+                                    false};
+    }
 }
 
 std::int32_t zarvel_csv_next(double maxRows) {
-    Session& session = Current();
-    if (!session.study || !session.csv) {
+    BuiltStudy* built = Built();
+    if (!built || !built->csv) {
         SetText({});
         return 1;
     }
-    CsvExportState& state = *session.csv;
-    const RecordedRun& run = session.study->run;
+    CsvExportState& state = *built->csv;
+    const RecordedRun& run = built->studied.run;
     std::ostringstream out;
     if (!state.started) {
         out << CsvByteOrderMark;
@@ -672,25 +618,25 @@ std::int32_t zarvel_csv_next(double maxRows) {
     }
     SetText(std::move(out).str());
     if (done) {
-        session.csv.reset();
+        built->csv.reset();
     }
     return done ? 1 : 0;
 }
 
 void zarvel_convergence_begin(std::int32_t maxK) {
-    Session& session = Current();
-    if (!session.study) {
-        session.convergence.reset();
+    BuiltStudy* built = Built();
+    if (!built) {
         SetText({});
         return;
     }
+    const StudiedRun* studied = &built->studied;
     const int k = maxK < 0 ? 0 : (maxK > MaxConvergenceK ? MaxConvergenceK : maxK);
-    session.convergence = ConvergenceState{session.study->run.input(), session.study->run.targetSpeed(), k, {}, {}};
+    built->convergence = ConvergenceState{studied->run.input(), studied->run.targetSpeed(), k, {}, {}};
     SetText(PageConvergenceReadyStatus());
 }
 
 std::int32_t zarvel_convergence_advance(double maxSteps) {
-    auto& series = Current().convergence;
+    ConvergenceState* series = Series();
     if (!series) {
         return 0;
     }
@@ -715,7 +661,7 @@ std::int32_t zarvel_convergence_advance(double maxSteps) {
 }
 
 void zarvel_convergence_row(std::int32_t k) {
-    const auto& series = Current().convergence;
+    const ConvergenceState* series = Series();
     if (!series || k < 0 || static_cast<std::size_t>(k) >= series->rows.size()) {
         SetText({});
         return;
@@ -734,12 +680,12 @@ void zarvel_convergence_row(std::int32_t k) {
 }
 
 void zarvel_convergence_verdict() {
-    const auto& series = Current().convergence;
+    const ConvergenceState* series = Series();
     SetText(series ? ConvergenceVerdict(series->rows) : std::string());
 }
 
 void zarvel_convergence_status(std::int32_t cancelled) {
-    const auto& series = Current().convergence;
+    const ConvergenceState* series = Series();
     if (!series) {
         SetText({});
         return;

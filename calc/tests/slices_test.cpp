@@ -25,48 +25,6 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-::testing::AssertionResult SameColumn(const ColumnSummary& a, const ColumnSummary& b) {
-    bool same = a.FirstCount == b.FirstCount && a.LastCount == b.LastCount &&
-                Bits(a.FirstSpeed) == Bits(b.FirstSpeed) && Bits(a.LastSpeed) == Bits(b.LastSpeed) &&
-                Bits(a.MinSpeed) == Bits(b.MinSpeed) && Bits(a.MaxSpeed) == Bits(b.MaxSpeed) && a.HasGap == b.HasGap;
-    if (same && a.HasGap) {
-        same = Bits(a.FirstGap) == Bits(b.FirstGap) && Bits(a.LastGap) == Bits(b.LastGap) &&
-               Bits(a.MinGap) == Bits(b.MinGap) && Bits(a.MaxGap) == Bits(b.MaxGap);
-    }
-    if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "column of the states " << a.FirstCount << " … " << a.LastCount
-                                         << " differs";
-}
-
-// The recording's checkpoint spacing, as far as a test can see it: the
-// columns below cut the run at its blocks, so that each column is one
-// block's summary.
-constexpr std::int64_t Block = 1024;
-
-// The two recordings agree in everything their public face shows: the
-// outcome, the memory held, every block's summary and the states at and
-// beside every checkpoint.
-void ExpectSameRecording(const RecordedRun& actual, const RecordedRun& expected) {
-    ASSERT_TRUE(SameOutcome(actual.outcome(), expected.outcome()));
-    EXPECT_EQ(actual.RecordedBytes(), expected.RecordedBytes());
-    const std::int64_t count = expected.count();
-    std::vector<std::int64_t> edges{0};
-    for (std::int64_t first = 1; first <= count; first += Block) edges.push_back(first);
-    edges.push_back(count + 1);
-    const auto a = actual.DecimateAt(edges);
-    const auto b = expected.DecimateAt(edges);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(SameColumn(a[i], b[i])) << "column " << i;
-    for (std::int64_t n = 0; n <= count; n += Block) {
-        for (const std::int64_t at : {n, std::min(n + 1, count)}) {
-            const EjectionState x = actual.StateAt(at);
-            const EjectionState y = expected.StateAt(at);
-            ASSERT_EQ(Bits(x.Speed), Bits(y.Speed)) << "state " << at;
-            ASSERT_EQ(Bits(x.ShipMass), Bits(y.ShipMass)) << "state " << at;
-        }
-    }
-}
-
 struct SliceCase {
     const char* name;
     EjectionInput input;

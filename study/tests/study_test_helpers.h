@@ -19,6 +19,7 @@
 #include "calc/ejection_walk.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "calc/study_builder.h"
 #include "study/chart_series.h"
 #include "study/studied_run.h"
 #include "study/study_window.h"
@@ -38,10 +39,7 @@ inline constexpr EjectionInput VeryLongRun{16777216.0f, 0.0f, 1.0f, 3000.0f};
 inline constexpr EjectionInput Unreachable{16777215.0f, 0.0f, 2.0f, 1.0f};
 
 inline StudiedRunPointer Study(const EjectionInput& input, float targetSpeed = EscapeSpeed) {
-    auto run = RecordedRun::Record(input, targetSpeed);
-    auto index = BuildMassIndex(*run);
-    auto comparison = CompareWithRocketEquation(input, targetSpeed, run->outcome());
-    return std::make_shared<const StudiedRun>(StudiedRun{std::move(*run), std::move(*index), comparison});
+    return std::make_shared<const StudiedRun>(*BuildStudy(input, targetSpeed));
 }
 
 // Every state of the run, stepped through from the start.

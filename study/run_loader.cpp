@@ -1,7 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "study/studied_run.h"
+#include "study/run_loader.h"
+
+#include <memory>
+#include <utility>
+
+#include "calc/study_builder.h"
 
 namespace zarvel {
 
@@ -13,17 +18,8 @@ void RunLoader::load(const EjectionInput& input, float targetSpeed) {
     loading_ = true;
     work_.run(
         [input, targetSpeed](const BackgroundTask& task) -> StudiedRunPointer {
-            auto recorded = RecordedRun::Record(input, targetSpeed, task.stopToken());
-            if (!recorded) {
-                return nullptr;
-            }
-            auto massIndex = BuildMassIndex(*recorded, task.stopToken());
-            if (!massIndex) {
-                return nullptr;
-            }
-            auto comparison = CompareWithRocketEquation(input, targetSpeed, recorded->outcome());
-            return std::make_shared<const StudiedRun>(StudiedRun{std::move(*recorded), std::move(*massIndex),
-                                                                 comparison});
+            auto studied = BuildStudy(input, targetSpeed, task.stopToken());
+            return studied ? std::make_shared<const StudiedRun>(std::move(*studied)) : nullptr;
         },
         [this](const StudiedRunPointer& studied) {
             // Only the newest calculation arrives; a stopped one is a newer
