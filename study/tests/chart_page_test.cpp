@@ -743,9 +743,10 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     QCOMPARE(lines[0], QStringLiteral("K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\t"
                                       "Непрерывная скорость, м/с\tРазность, м/с\tТочно: выбросов\t"
                                       "Точная скорость, м/с\tТочная разность, м/с\tРешает точность"));
-    // The numbers as the chosen CSV style writes them, not as the screen groups them.
+    // The numbers as the chosen CSV style writes them, not as the screen groups them. The
+    // exact gap is 3000·(ln(1000/23.5) − (H(2000) − H(47))) = 31.05178785758090055… to 50 digits.
     QCOMPARE(lines[1], QStringLiteral("1\t0.5\tцель достигнута\t1953\t11221.209\t23.5\t11252.264573496073\t"
-                                      "31.055589121072718\t1953\t11221.21278563849\t31.051787857581076\t"));
+                                      "31.055589121072718\t1953\t11221.21278563849\t31.0517878575809\t"));
     QVERIFY(lines[2].startsWith(QStringLiteral("3\t0.125\t")));
     QCOMPARE(lines[3], QString());
     // With the semicolon style chosen on the table tab, a decimal comma.
