@@ -16,6 +16,7 @@ const { execFileSync } = require('node:child_process');
 
 const ZarvelCore = require('../page/core.js');
 const { run } = require('./core_driver.js');
+const { closeDoubles } = require('./real_numbers.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -39,16 +40,6 @@ function caseLines() {
 function native(lines) {
     const out = execFileSync(checkPath, { input: lines.join('\n') + '\n', maxBuffer: 1 << 30 });
     return out.toString('utf8').split('\n').slice(0, -1);
-}
-
-// Real numbers (the continuous speed, the exact columns' closed form and what
-// is worked out from them) go through the C library's logarithm, which may differ in the last bit between
-// two libraries, and even between two CPUs for one: glibc picks a variant
-// with fused multiply-adds where the CPU has them. Such a value may differ in
-// its last digits; a single never does, since one unit in its last place is
-// far beyond this tolerance.
-function closeDoubles(a, b) {
-    return a === b || Math.abs(a - b) <= 1e-12 * Math.max(Math.abs(a), Math.abs(b)) + 1e-9;
 }
 
 function hexDouble(text) {

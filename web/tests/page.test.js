@@ -22,6 +22,7 @@ const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 const { unescape } = require('./core_driver.js');
 const { FormCases, Targets } = require('./page_cases.js');
+const { closeCells } = require('./real_numbers.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -271,7 +272,15 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     const nativeRecords = nativeRows.map(([, , text]) => JSON.parse(unescape(text)));
     const expected = nativeRecords.map((row) => row.cells.map((cell) => [cell.text, cell.toolTip]));
     assert.ok(expected.every((row) => row.length === headers.length));
-    assert.deepStrictEqual(rows, expected);
+    // The same cells and tooltips; the exact columns' real numbers to the stated tolerance.
+    assert.strictEqual(rows.length, expected.length);
+    rows.forEach((row, r) => {
+        assert.strictEqual(row.length, expected[r].length, `row ${r}`);
+        row.forEach(([text, tip], c) => {
+            assert.ok(closeCells(text, expected[r][c][0]), `row ${r}, column ${c}: ${text} against ${expected[r][c][0]}`);
+            assert.strictEqual(tip, expected[r][c][1], `row ${r}, column ${c}`);
+        });
+    });
     // The rows where single precision decides are marked, and the verdict is the core's sentence.
     const marked = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => tr.classList.contains('marked')));
     assert.deepStrictEqual(marked, nativeRecords.map((row) => row.gapStrays || row.portionBelowSpacing));
