@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/bench/bench_support.h"
 #include "calc/convergence.h"
 #include "calc/cpu_count.h"
 
@@ -55,21 +56,7 @@ EjectionInput RowInput(const Series& s, int k) {
 
 // The floor of a row: its arithmetic and stop tests in a plain loop with no
 // fault handling and no stop to look at.
-EjectionResult PlainRow(const EjectionInput& input, float targetSpeed) {
-    const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
-    float speed = input.StartSpeed;
-    float mass = input.ShipMass;
-    std::int64_t count = 0;
-    while (!(speed > targetSpeed)) {
-        const float nextSpeed = static_cast<float>(product / mass + speed);
-        const float nextMass = static_cast<float>(static_cast<double>(mass) - input.PortionMass);
-        if (nextSpeed == speed && nextMass == mass) break;
-        speed = nextSpeed;
-        mass = nextMass;
-        ++count;
-    }
-    return {speed, mass, static_cast<float>(static_cast<double>(input.PortionMass) * count), count};
-}
+using zarvel::bench::PlainEjections;
 
 // A stop that could come and never does: the loops look at it as the study
 // window's do at its token. A flag, so that a build without threads times the
@@ -107,7 +94,7 @@ void Row(benchmark::State& state, const Series& s, int k) {
 void Floor(benchmark::State& state, const Series& s, int k) {
     const EjectionInput rowInput = RowInput(s, k);
     // A floor that ends elsewhere measures some other calculation.
-    if (!SameBits(PlainRow(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
+    if (!SameBits(PlainEjections(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
         state.SkipWithError("the floor does not end where the series row does");
         return;
     }
@@ -115,7 +102,7 @@ void Floor(benchmark::State& state, const Series& s, int k) {
     for (auto _ : state) {
         EjectionInput input = rowInput;
         benchmark::DoNotOptimize(input);
-        ejections = PlainRow(input, s.target).EjectionCount;
+        ejections = PlainEjections(input, s.target).EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
     state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) *
