@@ -79,7 +79,11 @@ private:
     // generation is over. The hand-over is told to ThreadSanitizer on the
     // address where it waits: a release once Qt has moved it there (the body
     // of the move runs after every member is written), an acquire before
-    // anything reads it there, whether it runs or is dropped unrun.
+    // anything reads it there, whether it runs or is dropped unrun. And back:
+    // Qt's reference count, as invisible to TSan as its queue, may leave the
+    // last reference to the posting thread, which then destroys the call
+    // after it ran; so a release once it has run, and an acquire before it
+    // is destroyed, on whichever thread.
     template <class Call>
     class Arrival {
     public:
@@ -99,6 +103,7 @@ private:
             if (generation_->load(std::memory_order_relaxed) == mine_) {
                 call_();
             }
+            tsan::Release(this);
         }
 
     private:
