@@ -8,7 +8,7 @@
 #   ./setup.sh test                   build and run every test and clang-tidy (scripts/tidy.sh), then the
 #                                     five below
 #   ./setup.sh sanitize               the whole suite under ASan and UBSan only
-#   ./setup.sh tsan                   the Qt-free tests under ThreadSanitizer only
+#   ./setup.sh tsan                   the tests (the packaging ones aside) under ThreadSanitizer only
 #   ./setup.sh fuzz                   the fuzz targets only (ZARVEL_FUZZ_SECONDS each, 60 by default)
 #   ./setup.sh m32                    the calculation's and the conversions' tests as 32-bit x86 only
 #   ./setup.sh nothreads              the calculation's and the conversions' tests without threads and
@@ -25,7 +25,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 build_dir=${ZARVEL_BUILD_DIR:-build}
-jobs=$(nproc 2>/dev/null || echo 2)
+# ZARVEL_JOBS bounds the parallel jobs on a machine shared with other builds.
+jobs=${ZARVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # One Debian package a line, with what needs it.
 packages=(
@@ -107,14 +108,39 @@ install_missing_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build() {
-    install_missing_packages
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$build_dir" --parallel "$jobs"
+# Every build folder is configured, built and tested the same way; each kind
+# of build names only its folder and its own CMake options.
+#
+#   configure_and_build folder [cmake options...]
+#   run_tests_in folder [ctest options...]
+#   build_and_test folder [cmake options...]
+#
+# A build that must run under a command (the build runs the GoogleTest
+# programs to list their tests) sets run_under as a local of its own: the
+# functions it calls see it.
+run_under=()
+
+configure_and_build() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    "${run_under[@]}" cmake --build "$folder" --parallel "$jobs"
 }
 
-run_tests() {
-    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+run_tests_in() {  # folder [ctest options...]
+    local folder=$1
+    shift
+    "${run_under[@]}" ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" "$@"
+}
+
+build_and_test() {
+    configure_and_build "$@"
+    run_tests_in "$1"
+}
+
+build() {
+    install_missing_packages
+    configure_and_build "$build_dir"
 }
 
 # The checks of the sources themselves, over the normal build's compile database.
@@ -128,16 +154,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitized_tests() {
-    cmake -S . -B "$build_dir-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_SANITIZE=ON
-    cmake --build "$build_dir-sanitize" --parallel "$jobs"
-    ctest --test-dir "$build_dir-sanitize" --output-on-failure --parallel "$jobs"
+    build_and_test "$build_dir-sanitize" -DZARVEL_SANITIZE=ON
 }
 
 # A race ends the test that met it, with both stacks.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
-# The Qt-free tests (calc, runtime, cli) again under ThreadSanitizer. The Qt
-# tests are left out: Qt is not built with it, and it would report inside Qt.
+# Every test but the packaging ones again under ThreadSanitizer: the
+# calculation's and the command line's threads, and the desktop's (export,
+# series, recording, shutdown). Qt is not built with it: what it cannot see
+# inside Qt, D-Bus and X11 is suppressed by cmake/tsan-suppressions.txt, each
+# entry with its reason, and the one hand-back of ours that goes through Qt
+# (study/background_work.h) is told to it. Nothing of ours is suppressed.
 thread_sanitized_tests() {
     local folder=$build_dir-tsan
     mkdir -p "$folder"
@@ -146,36 +174,33 @@ thread_sanitized_tests() {
     # with "unexpected memory mapping". Without address randomisation
     # (setarch -R) it runs. The build runs the tests to list them, so both go
     # under it. A probe program says which kind of kernel this is.
-    local no_randomisation=()
+    local run_under=()
     printf 'int main() { return 0; }\n' | g++ -fsanitize=thread -x c++ - -o "$folder/tsan-probe"
     if ! "$folder/tsan-probe" >/dev/null 2>&1; then
         echo "setup.sh: ThreadSanitizer needs a fixed address layout here: running it under setarch -R"
-        no_randomisation=(setarch "$(uname -m)" -R)
+        run_under=(setarch "$(uname -m)" -R)
     fi
-    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DZARVEL_TSAN=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
-    "${no_randomisation[@]}" cmake --build "$folder" --parallel "$jobs"
-    "${no_randomisation[@]}" ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+    local -x TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$PWD/cmake/tsan-suppressions.txt"
+    # With Qt named: a folder made before the Qt tests ran here has it off.
+    configure_and_build "$folder" -DZARVEL_WITH_QT=ON -DZARVEL_TSAN=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
+    # The package's checks (lintian, the manual pages, the install) run no thread of ours.
+    run_tests_in "$folder" -LE packaging
 }
 
 # The fuzz targets, each for ZARVEL_FUZZ_SECONDS (60 unless set), with the
 # calculation's and the conversions' tests built by clang under the same sanitizers.
 fuzz_tests() {
-    cmake -S . -B "$build_dir-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    build_and_test "$build_dir-fuzz" -DCMAKE_CXX_COMPILER=clang++ \
         -DZARVEL_WITH_QT=OFF -DZARVEL_FUZZ=ON -DZARVEL_FUZZ_SECONDS="${ZARVEL_FUZZ_SECONDS:-60}" \
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
-    cmake --build "$build_dir-fuzz" --parallel "$jobs"
-    ctest --test-dir "$build_dir-fuzz" --output-on-failure --parallel "$jobs"
 }
 
 # The calculation's and the conversions' tests as a 32-bit x86 program. There
 # is no 32-bit Qt in Debian, and GoogleTest is compiled from its sources.
 x86_32_tests() {
-    cmake -S . -B "$build_dir-m32" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-m32 \
+    build_and_test "$build_dir-m32" -DCMAKE_CXX_FLAGS=-m32 \
         -DZARVEL_WITH_QT=OFF -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest \
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
-    cmake --build "$build_dir-m32" --parallel "$jobs"
-    ctest --test-dir "$build_dir-m32" --output-on-failure --parallel "$jobs"
 }
 
 # The calculation's and the conversions' tests built without threads and
@@ -183,10 +208,8 @@ x86_32_tests() {
 # such as a web page has them: the engine's one-thread paths must give the
 # same bits. zarvel-calc is left out: CLI11 reports errors by throwing.
 no_threads_tests() {
-    cmake -S . -B "$build_dir-nothreads" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    build_and_test "$build_dir-nothreads" \
         -DZARVEL_WITH_QT=OFF -DZARVEL_THREADS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
-    cmake --build "$build_dir-nothreads" --parallel "$jobs"
-    ctest --test-dir "$build_dir-nothreads" --output-on-failure --parallel "$jobs"
 }
 
 # The Wine prefixes whose servers this run started.
@@ -234,9 +257,8 @@ windows_tests() {
 
     # The Linux zarvel-calc whose output the Windows ones must repeat.
     local linux_folder=$build_dir-windows-linuxref
-    cmake -S . -B "$linux_folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF -DBUILD_TESTING=OFF \
+    configure_and_build "$linux_folder" -DZARVEL_WITH_QT=OFF -DBUILD_TESTING=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE
-    cmake --build "$linux_folder" --parallel "$jobs" --target zarvel-calc
 
     local target wine_arch wine_loader folder
     for target in i686 x86_64; do
@@ -247,15 +269,13 @@ windows_tests() {
         folder=$build_dir-windows-$target
         echo "setup.sh: Windows $target in $folder"
         start_wine_server "$folder" "$wine_arch" "$wine_loader"
-        cmake -S . -B "$folder" --toolchain "$PWD/cmake/toolchains/mingw-$target.cmake" \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_WITH_QT=OFF \
+        # Each test runs once: a failure is a failure. (Wine 8.0 can crash a
+        # 32-bit process as it exits while another thread of it still waits;
+        # the test programs leave none, see cmake/windows/test_main.cpp.)
+        build_and_test "$folder" --toolchain "$PWD/cmake/toolchains/mingw-$target.cmake" \
+            -DZARVEL_WITH_QT=OFF \
             -DZARVEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE \
             -DZARVEL_LINUX_CALC="$(realpath -m "$linux_folder/zarvel-calc")"
-        cmake --build "$folder" --parallel "$jobs"
-        # Under a heavy load Wine has been seen to crash a 32-bit test process
-        # as it exits, after the test itself printed that it passed. A test
-        # that fails again on its second run is still a failure.
-        ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" --repeat until-pass:2
     done
 }
 
@@ -310,7 +330,7 @@ case "$command" in
         ;;
     test)
         build
-        run_tests
+        run_tests_in "$build_dir"
         style_checks
         sanitized_tests
         thread_sanitized_tests

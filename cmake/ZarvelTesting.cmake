@@ -15,9 +15,10 @@
 #       is not given); without them TARGET names a program built already, run
 #       with other ARGS and ENVIRONMENT, as a process of its own.
 #
-#   zarvel_add_benchmark(name SOURCES files... [LIBS targets...] [COMPILE_OPTIONS ...])
+#   zarvel_add_benchmark(name SOURCES files... [LIBS targets...] [COMPILE_OPTIONS ...] [COUNT_HEAP])
 #       A Google Benchmark program, built with everything else but not run as a
-#       test; nothing when Google Benchmark is not installed.
+#       test; nothing when Google Benchmark is not installed. With COUNT_HEAP
+#       it counts its allocations (zarvel::bench::HeapUsed, calc/bench/bench_support.h).
 #
 #   zarvel_add_fuzz_test(target [libFuzzer options...])
 #       A libFuzzer target built already, run as a test (ZARVEL_FUZZ builds only).
@@ -92,7 +93,11 @@ function(zarvel_add_benchmark name)
     if(NOT benchmark_FOUND)
         return()
     endif()
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS;COMPILE_OPTIONS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "COUNT_HEAP" "" "SOURCES;LIBS;COMPILE_OPTIONS")
+    if(arg_COUNT_HEAP)
+        # Its operator new: a program replaces it once, so it is a source of its own.
+        list(APPEND arg_SOURCES "${PROJECT_SOURCE_DIR}/calc/bench/heap_count.cpp")
+    endif()
     zarvel_add_test_program(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} benchmark::benchmark
         COMPILE_OPTIONS ${arg_COMPILE_OPTIONS})
 endfunction()

@@ -24,7 +24,32 @@
 #include <type_traits>
 #include <utility>
 
+// ThreadSanitizer cannot see Qt's queued call hand a posted call over to the
+// owner's thread: Qt is not built with it, and its queue's lock is its own
+// futex. Each hand-over is told to it instead (see BackgroundTask::Arrival);
+// other builds have none of this.
+#if defined(__SANITIZE_THREAD__)
+#define ZARVEL_TSAN_HAND_BACK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZARVEL_TSAN_HAND_BACK 1
+#endif
+#endif
+#ifdef ZARVEL_TSAN_HAND_BACK
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace zarvel {
+
+namespace tsan {
+#ifdef ZARVEL_TSAN_HAND_BACK
+inline void Release(void* address) { __tsan_release(address); }
+inline void Acquire(void* address) { __tsan_acquire(address); }
+#else
+inline void Release(void*) {}
+inline void Acquire(void*) {}
+#endif
+}  // namespace tsan
 
 // What a job is given: its stop token and its way back to the GUI thread.
 // Safe to use from any thread, the job's own or those it starts itself.
@@ -44,18 +69,51 @@ public:
         if (!current()) {
             return;  // it would only be dropped
         }
-        QMetaObject::invokeMethod(
-            context_,
-            [call = std::move(call), generation = generation_, mine = mine_] {
-                if (generation->load(std::memory_order_relaxed) == mine) {
-                    call();
-                }
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context_, Arrival<Call>(std::move(call), generation_, mine_), Qt::QueuedConnection);
     }
 
 private:
     friend class BackgroundWork;
+
+    // A posted call as it waits in the owner's queue: run there unless its
+    // generation is over. The hand-over is told to ThreadSanitizer on the
+    // address where it waits: a release once Qt has moved it there (the body
+    // of the move runs after every member is written), an acquire before
+    // anything reads it there, whether it runs or is dropped unrun. And back:
+    // Qt's reference count, as invisible to TSan as its queue, may leave the
+    // last reference to the posting thread, which then destroys the call
+    // after it ran; so a release once it has run, and an acquire before it
+    // is destroyed, on whichever thread.
+    template <class Call>
+    class Arrival {
+    public:
+        Arrival(Call call, std::shared_ptr<const std::atomic<std::uint64_t>> generation, std::uint64_t mine)
+            : call_(std::move(call)), generation_(std::move(generation)), mine_(mine) {}
+        Arrival(Arrival&& other) noexcept(std::is_nothrow_move_constructible_v<Call>)
+            : call_(std::move(other.call_)), generation_(std::move(other.generation_)), mine_(other.mine_) {
+            tsan::Release(this);
+        }
+        Arrival(const Arrival&) = delete;
+        Arrival& operator=(const Arrival&) = delete;
+        Arrival& operator=(Arrival&&) = delete;
+        ~Arrival() { tsan::Acquire(this); }
+
+        void operator()() {
+            tsan::Acquire(this);
+            if (generation_->load(std::memory_order_relaxed) == mine_) {
+                call_();
+            }
+            tsan::Release(this);
+        }
+
+    private:
+        Call call_;
+        // Shared with the owner's work, so that a call that arrives late
+        // never reads a counter that has gone.
+        std::shared_ptr<const std::atomic<std::uint64_t>> generation_;
+        std::uint64_t mine_;
+    };
+
     BackgroundTask(QObject* context, std::shared_ptr<const std::atomic<std::uint64_t>> generation, std::uint64_t mine,
                    std::stop_token stop)
         : context_(context), generation_(std::move(generation)), mine_(mine), stop_(std::move(stop)) {}

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "calc/bench/bench_support.h"
 #include "calc/convergence.h"
 #include "calc/cpu_count.h"
 
@@ -63,19 +64,7 @@ EjectionInput RowInput(const Series& s, int k) {
 // fault handling and no stop to look at. Out of line, so that the row's floor
 // and the series' run the very same code.
 [[gnu::noinline]] EjectionResult PlainRow(const EjectionInput& input, float targetSpeed) {
-    const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
-    float speed = input.StartSpeed;
-    float mass = input.ShipMass;
-    std::int64_t count = 0;
-    while (!(speed > targetSpeed)) {
-        const float nextSpeed = static_cast<float>(product / mass + speed);
-        const float nextMass = static_cast<float>(static_cast<double>(mass) - input.PortionMass);
-        if (nextSpeed == speed && nextMass == mass) break;
-        speed = nextSpeed;
-        mass = nextMass;
-        ++count;
-    }
-    return {speed, mass, static_cast<float>(static_cast<double>(input.PortionMass) * count), count};
+    return zarvel::bench::PlainEjections(input, targetSpeed);
 }
 
 // A stop that could come and never does: the loops look at it as the study
@@ -114,7 +103,7 @@ void Row(benchmark::State& state, const Series& s, int k) {
 void Floor(benchmark::State& state, const Series& s, int k) {
     const EjectionInput rowInput = RowInput(s, k);
     // A floor that ends elsewhere measures some other calculation.
-    if (!SameBits(PlainRow(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
+    if (!SameBits(PlainEjections(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
         state.SkipWithError("the floor does not end where the series row does");
         return;
     }
@@ -122,7 +111,7 @@ void Floor(benchmark::State& state, const Series& s, int k) {
     for (auto _ : state) {
         EjectionInput input = rowInput;
         benchmark::DoNotOptimize(input);
-        ejections = PlainRow(input, s.target).EjectionCount;
+        ejections = PlainEjections(input, s.target).EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
     state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) *

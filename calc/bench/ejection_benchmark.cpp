@@ -6,53 +6,18 @@
 // allocations per run, and at the end the ratio of each input to its floor.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "calc/bench/bench_support.h"
 #include "calc/ejection.h"
 
 namespace {
 
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Counts heap allocations so that the report shows the loop makes none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using zarvel::EjectionInput;
-using zarvel::EjectionResult;
-
-// The floor: what the calculation costs with nothing but its own arithmetic.
-EjectionResult PlainEjections(const EjectionInput& input, float targetSpeed) {
-    const double product = static_cast<double>(input.GasSpeed) * input.PortionMass;
-    float speed = input.StartSpeed;
-    float mass = input.ShipMass;
-    std::int64_t count = 0;
-    while (!(speed > targetSpeed)) {
-        const float nextSpeed = static_cast<float>(product / mass + speed);
-        const float nextMass = static_cast<float>(static_cast<double>(mass) - input.PortionMass);
-        if (nextSpeed == speed && nextMass == mass) break;
-        speed = nextSpeed;
-        mass = nextMass;
-        ++count;
-    }
-    const float gas = static_cast<float>(static_cast<double>(input.PortionMass) * count);
-    return {speed, mass, gas, count};
-}
+using zarvel::bench::PlainEjections;
 
 struct Input {
     const char* name;
@@ -70,9 +35,9 @@ const Input inputs[] = {
 template <typename Run>
 void Time(benchmark::State& state, const Input& input, Run run) {
     // One run outside the timing, to count what it allocates.
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = zarvel::bench::HeapUsed().allocations;
     std::int64_t ejections = run(input.values, input.target);
-    const long long allocationsPerRun = allocations.load() - allocationsBefore;
+    const long long allocationsPerRun = zarvel::bench::HeapUsed().allocations - allocationsBefore;
     for (auto _ : state) {
         EjectionInput values = input.values;
         benchmark::DoNotOptimize(values);

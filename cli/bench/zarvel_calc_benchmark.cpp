@@ -8,39 +8,22 @@
 // plain RunEjections run that --every must stay close to.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "calc/bench/bench_support.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "cli/calculator.h"
-
-namespace {
-
-std::atomic<std::size_t> allocatedBytes{0};
-
-}  // namespace
-
-// Every allocation is counted, so that a run that kept its rows would show.
-void* operator new(std::size_t size) {
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -58,9 +41,9 @@ void Table(benchmark::State& state, std::vector<std::string> arguments, std::int
     arguments.insert(arguments.begin(), "zarvel-calc");
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::size_t before = allocatedBytes.load();
+        const std::size_t before = zarvel::bench::HeapUsed().bytes;
         benchmark::DoNotOptimize(zarvel::cli::RunCalculator(arguments, none, sink, errors));
-        bytes = allocatedBytes.load() - before;
+        bytes = zarvel::bench::HeapUsed().bytes - before;
         errors.str({});
     }
     state.SetItemsProcessed(state.iterations() * rows);

@@ -37,9 +37,18 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # prefix of the build folder's own so that a build never touches the user's
 # ~/.wine, with Wine's messages off and no display: every program here is a
 # console program.
+#
+# And without address randomisation (setarch -R): Wine 8.0 maps the shared
+# user data at a fixed address, and with the mmap randomisation of newer
+# kernels something else is sometimes there already. The program then ends
+# with status 1 before it starts, with no output ("failed to map the shared
+# user data: c0000018" is one of the messages WINEDEBUG=-all hides): two in
+# 4 200 64-bit starts under load on a 7.3 kernel, none in 2 800 with a fixed
+# layout, nor in ten runs of both suites.
 set(ZARVEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "The Wine prefix the tests run in (start its server and wineboot before building, as setup.sh does)")
 set(CMAKE_CROSSCOMPILING_EMULATOR
+    /usr/bin/setarch -R
     /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY
     "WINEPREFIX=${ZARVEL_WINE_PREFIX}" "WINEARCH=${ZARVEL_WINE_ARCH}" WINEDEBUG=-all
     "${ZARVEL_WINE_LOADER}")
