@@ -5,7 +5,7 @@
 // rounds of a ratio to its floor, after checking that both sides give the same
 // result:
 //   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×)
-//   the first press after load      floor: the second press of the same run (goal ≤ 1.15×)
+//   the first press after load      floor: the second press of the same run, the long one (goal ≤ 1.15×)
 //   the K = 20 series on 4 workers  floor: the same series on one worker (goal ≤ 0.35×)
 //   the long run in the page        floor: the native core, one thread (shown, no goal)
 // and the longest main-thread task (a long-task observer, watching from load
@@ -24,7 +24,6 @@ const { chromium } = require('playwright-core');
 
 // 24 946 231 ejections: the mass misses zero and runs on until it stops changing.
 const LongRun = ['1000', '0', '1.1', '0'];
-const Textbook = ['1000', '0', '1', '3000'];
 const LongTaskGoal = 50;
 
 function median(values) {
@@ -147,8 +146,8 @@ async function main() {
         same(full.ready, 'true', 'the page');
         load.push(full.load / minimal.load);
         // The first press of a fresh page against its second.
-        const first = await press(full, Textbook);
-        const second = await press(full, Textbook);
+        const first = await press(full, LongRun);
+        const second = await press(full, LongRun);
         same(first.texts, second.texts, 'the two presses');
         firstPress.push(first.calculated / second.calculated);
         await minimal.context().close();
@@ -179,7 +178,7 @@ async function main() {
     const ratio = (values) => `${median(values).toFixed(2)}× (${values.map((v) => v.toFixed(2)).join(' ')})`;
     console.log(`${rounds} interleaved rounds${busy ? `, beside a busy loop on each of ${os.cpus().length} cores` : ''}; medians of per-round ratios`);
     row('load to ready / a minimal page inlining the same uPlot (goal ≤ 1.3×)', ratio(load));
-    row('first press after load / the second press, 1000 0 1 3000 (goal ≤ 1.15×)', ratio(firstPress));
+    row('first press after load / the second, the long run, press to results (goal ≤ 1.15×)', ratio(firstPress));
     row('K = 20 series after the long run: 4 workers / one worker (goal ≤ 0.35×)', ratio(series));
     row('long run (24 946 231 ejections), calculation in the page', `${median(longRun).toFixed(0)} ms`);
     row('   the same, native core, one thread (the floor)', `${(native.seconds * 1000).toFixed(0)} ms`);

@@ -34,16 +34,17 @@
 
     // Web Workers for the series, made from `source` (the worker's script) as
     // a Blob URL, which a page opened from a file may use; each gets the page's
-    // module compiled, for an instance of its own. Null where the browser makes
-    // none (no Worker, or a policy that refuses it).
-    function makeWorkers(source, module, count) {
+    // module compiled, for an instance of its own. At least `count` of them
+    // in `pool` (a new one when null); null where the browser makes none (no
+    // Worker, or a policy that refuses it).
+    function makeWorkers(pool, source, module, count) {
         if (typeof Worker !== 'function' || typeof Blob !== 'function' || !source || !module) return null;
-        const pool = { url: null, workers: [] };
+        pool = pool || { url: null, module, workers: [] };
         try {
-            pool.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-            for (let i = 0; i < count; ++i) {
+            if (!pool.url) pool.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+            while (pool.workers.length < count) {
                 const worker = new Worker(pool.url);
-                worker.postMessage({ module });
+                worker.postMessage({ module: pool.module });
                 pool.workers.push(worker);
             }
         } catch (error) {
@@ -132,15 +133,21 @@
 
         // The workers for a series, made at its first run and kept between
         // runs; null where the browser makes none.
-        function workers() {
-            if (pool || workersRefused) return pool;
+        function workers(count) {
+            if (workersRefused) return null;
             const source = $('convergenceWorker');
-            // Safari before 15.4 tells no number of cores: one worker there.
-            // eslint-disable-next-line compat/compat -- read only where it is, one worker elsewhere
-            const count = Math.max(1, Math.min(MostHalvings + 1, Math.floor(navigator.hardwareConcurrency) || 1));
-            pool = makeWorkers(source && source.textContent, page.core.module, count);
+            pool = makeWorkers(pool, source && source.textContent, page.core.module, count);
             workersRefused = pool === null;
             return pool;
+        }
+
+        // One worker made as the page is ready runs a short calculation of its
+        // own: the module's code it runs is compiled and then optimised once for
+        // every instance, the page's own included, so that neither the first
+        // press nor the first series waits for the browser's slower first code.
+        function warm() {
+            const spread = workers(1);
+            if (spread) spread.workers[0].postMessage({ warm: page.target });
         }
 
         // A new run's series, not started.
@@ -195,7 +202,9 @@
                 $('convergenceVerdict').textContent = core.convergenceVerdict();
             };
             let complete = false;
-            const spread = workers();
+            // Safari before 15.4 tells no number of cores: one worker there.
+            // eslint-disable-next-line compat/compat -- read only where it is, one worker elsewhere
+            const spread = workers(Math.max(1, Math.min(MostHalvings + 1, Math.floor(navigator.hardwareConcurrency) || 1)));
             const how = spread
                 ? await onWorkers(spread, core.convergenceSeed(), maxK, (row) => { core.convergenceTakeRow(row); showRows(); }, (stop) => { stopWorkers = stop; })
                 : 'failed';
@@ -223,7 +232,7 @@
             $('convergenceStatus').textContent = core.convergenceStatus(!complete);
         }
 
-        return { run, reset, cancel };
+        return { run, reset, cancel, warm };
     }
 
     const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, onWorkers, panel };
