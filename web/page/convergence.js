@@ -44,6 +44,7 @@
             if (!pool.url) pool.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
             while (pool.workers.length < count) {
                 const worker = new Worker(pool.url);
+                idle(pool, worker);
                 worker.postMessage({ module: pool.module });
                 pool.workers.push(worker);
             }
@@ -52,6 +53,18 @@
             return null;
         }
         return pool;
+    }
+
+    // Between two series a worker that fails (it could not make its instance,
+    // or died) marks the pool broken: the next series runs in slices.
+    function idle(pool, worker) {
+        worker.onerror = (event) => {
+            event.preventDefault();
+            pool.broken = true;
+        };
+        worker.onmessage = (event) => {
+            if (event.data.failed !== undefined) pool.broken = true;
+        };
     }
 
     function endWorkers(pool) {
@@ -67,6 +80,10 @@
     // worker could not run (the rows taken so far stand).
     function onWorkers(pool, seed, maxK, take, stop) {
         return new Promise((resolve) => {
+            if (pool.broken) {
+                resolve('failed');
+                return;
+            }
             const queue = workerOrder(maxK);
             const arrived = new Map();
             let next = 0;
@@ -74,10 +91,7 @@
             const end = (how) => {
                 if (ended) return;
                 ended = true;
-                for (const worker of pool.workers) {
-                    worker.onmessage = null;
-                    worker.onerror = null;
-                }
+                for (const worker of pool.workers) idle(pool, worker);
                 resolve(how);
             };
             stop(() => end('stopped'));

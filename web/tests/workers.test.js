@@ -131,6 +131,8 @@ const Refusals = {
     'a policy that refuses the Worker': () => {
         window.Worker = function () { throw new DOMException('refused', 'SecurityError'); };
     },
+    // The worker made as the page gets ready dies before any series, the
+    // series' own ones as the series starts.
     'workers that die at once': () => {
         const Made = window.Worker;
         window.Worker = class extends Made {
@@ -219,6 +221,8 @@ test('the series on workers shows what the one-thread series shows, and where no
     for (const [name, refusal] of Object.entries(Refusals)) {
         await t.test(name, async () => {
             const page = await open(refusal);
+            // One core told: no worker made for the series can stand in for a dead one.
+            await page.evaluate(() => Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => 1 }));
             await studied(page, input.texts);
             assert.deepStrictEqual(await series(page, maxK), expected);
             assert.deepStrictEqual(page.errors, []);
