@@ -166,6 +166,7 @@
         let valueRange = null;  // the value axis of what is drawn
         let drawing = false;
         let built = null;  // the keys lo … hi the data drawn was made for
+        let shows = 0;  // the drawings asked for: one still waiting gives way to a later one
         // A number as toLocaleString writes it, by formatters made once: made
         // anew for every tick and every legend value they cost the chart's build
         // more than its points.
@@ -219,8 +220,12 @@
         }
 
         // Draws the chosen view of the run, the whole of it, or the window
-        // shown before with `keepRange`.
+        // shown before with `keepRange` (a print, a new theme), at once. A new
+        // drawing takes two more turns of the page, the points and then the
+        // plot, each a task of its own: the points of a long run and uPlot's
+        // first drawing of them would be one task too long to answer in.
         function show(keepRange = false) {
+            const mine = ++shows;
             const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
             views = page.core.chartViews();
             const select = $('chartView');
@@ -241,7 +246,20 @@
             }
             let [lo, hi] = fullRange;
             if (lo === hi) { lo -= 0.5; hi += 0.5; }
-            const { data, final } = chartData(lo, hi);
+            if (keepRange) {
+                const { data, final } = chartData(lo, hi);
+                draw(row, lo, hi, data, final, kept);
+                return;
+            }
+            setTimeout(() => {
+                if (mine !== shows) return;
+                const { data, final } = chartData(lo, hi);
+                setTimeout(() => { if (mine === shows) draw(row, lo, hi, data, final, null); }, 0);
+            }, 0);
+        }
+
+        // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
+        function draw(row, lo, hi, data, final, kept) {
             const palette = colors();
             const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
             const axis = (label, size) => ({ label, stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: palette.grid }, values: number, size });
