@@ -155,6 +155,13 @@
             return pool;
         }
 
+        // A worker a core, a row each at most. Safari before 15.4 tells no
+        // number of cores: one worker there.
+        function cores() {
+            // eslint-disable-next-line compat/compat -- read only where it is, one worker elsewhere
+            return Math.max(1, Math.min(MostHalvings + 1, Math.floor(navigator.hardwareConcurrency) || 1));
+        }
+
         // One worker made as the page is ready runs a short calculation of its
         // own: the module's code it runs is compiled and then optimised once for
         // every instance, the page's own included, so that neither the first
@@ -164,9 +171,11 @@
             if (spread) spread.workers[0].postMessage({ warm: page.target });
         }
 
-        // A new run's series, not started.
+        // A new run's series, not started; its workers are made now, while
+        // the user reads the study, so that a series starts on all of them.
         function reset() {
             cancel();
+            workers(cores());
             $('convergenceStatus').textContent = page.core.convergenceBegin(halvingsOf($('convergenceHalvings').value));
             $('convergenceBody').textContent = '';
             $('convergenceScroll').hidden = true;
@@ -216,9 +225,7 @@
                 $('convergenceVerdict').textContent = core.convergenceVerdict();
             };
             let complete = false;
-            // Safari before 15.4 tells no number of cores: one worker there.
-            // eslint-disable-next-line compat/compat -- read only where it is, one worker elsewhere
-            const spread = workers(Math.max(1, Math.min(MostHalvings + 1, Math.floor(navigator.hardwareConcurrency) || 1)));
+            const spread = workers(cores());
             const how = spread
                 ? await onWorkers(spread, core.convergenceSeed(), maxK, (row) => { core.convergenceTakeRow(row); showRows(); }, (stop) => { stopWorkers = stop; })
                 : 'failed';
