@@ -70,7 +70,8 @@ async function main() {
         process.exit(2);
     }
     const pageUrl = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
-    const minimalUrl = minimalPage(fs.mkdtempSync(path.join(os.tmpdir(), 'zarvel-bench-')));
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvel-bench-'));
+    const minimalUrl = minimalPage(folder);
     const chromiumArgs = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
         '--disable-sync', '--no-first-run'];
     if (process.getuid?.() === 0) chromiumArgs.push('--no-sandbox');
@@ -84,10 +85,18 @@ async function main() {
         const page = await context.newPage();
         await page.addInitScript((workers) => {
             if (workers) Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => workers });
-            window.longest = 0;
+            // Every long task with its start; the page's start ends when it says it is ready.
+            window.tasks = [];
             new PerformanceObserver((list) => {
-                for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
+                for (const entry of list.getEntries()) window.tasks.push([entry.startTime, entry.duration]);
             }).observe({ type: 'longtask', buffered: true });
+            window.readyAt = Infinity;
+            document.addEventListener('DOMContentLoaded', () => {
+                new MutationObserver(() => {
+                    if (document.documentElement.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
+                }).observe(document.documentElement, { attributes: true });
+            });
+            window.longest = (from = 0, to = Infinity) => Math.max(0, ...window.tasks.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
         }, workers);
         const start = Date.now();
         await page.goto(url);
@@ -103,7 +112,6 @@ async function main() {
         texts.forEach((t, i) => { document.getElementById(`Text${i + 1}`).value = t; });
         document.getElementById('Text8').value = '';
         document.getElementById('message').textContent = '';
-        if (fromNow) window.longest = 0;
         const start = performance.now();
         document.getElementById('Command1').click();
         const shown = () => document.getElementById('message').textContent !== '' || document.getElementById('Text8').value !== '';
@@ -115,18 +123,20 @@ async function main() {
         }
         // Until the chart is drawn: the frame after the one it was built in.
         await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-        return { calculated, studied: performance.now() - start, longest: window.longest, texts: [5, 6, 7, 8].map((n) => document.getElementById(`Text${n}`).value) };
+        // A long task's entry comes after it ended.
+        await new Promise((r) => setTimeout(r, 50));
+        return { calculated, studied: performance.now() - start, longest: window.longest(fromNow ? start : 0), atLoad: window.longest(0, window.readyAt), texts: [5, 6, 7, 8].map((n) => document.getElementById(`Text${n}`).value) };
     }, { texts, fromNow });
 
     const convergence = (page, maxK) => page.evaluate(async (maxK) => {
         document.getElementById('convergenceHalvings').value = String(maxK);
-        window.longest = 0;
         const start = performance.now();
         document.getElementById('convergenceStart').click();
         while (document.getElementById('convergenceStart').disabled) await new Promise((r) => setTimeout(r, 5));
         const ms = performance.now() - start;
+        await new Promise((r) => setTimeout(r, 50));
         const rows = [...document.querySelectorAll('#convergenceBody tr')].map((tr) => [...tr.cells].map((td) => td.textContent + '\u0001' + td.title).join('\t'));
-        return { ms, longest: window.longest, rows: rows.join('\n') };
+        return { ms, longest: window.longest(start), rows: rows.join('\n') };
     }, maxK);
 
     const same = (a, b, what) => {
@@ -137,7 +147,7 @@ async function main() {
     const firstPress = [];
     const series = [];
     const longRun = [];
-    const longest = { run: [], series: [] };
+    const longest = { run: [], atLoad: [], series: [] };
     for (let round = 0; round < rounds; ++round) {
         // Load to ready against the minimal page, in turns.
         const minimal = await open(minimalUrl);
@@ -159,6 +169,7 @@ async function main() {
         const run = await press(four, LongRun);
         longRun.push(run.calculated);
         longest.run.push(run.longest);
+        longest.atLoad.push(run.atLoad);
         const onFour = await convergence(four, 20);
         longest.series.push(onFour.longest);
         const one = await open(pageUrl, 1);
@@ -172,6 +183,7 @@ async function main() {
     }
     for (const loop of loops) loop.kill();
     await browser.close();
+    fs.rmSync(folder, { recursive: true, force: true });
     const native = nativeSeconds(checkPath, 'calc');
 
     const row = (name, value) => console.log(`${name.padEnd(72)} ${value}`);
@@ -184,6 +196,7 @@ async function main() {
     row('   the same, native core, one thread (the floor)', `${(native.seconds * 1000).toFixed(0)} ms`);
     const most = (values) => `${Math.max(...values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(' ')})`;
     row(`longest task, load to the long run's chart drawn (goal ≤ ${LongTaskGoal} ms)`, most(longest.run));
+    row('   of which before the page was ready', most(longest.atLoad));
     row(`longest task during the K = 20 series (goal ≤ ${LongTaskGoal} ms)`, most(longest.series));
 }
 
