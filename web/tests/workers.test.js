@@ -18,7 +18,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 const ZarvelCore = require('../page/core.js');
-const { workerOrder } = require('../page/convergence.js');
+const { workerOrder, onWorkers } = require('../page/convergence.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const pages = process.env.ZARVEL_PAGES;
@@ -85,6 +85,63 @@ test('a row is made only of a seed and a K the module made', { skip: !wasmPath &
     const row = core.convergenceRowAlone(seed, 0);
     assert.strictEqual(core.convergenceTakeRow(row.subarray(0, row.length - 1)), 0);
     assert.strictEqual(core.convergenceTakeRow(new Uint8Array(0)), 0);
+});
+
+// A worker as the page sees one: what it was given, and answers by hand.
+class FakeWorker {
+    constructor() {
+        this.given = [];
+    }
+
+    postMessage(message) {
+        this.given.push(message.k);
+    }
+
+    answer(k) {
+        this.onmessage({ data: { run: true, k, row: `row ${k}` } });
+    }
+}
+
+test('rows from workers in any order are taken in the order of K, each worker kept busy', async () => {
+    const pool = { workers: [new FakeWorker(), new FakeWorker()] };
+    const taken = [];
+    const done = onWorkers(pool, 'seed', 4, (row) => taken.push(row), () => {});
+    // The finest portions go out first, a row to each worker.
+    assert.deepStrictEqual(pool.workers.map((w) => w.given), [[4], [3]]);
+    pool.workers[1].answer(3);
+    assert.deepStrictEqual(taken, [], 'row 3 waits for rows 0 … 2');
+    assert.deepStrictEqual(pool.workers[1].given, [3, 2]);
+    pool.workers[1].answer(2);
+    pool.workers[0].answer(4);
+    assert.deepStrictEqual(pool.workers.map((w) => w.given), [[4, 0], [3, 2, 1]]);
+    pool.workers[0].answer(0);
+    assert.deepStrictEqual(taken, ['row 0']);
+    pool.workers[1].answer(1);
+    assert.deepStrictEqual(taken, ['row 0', 'row 1', 'row 2', 'row 3', 'row 4']);
+    assert.strictEqual(await done, 'done');
+});
+
+test('a series on workers ends when stopped, when a worker fails, and at once on a broken pool', async (t) => {
+    const cases = [
+        { name: 'stopped', act: (pool, stop) => stop(), how: 'stopped' },
+        { name: 'a worker that could not make its instance', act: (pool) => pool.workers[1].onmessage({ data: { failed: 'no memory' } }), how: 'failed' },
+        { name: 'a worker that died', act: (pool) => pool.workers[0].onerror({ preventDefault() {} }), how: 'failed' },
+        { name: 'a pool broken before the series', broken: true, act: () => {}, how: 'failed' },
+    ];
+    for (const c of cases) {
+        await t.test(c.name, async () => {
+            const pool = { workers: [new FakeWorker(), new FakeWorker()], broken: c.broken };
+            const taken = [];
+            let stop = null;
+            const done = onWorkers(pool, 'seed', 3, (row) => taken.push(row), (end) => { stop = end; });
+            if (!c.broken) pool.workers[0].answer(3);
+            c.act(pool, stop);
+            assert.strictEqual(await done, c.how);
+            // A row that comes after the end is nobody's.
+            if (!c.broken) pool.workers[1].onmessage({ data: { run: true, k: 0, row: 'late' } });
+            assert.deepStrictEqual(taken, []);
+        });
+    }
 });
 
 // ---------------------------------------------------------------------------
