@@ -171,11 +171,10 @@
             if (spread) spread.workers[0].postMessage({ warm: page.target });
         }
 
-        // A new run's series, not started; its workers are made now, while
-        // the user reads the study, so that a series starts on all of them.
+        // A new run's series, not started. Its workers are made when it starts:
+        // made with the study, their start slowed the next press by half.
         function reset() {
             cancel();
-            workers(cores());
             $('convergenceStatus').textContent = page.core.convergenceBegin(halvingsOf($('convergenceHalvings').value));
             $('convergenceBody').textContent = '';
             $('convergenceScroll').hidden = true;
