@@ -30,6 +30,10 @@ const Programs = [
 // The page's own scripts after the core's, each in an element of its own, in
 // the order they need each other: the panels' arithmetic, then the wiring.
 const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'app.js'];
+// The convergence series' worker: the core's script and its own, which the
+// page hands to a Worker as a Blob URL (a page opened from a file can give no
+// other). A script element of a type no browser runs holds it.
+const WorkerScripts = ['core.js', 'convergence_worker.js'];
 // Past this a page is no longer quick to put on a school's site or a stick.
 const LargestPage = 1.5 * 1024 * 1024;
 
@@ -111,7 +115,10 @@ async function main() {
             UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
             CORE_JS: inlineScript(read('page/core.js')),
-            PAGE_SCRIPTS: PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`).join('\n'),
+            PAGE_SCRIPTS: [
+                ...PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`),
+                `<script type="text/plain" id="convergenceWorker">${inlineScript(WorkerScripts.map((name) => read(`page/${name}`)).join('\n'))}</script>`,
+            ].join('\n'),
             WASM_BASE64: wasm.toString('base64'),
         };
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });

@@ -7,11 +7,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -699,6 +702,77 @@ void zarvel_convergence_status(std::int32_t cancelled) {
     } else {
         SetText(ConvergenceRunningStatus(series->maxK));
     }
+}
+
+}  // extern "C"
+
+namespace {
+
+// What a worker needs to run any row of the series.
+struct ConvergenceSeed {
+    EjectionInput input;
+    float target;
+};
+
+// A value's bytes as the text, for an instance of this same module.
+template <typename T>
+void SetBytes(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::string bytes(sizeof(T), '\0');
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    SetText(std::move(bytes));
+}
+
+// The value whose bytes are the input's first `size`, if that is its size.
+template <typename T>
+std::optional<T> InputAs(std::int32_t size) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto& in = Current().in;
+    if (size != static_cast<std::int32_t>(sizeof(T)) || in.size() < sizeof(T)) {
+        return std::nullopt;
+    }
+    T value;
+    std::memcpy(&value, in.data(), sizeof(T));
+    return value;
+}
+
+}  // namespace
+
+extern "C" {
+
+void zarvel_convergence_seed() {
+    const ConvergenceState* series = Series();
+    if (series == nullptr) {
+        SetText({});
+        return;
+    }
+    SetBytes(ConvergenceSeed{series->input, series->target});
+}
+
+void zarvel_convergence_row_alone(std::int32_t size, std::int32_t k) {
+    const std::optional<ConvergenceSeed> seed = InputAs<ConvergenceSeed>(size);
+    if (!seed || k < 0 || k > MaxConvergenceK) {
+        SetText({});
+        return;
+    }
+    ConvergenceRowRun run(seed->input, seed->target, k);
+    while (!run.Advance(std::int64_t{1} << 40)) {
+    }
+    SetBytes(run.row());
+}
+
+std::int32_t zarvel_convergence_take_row(std::int32_t size) {
+    ConvergenceState* series = Series();
+    if (series == nullptr) {
+        return 0;
+    }
+    const std::optional<ConvergenceRow> row = InputAs<ConvergenceRow>(size);
+    // Only the next row counts: the rows of a series stand in the order of K.
+    if (row && row->K == static_cast<int>(series->rows.size()) && row->K <= series->maxK) {
+        series->rows.push_back(*row);
+        series->current.reset();
+    }
+    return static_cast<std::int32_t>(series->rows.size());
 }
 
 }  // extern "C"

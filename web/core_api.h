@@ -154,4 +154,17 @@ ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k
 ZARVEL_EXPORT(zarvel_convergence_verdict) void zarvel_convergence_verdict();
 // Text: the series' status: running, done or (with `cancelled`) cancelled.
 ZARVEL_EXPORT(zarvel_convergence_status) void zarvel_convergence_status(std::int32_t cancelled);
+
+// The series spread over workers, each with its own instance of this module:
+// the page's instance hands out what a row needs and takes the rows back; a
+// worker's instance runs whole rows. Both travel as their own bytes, which the
+// same module reads back bit for bit.
+// Text: the series' input and target as bytes (empty without a series).
+ZARVEL_EXPORT(zarvel_convergence_seed) void zarvel_convergence_seed();
+// Runs row `k` (0 … 20) of the seed of `size` bytes in the input, whole; text:
+// the row as bytes (empty for a seed or a k this module did not make).
+ZARVEL_EXPORT(zarvel_convergence_row_alone) void zarvel_convergence_row_alone(std::int32_t size, std::int32_t k);
+// Takes the row of `size` bytes in the input, made by row_alone, as the
+// series' next row when it is; returns how many rows are done.
+ZARVEL_EXPORT(zarvel_convergence_take_row) std::int32_t zarvel_convergence_take_row(std::int32_t size);
 }

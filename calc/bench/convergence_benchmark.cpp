@@ -103,7 +103,7 @@ void Row(benchmark::State& state, const Series& s, int k) {
 void Floor(benchmark::State& state, const Series& s, int k) {
     const EjectionInput rowInput = RowInput(s, k);
     // A floor that ends elsewhere measures some other calculation.
-    if (!SameBits(PlainEjections(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
+    if (!SameBits(PlainRow(rowInput, s.target), SeriesRow(rowInput, s.target, never).Outcome.state)) {
         state.SkipWithError("the floor does not end where the series row does");
         return;
     }
@@ -111,7 +111,7 @@ void Floor(benchmark::State& state, const Series& s, int k) {
     for (auto _ : state) {
         EjectionInput input = rowInput;
         benchmark::DoNotOptimize(input);
-        ejections = PlainEjections(input, s.target).EjectionCount;
+        ejections = PlainRow(input, s.target).EjectionCount;
     }
     state.counters["ejections"] = static_cast<double>(ejections);
     state.counters["time_per_ejection"] = benchmark::Counter(static_cast<double>(ejections) *

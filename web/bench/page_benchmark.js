@@ -1,76 +1,207 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page's speed, not a test: load to ready from file://, one textbook
-// calculation, the long run's calculation and recording in the page against
-// the native core (zarvel-web-core-check, one thread), and the longest task
-// the page had meanwhile (a PerformanceObserver for long tasks; goal ≤ 50 ms).
-//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK
+// The page's speed, not a test. Each figure is the median over interleaved
+// rounds of a ratio to its floor, after checking that both sides give the same
+// result:
+//   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×)
+//   the first press after load      floor: the second press of the same run, the long one (goal ≤ 1.15×)
+//   the K = 20 series on 4 workers  floor: the same series on one worker (goal ≤ 0.35×)
+//   the long run in the page        floor: the native core, one thread (shown, no goal)
+// and the longest main-thread task (a long-task observer, watching from load
+// until the chart is drawn, for the 24 946 231-ejection run and for the K = 20
+// series; goal ≤ 50 ms), with every core kept busy beside the browser when
+// asked.
+//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]
 'use strict';
 
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
 // 24 946 231 ejections: the mass misses zero and runs on until it stops changing.
 const LongRun = ['1000', '0', '1.1', '0'];
+const LongTaskGoal = 50;
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 
 function nativeSeconds(checkPath, kind) {
     const line = [kind, '11200', ...LongRun, '1000000000', '0'].join('\t');
     const start = process.hrtime.bigint();
-    execFileSync(checkPath, { input: line + '\n', maxBuffer: 1 << 30 });
-    return Number(process.hrtime.bigint() - start) / 1e9;
+    const out = execFileSync(checkPath, { input: line + '\n', maxBuffer: 1 << 30 }).toString();
+    return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out };
 }
 
+// The floor of load to ready: the same uPlot, lowered as build.js lowers it,
+// inlined in a page that is ready once it has run.
+function minimalPage(folder) {
+    const esbuild = require('esbuild');
+    const dist = path.join(__dirname, '..', 'node_modules', 'uplot', 'dist');
+    const uplot = esbuild.transformSync(fs.readFileSync(path.join(dist, 'uPlot.iife.min.js'), 'utf8'),
+        { target: 'es2018', minify: true, charset: 'utf8' }).code.replace(/<\/(script)/gi, '<\\/$1');
+    const file = path.join(folder, 'minimal.html');
+    fs.writeFileSync(file, `<!DOCTYPE html><html><head><meta charset="utf-8"><style>${fs.readFileSync(path.join(dist, 'uPlot.min.css'), 'utf8')}</style></head>`
+        + `<body><script>${uplot}</script><script>document.documentElement.dataset.ready = typeof uPlot;</script></body></html>`);
+    return pathToFileURL(file).href;
+}
+
+// Every core busy beside the browser, as on a loaded machine.
+function busyLoops() {
+    return os.cpus().map(() => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+}
+
+// The busy loops, ended however the benchmark ends.
+const loops = [];
+
 async function main() {
-    const [pages, checkPath] = process.argv.slice(2);
-    const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    const args = process.argv.slice(2);
+    const rounds = Number(args.includes('--rounds') ? args[args.indexOf('--rounds') + 1] : 5);
+    const busy = args.includes('--busy');
+    const [pages, checkPath] = args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--rounds');
+    if (!pages || !checkPath) {
+        console.error('usage: node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]');
+        process.exit(2);
+    }
+    const pageUrl = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvel-bench-'));
+    const minimalUrl = minimalPage(folder);
+    const chromiumArgs = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
         '--disable-sync', '--no-first-run'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const browser = await chromium.launch({ executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium', args });
-    const page = await browser.newPage();
-    await page.addInitScript(() => {
-        window.longest = 0;
-        new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
-        }).observe({ type: 'longtask', buffered: true });
-    });
-    const loadStart = Date.now();
-    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
-    await page.waitForSelector('html[data-ready]');
-    const load = Date.now() - loadStart;
-    const measure = (texts) => page.evaluate(async (texts) => {
+    if (process.getuid?.() === 0) chromiumArgs.push('--no-sandbox');
+    const browser = await chromium.launch({ executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs });
+    if (busy) loops.push(...busyLoops());
+
+    // A fresh page with a long-task observer from its first script on;
+    // `workers` sets the cores the page is told of.
+    async function open(url, workers = null) {
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        await page.addInitScript((workers) => {
+            if (workers) Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => workers });
+            // Every long task with its start; the page's start ends when it says it is ready.
+            window.tasks = [];
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) window.tasks.push([entry.startTime, entry.duration]);
+            }).observe({ type: 'longtask', buffered: true });
+            window.readyAt = Infinity;
+            document.addEventListener('DOMContentLoaded', () => {
+                new MutationObserver(() => {
+                    if (document.documentElement.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
+                }).observe(document.documentElement, { attributes: true });
+            });
+            window.longest = (from = 0, to = Infinity) => Math.max(0, ...window.tasks.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
+        }, workers);
+        const start = Date.now();
+        await page.goto(url);
+        await page.waitForSelector('html[data-ready]');
+        page.load = Date.now() - start;
+        page.ready = await page.evaluate(() => document.documentElement.dataset.ready);
+        return page;
+    }
+
+    // Press to results, and on to the chart drawn; the longest task so far
+    // (from load, unless `fromNow`).
+    const press = (page, texts, fromNow = false) => page.evaluate(async ({ texts, fromNow }) => {
         texts.forEach((t, i) => { document.getElementById(`Text${i + 1}`).value = t; });
-        window.longest = 0;
+        document.getElementById('Text8').value = '';
+        document.getElementById('message').textContent = '';
         const start = performance.now();
         document.getElementById('Command1').click();
-        const count = () => document.getElementById('message').textContent !== '' || document.getElementById('Text8').value !== '';
-        while (!count()) await new Promise((r) => setTimeout(r, 0));
+        const shown = () => document.getElementById('message').textContent !== '' || document.getElementById('Text8').value !== '';
+        while (!shown()) await new Promise((r) => setTimeout(r, 0));
         const calculated = performance.now() - start;
-        while (!document.querySelector('#chart .uplot') || !document.getElementById('recordCancel').hidden) {
+        while (!document.querySelector('#chart .uplot') || !document.getElementById('recordCancel').hidden
+            || document.getElementById('convergenceStart').disabled) {
             await new Promise((r) => setTimeout(r, 0));
         }
-        return { calculated, studied: performance.now() - start, longest: window.longest };
-    }, texts);
-    await measure(['1', '1', '1', '1']);
-    const textbook = await measure(['1000', '0', '1', '3000']);
-    await page.evaluate(() => { document.getElementById('Text8').value = ''; document.getElementById('message').textContent = ''; });
-    const long = await measure(LongRun);
+        // Until the chart is drawn: the frame after the one it was built in.
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        // A long task's entry comes after it ended.
+        await new Promise((r) => setTimeout(r, 50));
+        return { calculated, studied: performance.now() - start, longest: window.longest(fromNow ? start : 0), atLoad: window.longest(0, window.readyAt), texts: [5, 6, 7, 8].map((n) => document.getElementById(`Text${n}`).value) };
+    }, { texts, fromNow });
+
+    const convergence = (page, maxK) => page.evaluate(async (maxK) => {
+        document.getElementById('convergenceHalvings').value = String(maxK);
+        const start = performance.now();
+        document.getElementById('convergenceStart').click();
+        while (document.getElementById('convergenceStart').disabled) await new Promise((r) => setTimeout(r, 5));
+        const ms = performance.now() - start;
+        await new Promise((r) => setTimeout(r, 50));
+        const rows = [...document.querySelectorAll('#convergenceBody tr')].map((tr) => [...tr.cells].map((td) => td.textContent + '\u0001' + td.title).join('\t'));
+        return { ms, longest: window.longest(start), rows: rows.join('\n') };
+    }, maxK);
+
+    const same = (a, b, what) => {
+        if (JSON.stringify(a) !== JSON.stringify(b)) throw new Error(`${what}: the two sides differ`);
+    };
+
+    const load = [];
+    const firstPress = [];
+    const series = [];
+    const longRun = [];
+    const longest = { run: [], atLoad: [], series: [] };
+    for (let round = 0; round < rounds; ++round) {
+        // Load to ready against the minimal page, in turns.
+        const minimal = await open(minimalUrl);
+        same(minimal.ready, 'function', 'the minimal page');
+        const full = await open(pageUrl);
+        same(full.ready, 'true', 'the page');
+        load.push(full.load / minimal.load);
+        // The first press of a fresh page against its second.
+        const first = await press(full, LongRun);
+        const second = await press(full, LongRun);
+        same(first.texts, second.texts, 'the two presses');
+        firstPress.push(first.calculated / second.calculated);
+        await minimal.context().close();
+        await full.context().close();
+
+        // The long run from a fresh page's load to its chart, the K = 20
+        // series after it, on 4 workers and on one, in turns.
+        const four = await open(pageUrl, 4);
+        const run = await press(four, LongRun);
+        longRun.push(run.calculated);
+        longest.run.push(run.longest);
+        longest.atLoad.push(run.atLoad);
+        const onFour = await convergence(four, 20);
+        longest.series.push(onFour.longest);
+        const one = await open(pageUrl, 1);
+        await press(one, LongRun);
+        const onOne = await convergence(one, 20);
+        same(onFour.rows, onOne.rows, 'the series on 4 workers and on one');
+        longest.series.push(onOne.longest);
+        series.push(onFour.ms / onOne.ms);
+        await four.context().close();
+        await one.context().close();
+    }
+    for (const loop of loops) loop.kill();
     await browser.close();
-    const nativeCalc = nativeSeconds(checkPath, 'calc');
-    const nativeStudy = nativeSeconds(checkPath, 'study');
-    const row = (name, value) => console.log(`${name.padEnd(58)} ${value}`);
-    row('page load to ready (file://)', `${load} ms`);
-    row('textbook calculation 1000 0 1 3000, press to results', `${textbook.calculated.toFixed(1)} ms`);
-    row('long run (24 946 231 ejections): calculation in the page', `${long.calculated.toFixed(0)} ms`);
-    row('   the same, native core, one thread', `${(nativeCalc * 1000).toFixed(0)} ms`);
-    row('long run: calculation and recording until the chart shows', `${long.studied.toFixed(0)} ms`);
-    row('   native: calculation, recording and the whole study', `${(nativeStudy * 1000).toFixed(0)} ms`);
-    row('longest task during the long run (goal ≤ 50 ms)', `${long.longest.toFixed(0)} ms`);
+    fs.rmSync(folder, { recursive: true, force: true });
+    const native = nativeSeconds(checkPath, 'calc');
+
+    const row = (name, value) => console.log(`${name.padEnd(72)} ${value}`);
+    const ratio = (values) => `${median(values).toFixed(2)}× (${values.map((v) => v.toFixed(2)).join(' ')})`;
+    console.log(`${rounds} interleaved rounds${busy ? `, beside a busy loop on each of ${os.cpus().length} cores` : ''}; medians of per-round ratios`);
+    row('load to ready / a minimal page inlining the same uPlot (goal ≤ 1.3×)', ratio(load));
+    row('first press after load / the second, the long run, press to results (goal ≤ 1.15×)', ratio(firstPress));
+    row('K = 20 series after the long run: 4 workers / one worker (goal ≤ 0.35×)', ratio(series));
+    row('long run (24 946 231 ejections), calculation in the page', `${median(longRun).toFixed(0)} ms`);
+    row('   the same, native core, one thread (the floor)', `${(native.seconds * 1000).toFixed(0)} ms`);
+    const most = (values) => `${Math.max(...values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(' ')})`;
+    row(`longest task, load to the long run's chart drawn (goal ≤ ${LongTaskGoal} ms)`, most(longest.run));
+    row('   of which before the page was ready', most(longest.atLoad));
+    row(`longest task during the K = 20 series (goal ≤ ${LongTaskGoal} ms)`, most(longest.series));
 }
 
 main().catch((error) => {
+    for (const loop of loops) loop.kill();
     console.error(error);
     process.exit(1);
 });

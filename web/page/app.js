@@ -110,6 +110,7 @@
         get current() { return generation; },
         get recorded() { return recorded; },
         get printing() { return printing; },
+        target: ZarvelTarget,
     };
     const chart = ZarvelChart.panel(page, ZarvelTarget);
     const comparison = ZarvelComparison.panel(page);
@@ -264,6 +265,7 @@
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
         document.documentElement.dataset.ready = 'true';
+        convergence.warm();
     }
 
     start().catch((error) => {

@@ -165,6 +165,13 @@
         let fullRange = null;
         let valueRange = null;  // the value axis of what is drawn
         let drawing = false;
+        let built = null;  // the keys lo … hi the data drawn was made for
+        let shows = 0;  // the drawings asked for: one still waiting gives way to a later one
+        // A number as toLocaleString writes it, by formatters made once: made
+        // anew for every tick and every legend value they cost the chart's build
+        // more than its points.
+        const ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
+        const keys = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 12 });
 
         function colors() {
             const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
@@ -183,6 +190,7 @@
             const points = page.core.chartPoints(view, lo, hi, width());
             const final = page.core.chartFinal(view);
             const data = mergeCurves(points, final, lo, hi, row.drawsTarget ? target : null);
+            built = [lo, hi];
             valueRange = rangeOfValues([data[1], row.drawsContinuous ? data[2] : []], final, lo, hi);
             return { data, final };
         }
@@ -212,8 +220,12 @@
         }
 
         // Draws the chosen view of the run, the whole of it, or the window
-        // shown before with `keepRange`.
+        // shown before with `keepRange` (a print, a new theme), at once. A new
+        // drawing takes two more turns of the page, the points and then the
+        // plot, each a task of its own: the points of a long run and uPlot's
+        // first drawing of them would be one task too long to answer in.
         function show(keepRange = false) {
+            const mine = ++shows;
             const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
             views = page.core.chartViews();
             const select = $('chartView');
@@ -234,16 +246,29 @@
             }
             let [lo, hi] = fullRange;
             if (lo === hi) { lo -= 0.5; hi += 0.5; }
-            const { data, final } = chartData(lo, hi);
+            if (keepRange) {
+                const { data, final } = chartData(lo, hi);
+                draw(row, lo, hi, data, final, kept);
+                return;
+            }
+            setTimeout(() => {
+                if (mine !== shows) return;
+                const { data, final } = chartData(lo, hi);
+                setTimeout(() => { if (mine === shows) draw(row, lo, hi, data, final, null); }, 0);
+            }, 0);
+        }
+
+        // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
+        function draw(row, lo, hi, data, final, kept) {
             const palette = colors();
-            const number = (u, splits) => splits.map((v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 10 })));
+            const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
             const axis = (label, size) => ({ label, stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: palette.grid }, values: number, size });
             // The value axis's title stands above the plot, where it wraps: turned
             // along the axis, a long one is cut at the plot's height.
             $('chartValueAxis').textContent = row.valueAxis;
             const paths = uPlot.paths;
             const series = [
-                { label: row.keyAxis, value: (u, v) => (v == null ? '' : v.toLocaleString('ru-RU', { maximumSignificantDigits: 12 })) },
+                { label: row.keyAxis, value: (u, v) => (v == null ? '' : keys.format(v)) },
                 { label: row.program, stroke: palette.program, width: 2, paths: row.steps && paths.stepped ? paths.stepped({ align: 1 }) : undefined, spanGaps: true },
                 { label: row.continuous, stroke: palette.continuous, width: 1.5, dash: [6, 4], spanGaps: true, show: row.drawsContinuous },
                 { label: row.target, stroke: palette.target, width: 1, spanGaps: true, show: row.drawsTarget },
@@ -270,8 +295,12 @@
                 hooks: {
                     setScale: [(u, key) => {
                         if (key !== 'x' || drawing) return;
+                        // uPlot tells of a scale after the task that set it, the
+                        // chart's own build and redraws included: only keys the
+                        // data was not made for (a drag) make it again.
                         const { min, max } = u.scales.x;
-                        if (min != null && max != null) Promise.resolve().then(() => redraw(min, max));
+                        if (min == null || max == null || (built && min === built[0] && max === built[1])) return;
+                        Promise.resolve().then(() => redraw(min, max));
                     }],
                 },
             }, data, $('chart'));

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The convergence series: its pure parts (the K typed, the rows not yet
-// shown) and the panel that runs it in slices, row by row. Loaded by the page
-// as a plain script, and by the node tests for the pure parts.
+// shown, the order the rows go to workers) and the panel that runs it, its
+// rows spread over Web Workers, or in slices row by row on the page's thread
+// where the browser makes no worker. Loaded by the page as a plain script,
+// and by the node tests for the pure parts.
 'use strict';
 
 (function (root) {
@@ -22,15 +24,157 @@
         return rows;
     }
 
+    // The order rows 0 … maxK go to the workers: the finer portions first, as
+    // they take the most ejections, so that no long row starts last.
+    function workerOrder(maxK) {
+        const order = [];
+        for (let k = maxK; k >= 0; --k) order.push(k);
+        return order;
+    }
+
+    // Web Workers for the series, made from `source` (the worker's script) as
+    // a Blob URL, which a page opened from a file may use; each gets the page's
+    // module compiled, for an instance of its own. At least `count` of them
+    // in `pool` (a new one when null); null where the browser makes none (no
+    // Worker, or a policy that refuses it).
+    function makeWorkers(pool, source, module, count) {
+        if (typeof Worker !== 'function' || typeof Blob !== 'function' || !source || !module) return null;
+        pool = pool || { url: null, module, workers: [] };
+        try {
+            if (!pool.url) pool.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+            while (pool.workers.length < count) {
+                const worker = new Worker(pool.url);
+                idle(pool, worker);
+                worker.postMessage({ module: pool.module });
+                pool.workers.push(worker);
+            }
+        } catch (error) {
+            endWorkers(pool);
+            return null;
+        }
+        return pool;
+    }
+
+    // Between two series a worker that fails (it could not make its instance,
+    // or died) marks the pool broken: the next series runs in slices.
+    function idle(pool, worker) {
+        worker.onerror = (event) => {
+            event.preventDefault();
+            pool.broken = true;
+        };
+        worker.onmessage = (event) => {
+            if (event.data.failed !== undefined) pool.broken = true;
+        };
+    }
+
+    function endWorkers(pool) {
+        for (const worker of pool.workers) worker.terminate();
+        pool.workers = [];
+        if (pool.url) URL.revokeObjectURL(pool.url);
+        pool.url = null;
+    }
+
+    // Rows 0 … maxK of `seed` on the pool's workers, a row to each free one,
+    // handed to `take(bytes)` in the order of K; `stop` is set to a function
+    // that ends the run at once. Gives 'done', 'stopped', or 'failed' when a
+    // worker could not run (the rows taken so far stand).
+    function onWorkers(pool, seed, maxK, take, stop) {
+        return new Promise((resolve) => {
+            if (pool.broken) {
+                resolve('failed');
+                return;
+            }
+            const queue = workerOrder(maxK);
+            const arrived = new Map();
+            let next = 0;
+            let ended = false;
+            const end = (how) => {
+                if (ended) return;
+                ended = true;
+                for (const worker of pool.workers) idle(pool, worker);
+                resolve(how);
+            };
+            stop(() => end('stopped'));
+            const give = (worker) => {
+                if (queue.length > 0) worker.postMessage({ run: true, seed, k: queue.shift() });
+            };
+            for (const worker of pool.workers) {
+                worker.onerror = (event) => {
+                    event.preventDefault();
+                    end('failed');
+                };
+                worker.onmessage = (event) => {
+                    const message = event.data;
+                    if (message.failed !== undefined) {
+                        end('failed');
+                        return;
+                    }
+                    if (!message.run) return;
+                    give(worker);
+                    arrived.set(message.k, message.row);
+                    while (arrived.has(next)) {
+                        const row = arrived.get(next);
+                        arrived.delete(next);
+                        ++next;
+                        take(row);
+                    }
+                    if (next > maxK) end('done');
+                };
+                give(worker);
+            }
+        });
+    }
+
     // The panel in the page: `page` gives $, core, inSlices, the current
     // calculation and whether the run is recorded.
     function panel(page) {
         const { $ } = page;
         let cancelled = false;
+        let pool = null;
+        let workersRefused = false;
+        let stopWorkers = null;
 
-        // A new run's series, not started.
-        function reset() {
+        // Every worker stops at once; the next series makes new ones.
+        function cancel() {
             cancelled = true;
+            if (stopWorkers) {
+                stopWorkers();
+                stopWorkers = null;
+                if (pool) endWorkers(pool);
+                pool = null;
+            }
+        }
+
+        // The workers for a series, made at its first run and kept between
+        // runs; null where the browser makes none.
+        function workers(count) {
+            if (workersRefused) return null;
+            const source = $('convergenceWorker');
+            pool = makeWorkers(pool, source && source.textContent, page.core.module, count);
+            workersRefused = pool === null;
+            return pool;
+        }
+
+        // A worker a core, a row each at most. Safari before 15.4 tells no
+        // number of cores: one worker there.
+        function cores() {
+            // eslint-disable-next-line compat/compat -- read only where it is, one worker elsewhere
+            return Math.max(1, Math.min(MostHalvings + 1, Math.floor(navigator.hardwareConcurrency) || 1));
+        }
+
+        // One worker made as the page is ready runs a short calculation of its
+        // own: the module's code it runs is compiled and then optimised once for
+        // every instance, the page's own included, so that neither the first
+        // press nor the first series waits for the browser's slower first code.
+        function warm() {
+            const spread = workers(1);
+            if (spread) spread.workers[0].postMessage({ warm: page.target });
+        }
+
+        // A new run's series, not started. Its workers are made when it starts:
+        // made with the study, their start slowed the next press by half.
+        function reset() {
+            cancel();
             $('convergenceStatus').textContent = page.core.convergenceBegin(halvingsOf($('convergenceHalvings').value));
             $('convergenceBody').textContent = '';
             $('convergenceScroll').hidden = true;
@@ -79,11 +223,27 @@
                 shown = Math.max(shown, done);
                 $('convergenceVerdict').textContent = core.convergenceVerdict();
             };
-            const complete = await page.inSlices(
-                (steps) => core.convergenceAdvance(steps) > maxK,
-                () => cancelled || mine !== page.current,
-                showRows,
-            );
+            let complete = false;
+            const spread = workers(cores());
+            const how = spread
+                ? await onWorkers(spread, core.convergenceSeed(), maxK, (row) => { core.convergenceTakeRow(row); showRows(); }, (stop) => { stopWorkers = stop; })
+                : 'failed';
+            stopWorkers = null;
+            if (how === 'done') complete = true;
+            if (how === 'failed' && !cancelled && mine === page.current) {
+                // No worker runs here: the rows not yet taken run in slices on
+                // the page's thread, as they always could.
+                if (spread) {
+                    endWorkers(spread);
+                    pool = null;
+                    workersRefused = true;
+                }
+                complete = await page.inSlices(
+                    (steps) => core.convergenceAdvance(steps) > maxK,
+                    () => cancelled || mine !== page.current,
+                    showRows,
+                );
+            }
             // A new calculation took the study over; its own start set the buttons.
             if (mine !== page.current) return;
             showRows();
@@ -92,10 +252,10 @@
             $('convergenceStatus').textContent = core.convergenceStatus(!complete);
         }
 
-        return { run, reset, cancel: () => { cancelled = true; } };
+        return { run, reset, cancel, warm };
     }
 
-    const api = { MostHalvings, halvingsOf, rowsToShow, panel };
+    const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, onWorkers, panel };
     if (typeof module === 'object' && module.exports) module.exports = api;
     else root.ZarvelConvergence = api;
 })(typeof globalThis !== 'undefined' ? globalThis : this);

@@ -71,9 +71,9 @@
     }
 
     class ZarvelCore {
-        // `bytes`: the module's bytes. `onError`: what the core writes to stderr.
+        // `bytes`: the module's bytes, or the module compiled. `onError`: what the core writes to stderr.
         static async load(bytes, onError = (text) => console.error(text)) {
-            const module = await WebAssembly.compile(bytes);
+            const module = bytes instanceof WebAssembly.Module ? bytes : await WebAssembly.compile(bytes);
             let memory = null;
             const instance = await WebAssembly.instantiate(
                 module,
@@ -81,7 +81,10 @@
             );
             memory = instance.exports.memory;
             instance.exports._initialize();
-            return new ZarvelCore(instance.exports);
+            const core = new ZarvelCore(instance.exports);
+            // Compiled once: a worker makes its own instance of the same module.
+            core.module = module;
+            return core;
         }
 
         constructor(exports) {
@@ -325,6 +328,34 @@
         convergenceVerdict() {
             this.x.zarvel_convergence_verdict();
             return this.text();
+        }
+
+        // The last text's bytes, copied out of the core's memory.
+        bytes() {
+            return new Uint8Array(this.x.memory.buffer, this.x.zarvel_text(), this.x.zarvel_text_size()).slice();
+        }
+
+        // Puts `bytes` into the core's input; gives their size.
+        inputBytes(bytes) {
+            new Uint8Array(this.x.memory.buffer, this.x.zarvel_input(bytes.length), bytes.length).set(bytes);
+            return bytes.length;
+        }
+
+        // What a worker needs to run any row of the series begun (bytes; empty without one).
+        convergenceSeed() {
+            this.x.zarvel_convergence_seed();
+            return this.bytes();
+        }
+
+        // Row k of `seed`, run whole: the row as bytes for convergenceTakeRow.
+        convergenceRowAlone(seed, k) {
+            this.x.zarvel_convergence_row_alone(this.inputBytes(seed), k);
+            return this.bytes();
+        }
+
+        // Takes a row convergenceRowAlone made when it is the series' next; how many rows are done.
+        convergenceTakeRow(bytes) {
+            return this.x.zarvel_convergence_take_row(this.inputBytes(bytes));
         }
 
         convergenceStatus(cancelled = false) {

@@ -128,14 +128,16 @@ test('the floor\'s validator refuses each feature after the first release', asyn
 });
 
 // What the pages allow, and nothing more: no network, no script from
-// anywhere but the page. Safari 13 to 15 compile WebAssembly only under
-// 'unsafe-eval'; the browsers that know 'wasm-unsafe-eval' take that one.
+// anywhere but the page, workers only from the page's own Blob URLs. Safari
+// 13 to 15 compile WebAssembly only under 'unsafe-eval'; the browsers that
+// know 'wasm-unsafe-eval' take that one.
 const Policy = {
     'default-src': ["'none'"],
     'script-src': ["'unsafe-eval'", "'unsafe-inline'", "'wasm-unsafe-eval'"],
     'style-src': ["'unsafe-inline'"],
     'img-src': ['blob:', 'data:'],
     'connect-src': ["'none'"],
+    'worker-src': ['blob:'],
 };
 
 function pagePolicy(html) {

@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 Zarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A worker of the convergence series, after core.js in the same script: its
+// own instance of the page's module (handed over compiled, the first
+// message), then whole rows, one a message: { run, seed, k } in, { run, k,
+// row } out, the row as the bytes the page's instance takes back; or
+// { warm: target }, a short run of its own that warms the module's code.
+'use strict';
+
+(function () {
+    let core = null;
+
+    // A run like the ones a user makes, for target `target`, through every
+    // long call the page makes: the calculation, its recording, the chart's
+    // points, a few rows of the series. Only its running counts.
+    function warm(instance, target) {
+        instance.start(target);
+        ['1000', '0', '0.1', '3000'].forEach((text, box) => instance.readBox(box, text));
+        instance.calculationBegin();
+        while (!instance.calculationAdvance(1 << 16)) continue;
+        instance.recordingBegin();
+        while (!instance.recordingAdvance(1 << 16)) continue;
+        const range = instance.chartRange(0);
+        if (range) instance.chartPoints(0, range[0], range[1], 600);
+        instance.convergenceBegin(2);
+        while (instance.convergenceAdvance(1 << 16) <= 2) continue;
+    }
+    self.onmessage = (event) => {
+        const message = event.data;
+        if (message.warm !== undefined) {
+            core.then((instance) => warm(instance, message.warm)).catch(() => {});
+            return;
+        }
+        if (message.module) {
+            core = ZarvelCore.load(message.module);
+            core.then(() => self.postMessage({ ready: true }), (error) => self.postMessage({ failed: String(error && error.message) }));
+            return;
+        }
+        core.then((instance) => {
+            const row = instance.convergenceRowAlone(message.seed, message.k);
+            self.postMessage({ run: message.run, k: message.k, row }, [row.buffer]);
+        }).catch((error) => self.postMessage({ failed: String(error && error.message) }));
+    };
+})();
