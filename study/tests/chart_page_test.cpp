@@ -708,14 +708,16 @@ void ChartPageTest::convergencePageFollowsTheSeries() {
     QVERIFY2(RuleRow(withNotes) > RuleRow(without) + 3 * 15,
              qPrintable(QStringLiteral("%1, %2").arg(RuleRow(withNotes)).arg(RuleRow(without))));
 
-    // A series stopped part way says so on its page.
+    // A series stopped part way says so on its page. Its later rows run to
+    // 10^12 ejections, so that the stop comes before the end on any machine.
+    QVERIFY(ShowAndWait(window, EjectionInput{1000000.0f, 0.0f, 1.0f, 3000.0f}));
     series->start(20);
     QTRY_VERIFY(series->rowsDone() > 0);
     series->cancel();
     QTRY_VERIFY(!series->running());
     const auto stopped = series->titleBlock();
     QVERIFY(stopped);
-    QCOMPARE(stopped->notes.at(1), text("convergenceStatus"));
+    QCOMPARE(QString::fromStdString(stopped->notes.at(1)), QString::fromStdString(text("convergenceStatus")));
 }
 
 void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
