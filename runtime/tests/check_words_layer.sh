@@ -98,7 +98,7 @@ markup_letters() {
 mapfile -t files < <(git ls-files '*.cpp' '*.h' |
     grep -Ev '^runtime/|/tests/|/bench/|/fuzz/|^cli/help_text\.(cpp|h)$')
 failed=0
-found=$(literals "${files[@]}")
+found=$(literals "${files[@]}" </dev/null)
 for file in "${files[@]}"; do
     hits=$(grep -c "^$file:" <<<"$found" || true)
     listed=0
@@ -115,5 +115,5 @@ mapfile -t scripts < <(git ls-files 'web/*.js' | grep -Ev '/tests/|/bench/')
 mapfile -t markup < <(git ls-files 'web/*.html' 'web/*.css' | grep -Ev '/tests/|/bench/')
 while read -r hit; do
     [[ -n $hit ]] && echo "$hit: a Russian text outside the words layer (runtime/)" >&2 && failed=1
-done < <(script_literals "${scripts[@]}"; markup_letters "${markup[@]}")
+done < <(script_literals "${scripts[@]}" </dev/null; markup_letters "${markup[@]}" </dev/null)
 exit $failed
