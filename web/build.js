@@ -93,6 +93,7 @@ function fill(file, text, values) {
 // controls from the same numbers. The wide layout needs the form's width
 // and the page's margins beside it.
 function formLayout(geometry, template) {
+    // main's padding, 8 px on either side, and two to spare.
     const PageMargins = 18;
     const places = geometry.places
         .filter((place) => template.includes(`id="${place.control}"`))
