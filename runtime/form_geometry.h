@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
@@ -47,7 +48,13 @@ constexpr const FormPlace& FormPlaceOf(std::string_view control) {
     for (const FormPlace& place : FormPlaces) {
         if (place.control == control) return place;
     }
+#if defined(__cpp_exceptions)
     throw std::out_of_range("the form has no such control");
+#else
+    // The page's core is built without exceptions; abort is no constant
+    // expression either, so a wrong name still stops the build.
+    std::abort();
+#endif
 }
 
 }  // namespace zarvel

@@ -61,4 +61,42 @@ inline constexpr std::string_view NoWebAssembly =
     "Этот браузер не выполняет WebAssembly (его нет или он отключён настройками), а без него страница не "
     "считает. Откройте файл в другом браузере: Chrome, Edge, Firefox или Safari последних лет.";
 
+// The page's fixed words where the page says its own rather than the
+// window's: its study is one column of headed panels, not tabs, and its
+// buttons carry signs with a name for a screen reader beside them.
+inline constexpr std::string_view PageStudyHeading = "Исследование расчёта";
+inline constexpr std::string_view RecordProgressName = "Ход записи расчёта";
+inline constexpr std::string_view CancelRecordingCommand = "Отменить";
+inline constexpr std::string_view PageChartHeading = "График";
+inline constexpr std::string_view PageViewCaption = "Вид:";
+inline constexpr std::string_view ZoomInName = "Крупнее";
+inline constexpr std::string_view ZoomOutName = "Мельче";
+inline constexpr std::string_view PanLeftName = "Левее";
+inline constexpr std::string_view PanRightName = "Правее";
+inline constexpr std::string_view PageChartName = "График расчёта";
+inline constexpr std::string_view PageChartHint =
+    "Выделите участок мышью, чтобы увеличить; колесо мыши, кнопки или клавиши +, −, ←, →, Home на графике.";
+inline constexpr std::string_view PageComparisonHeading = "Сравнение с формулой ракеты";
+// The state table's heading, and its name for a screen reader.
+inline constexpr std::string_view PageTableHeading = "Таблица состояний";
+inline constexpr std::string_view CopyFromCaption = "Копировать строки с n";
+inline constexpr std::string_view CopyToCaption = "по n";
+inline constexpr std::string_view PageCopyCommand = "Копировать";
+// The page hands its file to the browser's downloads rather than asking where.
+inline constexpr std::string_view PageExportCommand = "Скачать CSV";
+inline constexpr std::string_view PageConvergenceHeading = "Сходимость";
+inline constexpr std::string_view ChartLibraryLicence = "Лицензия библиотеки графиков uPlot (MIT)";
+
+// A browser that runs no script: the page can say only this, as it is written.
+inline constexpr std::string_view NoJavaScript = "Для расчёта нужен JavaScript: включите его в браузере.";
+
+// The start of the sentence for a browser that refuses to start the core;
+// the browser's own reason follows it, after a blank.
+inline constexpr std::string_view StartFailed = "Не удалось запустить расчёт в этом браузере:";
+
+// The line that names the program and its version, before the licence.
+inline std::string ProgramVersionLine(std::string_view program, std::string_view version) {
+    return std::string(program) + ", версия " + std::string(version) + ".";
+}
+
 }  // namespace zarvel

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Builds the two pages, each one file with everything inside: the page's
-// template with the core's own words (asked of the module itself, so that
-// the page says what the window says), the styles, uPlot and its licence,
+// template with the core's own words, rules and form layout (asked of the
+// module itself, so that the page says and does what the window does), the
+// styles, uPlot and its licence,
 // the picture and the module as base64 (a separate .wasm would not load from
 // a file). Our scripts are inlined as they are; uPlot is lowered to the
 // oldest browsers the page runs in (and given the one event it needs of
@@ -82,6 +83,33 @@ function lowerScript(text) {
     return esbuild.transformSync(text, { target: ScriptTarget, minify: true, charset: 'utf8' }).code;
 }
 
+// Each {{NAME}} of `text` (the file `file`) replaced by values[NAME], in one
+// pass; a name nothing fills stops the build.
+function fill(file, text, values) {
+    return text.replace(/\{\{([A-Za-z0-9_]+)\}\}/g, (whole, name) => {
+        if (!(name in values)) throw new Error(`${file} names ${whole}, which nothing fills`);
+        return values[name];
+    });
+}
+
+// The styles' names for the form's size and places (`geometry`, the core's
+// formGeometry) for the controls the template has: the window places its
+// controls from the same numbers. The wide layout needs the form's width
+// and the page's margins beside it.
+function formLayout(geometry, template) {
+    // main's padding, 8 px on either side, and two to spare.
+    const PageMargins = 18;
+    const places = geometry.places
+        .filter((place) => template.includes(`id="${place.control}"`))
+        .map((p) => `    #${p.control} { left: ${p.left}px; top: ${p.top}px; width: ${p.width}px; height: ${p.height}px; }`);
+    return {
+        WIDE_SCREEN: String(geometry.clientWidth + PageMargins),
+        FORM_WIDTH: String(geometry.clientWidth),
+        FORM_HEIGHT: String(geometry.clientHeight),
+        FORM_PLACES: places.join('\n'),
+    };
+}
+
 async function main() {
     const [wasmPath, outDir] = process.argv.slice(2);
     if (!wasmPath || !outDir) {
@@ -93,6 +121,9 @@ async function main() {
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
     const uplot = read('floor/media_query_events.js') + lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
     const template = read('page/index.html');
+    const style = read('page/style.css');
+    const rules = core.frontEndRules();
+    const layout = formLayout(core.formGeometry(), template);
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
     fs.mkdirSync(outDir, { recursive: true });
     fs.writeFileSync(path.join(outDir, ShippedModule), wasm);
@@ -110,7 +141,10 @@ async function main() {
             COMMAND2: escapeHtml(words.commands[1]),
             NO_WEBASSEMBLY: escapeHtml(core.pageWords().noWebAssembly),
             TARGET: String(program.target),
-            STYLE: read('page/style.css'),
+            HALVINGS_FEWEST: String(rules.halvingsFewest),
+            HALVINGS_MOST: String(rules.halvingsMost),
+            HALVINGS_USUAL: String(rules.halvingsUsual),
+            STYLE: fill('page/style.css', style, layout),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
             UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
@@ -123,11 +157,9 @@ async function main() {
         };
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });
         words.units.forEach((unit, i) => { values[`UNIT${i + 1}`] = escapeHtml(unit); });
+        for (const [name, text] of Object.entries(core.fixedWords(program.name))) values[name] = escapeHtml(text);
         // One pass over the template only: nothing inlined is read for names again.
-        const page = template.replace(/\{\{([A-Z0-9_]+)\}\}/g, (whole, name) => {
-            if (!(name in values)) throw new Error(`the template names ${whole}, which nothing fills`);
-            return values[name];
-        });
+        const page = fill('page/index.html', template, values);
         const size = Buffer.byteLength(page);
         if (size > LargestPage) throw new Error(`${program.name}.html is ${size} bytes, more than ${LargestPage}`);
         fs.writeFileSync(path.join(outDir, `${program.name}.html`), page);

@@ -33,13 +33,17 @@
 #include "runtime/convergence_words.h"
 #include "runtime/csv.h"
 #include "runtime/csv_export_plan.h"
+#include "runtime/form_geometry.h"
 #include "runtime/form_words.h"
+#include "runtime/front_end_rules.h"
+#include "runtime/licence_words.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/page_words.h"
 #include "runtime/state_rows.h"
 #include "runtime/study_summary.h"
+#include "runtime/study_words.h"
 
 namespace {
 
@@ -542,6 +546,75 @@ void zarvel_table_captions() {
 void zarvel_convergence_captions() {
     const std::vector<std::string> captions(ConvergenceColumnCaptions.begin(), ConvergenceColumnCaptions.end());
     SetText(Record().texts("captions", captions).done());
+}
+
+void zarvel_fixed_words(std::int32_t size) {
+    const std::string program(InputText(size));
+    SetText(Record()
+                .text("studyHeading", PageStudyHeading)
+                .text("recordProgress", RecordProgressName)
+                .text("recordCancel", CancelRecordingCommand)
+                .text("chartHeading", PageChartHeading)
+                .text("viewCaption", PageViewCaption)
+                .text("zoomIn", ZoomInName)
+                .text("zoomOut", ZoomOutName)
+                .text("panLeft", PanLeftName)
+                .text("panRight", PanRightName)
+                .text("wholeRun", WholeRunCommand)
+                .text("chartName", PageChartName)
+                .text("chartHint", PageChartHint)
+                .text("comparisonHeading", PageComparisonHeading)
+                .text("tableHeading", PageTableHeading)
+                .text("goToCaption", GoToCaption)
+                .text("goToCommand", GoToCommand)
+                .text("copyFromCaption", CopyFromCaption)
+                .text("copyToCaption", CopyToCaption)
+                .text("copyCommand", PageCopyCommand)
+                .text("csvStyleCaption", CsvStyleCaption)
+                .text("commaStyle", CommaStyleChoice)
+                .text("semicolonStyle", SemicolonStyleChoice)
+                .text("everyCaption", EveryCaption)
+                .text("exportCommand", PageExportCommand)
+                .text("cancelExport", CancelExportCommand)
+                .text("exportProgress", ExportProgressName)
+                .text("convergenceHeading", PageConvergenceHeading)
+                .text("halvingsCaption", HalvingsCaption)
+                .text("startSeries", StartSeriesCommand)
+                .text("cancelSeries", CancelSeriesCommand)
+                .text("seriesTable", SeriesTableName)
+                .text("noJavaScript", NoJavaScript)
+                .text("startFailed", StartFailed)
+                .text("versionLine", ProgramVersionLine(program, ZARVEL_DISPLAY_VERSION))
+                .text("licence", LicenceSentence(LicenceId))
+                .text("chartLibraryLicence", ChartLibraryLicence)
+                .done());
+}
+
+void zarvel_front_end_rules() {
+    SetText(Record()
+                .number("halvingsFewest", Halvings.fewest)
+                .number("halvingsMost", Halvings.most)
+                .number("halvingsUsual", Halvings.usual)
+                .number("mostCopiedRows", static_cast<double>(MostCopiedRows))
+                .done());
+}
+
+void zarvel_form_geometry() {
+    std::vector<Record> places;
+    places.reserve(FormPlaces.size());
+    for (const FormPlace& place : FormPlaces) {
+        places.push_back(Record()
+                             .text("control", place.control)
+                             .number("left", place.left)
+                             .number("top", place.top)
+                             .number("width", place.width)
+                             .number("height", place.height));
+    }
+    SetText(Record()
+                .number("clientWidth", FormClientWidth)
+                .number("clientHeight", FormClientHeight)
+                .records("places", places)
+                .done());
 }
 
 void zarvel_csv_plan(std::int32_t semicolon, double every) {

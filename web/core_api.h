@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "runtime/front_end_rules.h"
+
 #if defined(__wasm__)
 #define ZARVEL_EXPORT(name) __attribute__((export_name(#name)))
 #else
@@ -112,7 +114,7 @@ ZARVEL_EXPORT(zarvel_go_to) double zarvel_go_to(std::int32_t size);
 // The same reading without a refusal: the number or −1.
 ZARVEL_EXPORT(zarvel_row_number) double zarvel_row_number(std::int32_t size);
 // The most rows one copy takes.
-inline constexpr std::int64_t MostPageCopiedRows = 100'000;
+inline constexpr std::int64_t MostPageCopiedRows = zarvel::MostCopiedRows;
 // Text: a record (JSON) of the page's own sentences for the recording at
 // hand: copyRefusal, clipboardRefused, csvRunning, csvCancelled, and
 // noWebAssembly (for the page to say before any module runs).
@@ -123,6 +125,17 @@ ZARVEL_EXPORT(zarvel_copied_rows) void zarvel_copied_rows(double rows);
 ZARVEL_EXPORT(zarvel_table_captions) void zarvel_table_captions();
 // Record {captions}: the convergence series' column captions.
 ZARVEL_EXPORT(zarvel_convergence_captions) void zarvel_convergence_captions();
+// Text: a record (JSON) of the page's fixed words, each field named for
+// its place in the page (studyHeading, halvingsCaption, licence, …), for
+// the page's template at build time; the `size` bytes of input name the
+// program, which the version line names.
+ZARVEL_EXPORT(zarvel_fixed_words) void zarvel_fixed_words(std::int32_t size);
+// Record {halvingsFewest, halvingsMost, halvingsUsual, mostCopiedRows}: the
+// limits every front end sets alike.
+ZARVEL_EXPORT(zarvel_front_end_rules) void zarvel_front_end_rules();
+// Record {clientWidth, clientHeight, places: [{control, left, top, width,
+// height}]}: where each control of the form stands, in the layout's pixels.
+ZARVEL_EXPORT(zarvel_form_geometry) void zarvel_form_geometry();
 
 // The study export of the recording, in pieces: the byte-order mark, the
 // header and every `every`-th state (and the last), fields by `semicolon`

@@ -7,7 +7,11 @@
 # check; the command line's help page (cli/help_text.*) is a page of its own,
 # as window/help/help.html is. The files listed in NotYetMoved still hold
 # such literals; the check fails too when one of them no longer does, so
-# that the list only shrinks. Needs git and perl.
+# that the list only shrinks. The web page's scripts, styles and template
+# (web/, its tests and benchmarks aside) are held to the same: a script's
+# string literal, or anything outside a comment of the template or the
+# styles, with a Cyrillic letter is a text the page should take from the
+# core. Needs git and perl.
 #
 #   runtime/tests/check_words_layer.sh SOURCE_DIR
 set -euo pipefail
@@ -42,10 +46,59 @@ literals() {
     ' "$@"
 }
 
+# file:line of each Cyrillic letter in a web script's string literal (',
+# ", `), comments left out; a / after an operator or an opening bracket
+# begins a regular expression, read through to its end.
+script_literals() {
+    perl -CSD -0777 -ne '
+        my $line = 1;
+        my ($quote, $start, $text, $prev) = ("", 0, "", "(");
+        my $i = 0;
+        my $n = length;
+        while ($i < $n) {
+            my $c = substr($_, $i, 1);
+            my $next = substr($_, $i + 1, 1);
+            if ($quote ne "") {
+                if ($c eq "\\") { $text .= substr($_, $i, 2); $line++ if $next eq "\n"; $i += 2; next }
+                $line++ if $c eq "\n";
+                if ($c eq $quote) {
+                    print "$ARGV:$start\n" if $text =~ /\p{Cyrillic}/;
+                    ($quote, $text, $prev) = ("", "", "a");
+                } else { $text .= $c }
+                $i++;
+                next;
+            }
+            if ($c eq "/" && $next eq "/") { $i = index($_, "\n", $i); $i = $n if $i < 0; next }
+            if ($c eq "/" && $next eq "*") {
+                my $end = index($_, "*/", $i + 2);
+                $end = $n if $end < 0;
+                $line += () = substr($_, $i, $end - $i) =~ /\n/g;
+                $i = $end + 2;
+                next;
+            }
+            if ($c eq "\x27" || $c eq "\"" || $c eq "`") { ($quote, $start) = ($c, $line); $i++; next }
+            if ($c eq "/" && $prev =~ /[(,=:\[!&|?{};+\-*%<>~^]/) { ($quote, $start) = ("/", $line); $i++; next }
+            $line++ if $c eq "\n";
+            $prev = $c if $c !~ /\s/;
+            $i++;
+        }
+    ' "$@"
+}
+
+# file:line of each Cyrillic letter outside the comments of a template or
+# a style sheet.
+markup_letters() {
+    perl -CSD -0777 -ne '
+        s{(<!--.*?-->|/\*.*?\*/)}{ my $c = $1; $c =~ s/[^\n]//g; $c }gse;
+        my $line = 1;
+        for (split /\n/, $_, -1) { print "$ARGV:$line\n" if /\p{Cyrillic}/; $line++ }
+    ' "$@"
+}
+
 mapfile -t files < <(git ls-files '*.cpp' '*.h' |
     grep -Ev '^runtime/|/tests/|/bench/|/fuzz/|^cli/help_text\.(cpp|h)$')
 failed=0
-found=$(literals "${files[@]}")
+found=$(literals "${files[@]}" </dev/null)
 for file in "${files[@]}"; do
     hits=$(grep -c "^$file:" <<<"$found" || true)
     listed=0
@@ -58,4 +111,9 @@ for file in "${files[@]}"; do
         failed=1
     fi
 done
+mapfile -t scripts < <(git ls-files 'web/*.js' | grep -Ev '/tests/|/bench/')
+mapfile -t markup < <(git ls-files 'web/*.html' 'web/*.css' | grep -Ev '/tests/|/bench/')
+while read -r hit; do
+    [[ -n $hit ]] && echo "$hit: a Russian text outside the words layer (runtime/)" >&2 && failed=1
+done < <(script_literals "${scripts[@]}" </dev/null; markup_letters "${markup[@]}" </dev/null)
 exit $failed

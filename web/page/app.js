@@ -269,6 +269,7 @@
     }
 
     start().catch((error) => {
-        showMessage(`Не удалось запустить расчёт в этом браузере: ${error.message}`);
+        // The core may be what failed: the words came with the page.
+        showMessage(`${$('startFailed').textContent} ${error.message}`);
     });
 })();

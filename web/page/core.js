@@ -254,6 +254,25 @@
             return row < 0 ? null : row;
         }
 
+        // The page's fixed words by the names its template gives them, the
+        // version line naming `program`.
+        fixedWords(program) {
+            this.x.zarvel_fixed_words(this.input(program));
+            return this.record();
+        }
+
+        // { halvingsFewest, halvingsMost, halvingsUsual, mostCopiedRows }.
+        frontEndRules() {
+            this.x.zarvel_front_end_rules();
+            return this.record();
+        }
+
+        // { clientWidth, clientHeight, places: [{ control, left, top, width, height }] }.
+        formGeometry() {
+            this.x.zarvel_form_geometry();
+            return this.record();
+        }
+
         // The page's own sentences for the recording at hand, by name.
         pageWords() {
             this.x.zarvel_page_words();

@@ -42,7 +42,6 @@
     // recorded and the page printing.
     function panel(page) {
         const { $ } = page;
-        const MostCopiedRows = 100000;
         const PrintedRows = 20;
         let forced = null;  // { top, first }: the row asked for by «Перейти»
 
@@ -117,7 +116,8 @@
             const first = core.rowNumber($('copyFirst').value);
             const last = core.rowNumber($('copyLast').value);
             const words = core.pageWords();
-            if (first === null || last === null || last < first || last - first >= MostCopiedRows) {
+            const { mostCopiedRows } = core.frontEndRules();
+            if (first === null || last === null || last < first || last - first >= mostCopiedRows) {
                 $('tableStatus').textContent = words.copyRefusal;
                 return;
             }

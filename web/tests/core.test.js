@@ -220,6 +220,22 @@ test('the form\'s words are the window\'s', async () => {
     assert.strictEqual(words.units[7], '');
 });
 
+// The page clamps a typed K before the core sees it: the clamp must keep to
+// the bounds the core gives every front end, or the page would offer a K the
+// desktop refuses.
+test('the page\'s reading of K keeps to the bounds every front end sets', async () => {
+    const { halvingsOf } = require('../page/convergence.js');
+    const rules = (await loadCore()).frontEndRules();
+    const cases = [
+        [String(rules.halvingsMost + 1), rules.halvingsMost],
+        [String(rules.halvingsMost), rules.halvingsMost],
+        [String(rules.halvingsFewest - 1), rules.halvingsFewest],
+        [String(rules.halvingsUsual), rules.halvingsUsual],
+    ];
+    for (const [text, k] of cases) assert.strictEqual(halvingsOf(text), k, `K ${text}`);
+    assert.ok(rules.halvingsFewest <= rules.halvingsUsual && rules.halvingsUsual <= rules.halvingsMost);
+});
+
 test('a run stops in slices and ends at the same outcome however it is cut', async () => {
     const c = await loadCore();
     c.start(EscapeSpeed);

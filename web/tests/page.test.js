@@ -559,6 +559,46 @@ test('from 320 pixels wide nothing scrolls sideways, and every control is a fing
     }
 });
 
+// The layout, the rules and the fixed words as the core (the words layer)
+// gives them: the built page must show each as it is there.
+async function layer() {
+    const ZarvelCore = require('../page/core.js');
+    const core = await ZarvelCore.load(fs.readFileSync(path.join(pages, 'zarvel_core.wasm')));
+    return { geometry: core.formGeometry(), rules: core.frontEndRules(), words: core.fixedWords('zarvel2') };
+}
+
+test('on a wide screen each control of the form stands where the window places it', async () => {
+    const { geometry } = await layer();
+    const page = await open('zarvel2', { viewport: { width: 1280, height: 1000 } });
+    const placed = await page.evaluate((places) => {
+        const form = document.getElementById('Form1Client').getBoundingClientRect();
+        const shown = places.filter((p) => document.getElementById(p.control));
+        return {
+            form: { width: form.width, height: form.height },
+            places: shown.map((p) => {
+                const r = document.getElementById(p.control).getBoundingClientRect();
+                return { control: p.control, left: r.left - form.left, top: r.top - form.top, width: r.width, height: r.height };
+            }),
+        };
+    }, geometry.places);
+    assert.deepStrictEqual(placed.form, { width: geometry.clientWidth, height: geometry.clientHeight });
+    const expected = geometry.places.filter((p) => placed.places.some((q) => q.control === p.control));
+    assert.deepStrictEqual(placed.places, expected);
+    // Every control of the page's form has its place: the window's Exit alone has none on the page.
+    assert.deepStrictEqual(geometry.places.filter((p) => !expected.includes(p)).map((p) => p.control), ['Command3']);
+    await page.context().close();
+});
+
+test('the series\' K, the foot\'s licence and the refused start read the words layer', async () => {
+    const { rules, words } = await layer();
+    const page = await open('zarvel2');
+    const halvings = await page.$eval('#convergenceHalvings', (box) => [box.min, box.max, box.value].map(Number));
+    assert.deepStrictEqual(halvings, [rules.halvingsFewest, rules.halvingsMost, rules.halvingsUsual]);
+    assert.strictEqual(await page.textContent('footer p'), `${words.versionLine} ${words.licence}`);
+    assert.strictEqual(await page.textContent('#startFailed'), words.startFailed);
+    await page.context().close();
+});
+
 test('two fingers on the chart zoom and move it, and the page stays as it was', async () => {
     const page = await open('zarvel2', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
     await studied(page, ['1000', '0', '1', '3000']);
