@@ -17,9 +17,6 @@ NotYetMoved=(
     app/command_line.cpp
     app/main.cpp
     app/study_wiring.cpp
-    cli/calculator.cpp
-    cli/request.cpp
-    cli/request.h
     study/table_panel.cpp
     window/form1.cpp
     window/help_window.cpp
