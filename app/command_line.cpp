@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "app/startup.h"
 #include "runtime/messages.h"
+#include "runtime/program_options_words.h"
 #include "runtime/qt_text.h"
 #include "runtime/quoting.h"
 
@@ -55,7 +57,7 @@ constexpr QtOption QtOptions[] = {
 
 // An argument as a one-line message shows it: a terminal's escape, a line
 // break or a bidirectional override in it must not reach the terminal raw.
-QString QuotedArgument(const QString& argument) { return ToQString(Quoted(argument.toStdString())); }
+std::string QuotedArgument(const QString& argument) { return Quoted(argument.toStdString()); }
 
 // Qt's words on what the parser refused, with each unknown option it names
 // shown as every echo is: cut to its start, controls and reordering
@@ -86,10 +88,8 @@ CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNa
     // Qt's own options are single words after one dash ("-platform xcb").
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(program.description);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Показать эту справку и выйти."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Показать версию программы и выйти."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, ToQString(HelpOptionHelp));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, ToQString(VersionOptionHelp));
     parser.addOption(help);
     parser.addOption(version);
     for (const QtOption& qt : QtOptions) {
@@ -101,17 +101,16 @@ CommandLineVerdict ReadCommandLine(const QStringList& arguments, const ProgramNa
         parser.addOption(option);
     }
 
-    const QString refer = QStringLiteral(" Справка: %1 --help").arg(program.name);
+    const QString refer = QLatin1Char(' ') + ToQString(HelpReference(program.name.toStdString()));
     if (!parser.parse(arguments)) {
         return {2, {}, program.name + QStringLiteral(": ") + ParserError(parser) + refer + QLatin1Char('\n')};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return {2,
                 {},
-                program.name +
-                    QStringLiteral(": лишний аргумент %1: программа не принимает аргументов.")
-                        .arg(QuotedArgument(parser.positionalArguments().first())) +
-                    refer + QLatin1Char('\n')};
+                program.name + QStringLiteral(": ") +
+                    ToQString(SurplusArgument(QuotedArgument(parser.positionalArguments().first()))) + refer +
+                    QLatin1Char('\n')};
     }
     if (parser.isSet(help)) {
         return {0, parser.helpText(), {}};

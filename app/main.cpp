@@ -11,15 +11,15 @@
 #include "app/study_wiring.h"
 #include "app/termination_signals.h"
 #include "calc/ejection.h"
+#include "runtime/about_words.h"
+#include "runtime/qt_text.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and refused arguments end here, with no display needed.
     const zarvel::ProgramNames program{
         QStringLiteral(ZARVEL_PROGRAM_NAME), QStringLiteral(ZARVEL_VERSION),
-        QStringLiteral("Zarvel: считает, сколько выбросов газа нужно, чтобы скорость космического корабля "
-                       "стала больше %1 м/с.")
-            .arg(double(ZARVEL_TARGET_SPEED))};
+        zarvel::ToQString(zarvel::ProgramDescription(QString::number(double(ZARVEL_TARGET_SPEED)).toStdString()))};
     if (const std::optional<int> status = zarvel::HandleCommandLine(argc, argv, program)) {
         return *status;
     }

@@ -6,13 +6,15 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "runtime/menu_words.h"
+#include "runtime/qt_text.h"
 #include "study/study_window.h"
 #include "window/form1.h"
 
 namespace zarvel {
 
 StudyWiring::StudyWiring(Form1& window) : QObject(&window), window_(window) {
-    openAction_ = new QAction(QStringLiteral("&Исследование…"), &window);
+    openAction_ = new QAction(ToQString(StudyMenuItem), &window);
     openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(openAction_, &QAction::triggered, this, &StudyWiring::openStudy);
     window.addStudyAction(openAction_);

@@ -17,6 +17,7 @@
 #include "calc/ejection.h"
 #include "cli/modes.h"
 #include "cli/request.h"
+#include "runtime/calculator_words.h"
 #include "runtime/csv.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
@@ -53,14 +54,13 @@ BatchWords SplitBatchLine(std::string_view line) {
 // Reads one batch line: the input, or what is wrong with it.
 std::variant<EjectionInput, std::string> ReadBatchLine(const BatchWords& words) {
     if (words.count != InputArguments.size()) {
-        return "нужны четыре числа M0 V0 m u, а в строке " + std::to_string(words.count);
+        return BatchWordCount(words.count);
     }
     float values[4];
     for (std::size_t i = 0; i < words.first.size(); ++i) {
         const std::optional<double> number = TextToNumber(words.first[i]);
         if (!number) {
-            return std::string(InputArguments[i].name) + " (" + std::string(InputArguments[i].caption) +
-                   "): " + Quoted(words.first[i]) + " — не число";
+            return BatchNotANumber(NamedInput(InputArguments[i]), Quoted(words.first[i]));
         }
         values[i] = ToSingle(*number);
     }
@@ -122,8 +122,7 @@ int RunBatch(std::istream& source, std::string_view sourceName, float target, st
         if (number == 1 && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
         if (!tooLong && text.ends_with('\r')) text.remove_suffix(1);
         tooLong = tooLong || text.size() > LongestBatchLine;
-        std::variant<EjectionInput, std::string> read = "строка длиннее " + std::to_string(LongestBatchLine) +
-                                                        " байт, а нужны четыре числа M0 V0 m u";
+        std::variant<EjectionInput, std::string> read = BatchLineTooLong(LongestBatchLine);
         if (!tooLong) {
             const BatchWords words = SplitBatchLine(text);
             if (words.count == 0) continue;  // a blank line between groups of variants
@@ -135,7 +134,7 @@ int RunBatch(std::istream& source, std::string_view sourceName, float target, st
             csv.empty().empty().empty().empty().field("BadInput").empty().empty().empty().empty();
             csv.endRow();
             csv.flush();
-            err << ProgramName << ": строка " << number << ": " << *problem << '\n';
+            err << ProgramName << ": " << BatchLineRefused(number, *problem) << '\n';
             err.flush();
             continue;
         }
@@ -151,7 +150,7 @@ int RunBatch(std::istream& source, std::string_view sourceName, float target, st
     }
     csv.flush();
     if (source.bad()) {
-        err << ProgramName << ": --batch: чтение " << sourceName << " прервалось\n";
+        err << ProgramName << ": " << BatchReadBroken(sourceName) << '\n';
         return ExitFailed;
     }
     return everyLineRead ? ExitDone : ExitFailed;

@@ -15,6 +15,11 @@ namespace zarvel::cli {
 inline constexpr std::string_view UsageLines = "Использование: zarvel-calc [параметры] M0 V0 m u\n"
                                                "               zarvel-calc [--target СКОРОСТЬ] --batch ФАЙЛ\n";
 
+// The placeholders for the values of --target and --batch, as the usage
+// lines write them.
+inline constexpr std::string_view TargetValueName = "СКОРОСТЬ";
+inline constexpr std::string_view BatchValueName = "ФАЙЛ";
+
 // What each option does, as the help lists it.
 inline constexpr std::string_view HelpFlagHelp = "показать эту справку и выйти";
 inline constexpr std::string_view VersionFlagHelp = "показать версию и выйти";

@@ -19,6 +19,7 @@
 #include "runtime/front_end_rules.h"
 #include "runtime/number_text.h"
 #include "runtime/quoting.h"
+#include "runtime/usage_words.h"
 
 #ifndef ZARVEL_VERSION
 #error "ZARVEL_VERSION must name the version the program shows"
@@ -42,13 +43,13 @@ struct Options {
 // The options, with their Russian help. The values stay texts here.
 void DefineOptions(CLI::App& app, Options& options) {
     DescribeProgram(app, std::string(ProgramName) + " " + ZARVEL_VERSION);
-    app.add_option("--target", options.target, std::string(TargetHelp))->type_name("СКОРОСТЬ");
+    app.add_option("--target", options.target, std::string(TargetHelp))->type_name(std::string(TargetValueName));
     app.add_flag("--table", options.table, std::string(TableHelp));
     app.add_option("--every", options.every, std::string(EveryHelp))->type_name("K");
     app.add_flag("--compare", options.compare, std::string(CompareHelp));
     app.add_option("--converge", options.converge, std::string(ConvergeHelp))->type_name("K");
     app.add_option("--threads", options.threads, std::string(ThreadsHelp))->type_name("N");
-    app.add_option("--batch", options.batch, std::string(BatchHelp))->type_name("ФАЙЛ");
+    app.add_option("--batch", options.batch, std::string(BatchHelp))->type_name(std::string(BatchValueName));
 }
 
 struct SplitArguments {
@@ -97,24 +98,24 @@ std::variant<SplitArguments, UsageError> Split(const std::vector<std::string>& a
         const std::string name = argument.substr(0, equals);
         const CLI::Option* option = isLong || argument == "-h" ? app.get_option_no_throw(name) : nullptr;
         if (option == nullptr) {
-            return UsageError{"неизвестный параметр " + Quoted(argument) + "; список параметров: zarvel-calc --help"};
+            return UsageError{UnknownOption(Quoted(argument))};
         }
         if (!given.insert(option->get_name()).second) {
-            return UsageError{"параметр " + name + " задан дважды"};
+            return UsageError{OptionGivenTwice(name)};
         }
         const bool takesValue = option->get_items_expected_min() > 0 && option->get_type_size() != 0;
         if (!takesValue) {
             if (equals != std::string::npos) {
-                return UsageError{"параметр " + name + " не принимает значения, а задан как " + Quoted(argument)};
+                return UsageError{OptionTakesNoValue(name, Quoted(argument))};
             }
             split.options.push_back(argument);
         } else {
             if (equals == std::string::npos && i + 1 == arguments.size()) {
-                return UsageError{"после параметра " + name + " нужно значение"};
+                return UsageError{OptionValueMissing(name)};
             }
             const std::string value = equals != std::string::npos ? argument.substr(equals + 1) : arguments[++i];
             if (value.empty()) {
-                return UsageError{"параметр " + name + " задан пустой строкой, а нужно значение"};
+                return UsageError{OptionValueEmpty(name)};
             }
             split.options.push_back(name + "=" + value);
         }
@@ -132,19 +133,15 @@ std::optional<std::int64_t> ReadCount(std::string_view text) {
     return value;
 }
 
-std::string Named(const InputArgument& argument) {
-    return std::string(argument.name) + " (" + std::string(argument.caption) + ")";
-}
-
 // One of the four numbers, read as the window reads a box and rounded to single.
 std::variant<float, UsageError> ReadArgument(const InputArgument& argument, std::string_view text) {
-    const std::string named = Named(argument);
+    const std::string named = NamedInput(argument);
     if (IsBlankText(text)) {
-        return UsageError{"вместо " + named + " задана пустая строка, а нужно число"};
+        return UsageError{InputEmpty(named)};
     }
     const std::optional<double> number = TextToNumber(text);
     if (!number) {
-        return UsageError{named + ": " + Quoted(text) + " — не число; числа пишутся так: 1000, 2.5 или 2,5e-2"};
+        return UsageError{InputNotANumber(named, Quoted(text))};
     }
     return ToSingle(*number);
 }
@@ -152,13 +149,12 @@ std::variant<float, UsageError> ReadArgument(const InputArgument& argument, std:
 std::variant<float, UsageError> ReadTarget(const std::string& text, bool given) {
     if (!given || text == "escape") return EscapeSpeed;
     if (text == "orbital") return OrbitalSpeed;
-    const std::string_view expected = "нужно число, escape или orbital";
     if (IsBlankText(text)) {
-        return UsageError{"--target задан пустой строкой, а " + std::string(expected)};
+        return UsageError{TargetEmpty()};
     }
     const std::optional<double> number = TextToNumber(text);
     if (!number || std::isnan(*number)) {
-        return UsageError{"--target: " + Quoted(text) + " — не число; " + std::string(expected)};
+        return UsageError{TargetNotANumber(Quoted(text))};
     }
     return ToSingle(*number);
 }
@@ -168,14 +164,12 @@ std::variant<EjectionInput, UsageError> ReadInput(const std::vector<std::string>
     if (numbers.size() < InputArguments.size()) {
         std::string missing;
         for (std::size_t i = numbers.size(); i < InputArguments.size(); ++i) {
-            missing += (missing.empty() ? "" : ", ") + Named(InputArguments[i]);
+            missing += (missing.empty() ? "" : ", ") + NamedInput(InputArguments[i]);
         }
-        return UsageError{(numbers.size() + 1 == InputArguments.size() ? "не задано " : "не заданы ") + missing +
-                          "; нужны четыре числа M0 V0 m u"};
+        return UsageError{InputsMissing(InputArguments.size() - numbers.size(), missing)};
     }
     if (numbers.size() > InputArguments.size()) {
-        return UsageError{"лишний аргумент " + Quoted(numbers[InputArguments.size()]) +
-                          ": нужны ровно четыре числа M0 V0 m u"};
+        return UsageError{SurplusInput(Quoted(numbers[InputArguments.size()]))};
     }
     float values[4];
     for (std::size_t i = 0; i < InputArguments.size(); ++i) {
@@ -210,7 +204,7 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
         return ShownText{std::string(version.what()) + '\n'};
     } catch (const CLI::ParseError&) {
         // Split has named every mistake CLI11 could find; this is a last guard.
-        return UsageError{"параметры командной строки не разобраны; справка: zarvel-calc --help"};
+        return UsageError{std::string(OptionsNotParsed)};
     }
 
     // One kind of output at a time: the first mode whose option is given, or
@@ -219,8 +213,7 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
     for (const ModeRow& row : Modes) {
         if (row.option.empty() || app.count(std::string(row.option)) == 0) continue;
         if (!chosen->option.empty()) {
-            return UsageError{"параметры " + std::string(chosen->option) + " и " + std::string(row.option) +
-                              " нельзя задавать вместе"};
+            return UsageError{OptionsTogether(chosen->option, row.option)};
         }
         chosen = &row;
     }
@@ -239,29 +232,28 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
             for (const ModeRow& row : Modes) {
                 if (row.takesEvery) thinned = row.option;
             }
-            return UsageError{"--every действует только вместе с " + std::string(thinned)};
+            return UsageError{OptionOnlyWith("--every", thinned)};
         }
         const std::optional<std::int64_t> k = ReadCount(options.every);
         if (!k || *k < 1) {
-            return UsageError{"--every: нужно целое число больше нуля, а задано " + Quoted(options.every)};
+            return UsageError{PositiveCountNeeded("--every", Quoted(options.every))};
         }
         request.every = *k;
     }
     if (app.count("--converge") > 0) {
         const std::optional<std::int64_t> k = ReadCount(options.converge);
         if (!k || *k < Halvings.fewest || *k > Halvings.most) {
-            return UsageError{"--converge: нужно целое число от " + std::to_string(Halvings.fewest) + " до " +
-                              std::to_string(Halvings.most) + ", а задано " + Quoted(options.converge)};
+            return UsageError{CountOutOfRange("--converge", Halvings.fewest, Halvings.most, Quoted(options.converge))};
         }
         request.convergeK = static_cast<int>(*k);
     }
     if (app.count("--threads") > 0) {
         if (chosen->mode != Mode::Converge) {
-            return UsageError{"--threads действует только вместе с --converge"};
+            return UsageError{OptionOnlyWith("--threads", "--converge")};
         }
         const std::optional<std::int64_t> n = ReadCount(options.threads);
         if (!n || *n < 1) {
-            return UsageError{"--threads: нужно целое число больше нуля, а задано " + Quoted(options.threads)};
+            return UsageError{PositiveCountNeeded("--threads", Quoted(options.threads))};
         }
         // More threads than rows would find nothing to do.
         request.threads = static_cast<int>(std::min<std::int64_t>(*n, MaxConvergenceK + 1));
@@ -270,8 +262,7 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
     switch (chosen->needs) {
     case ModeNeeds::BatchFile:
         if (!given.numbers.empty()) {
-            return UsageError{"лишний аргумент " + Quoted(given.numbers.front()) + ": с " +
-                              std::string(chosen->option) + " числа берутся из файла"};
+            return UsageError{InputsFromFile(Quoted(given.numbers.front()), chosen->option)};
         }
         request.batchPath = options.batch;
         break;

@@ -6,7 +6,6 @@
 // looks at the command line again.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,21 +13,12 @@
 #include <vector>
 
 #include "calc/ejection.h"
+#include "runtime/usage_words.h"
 
 namespace zarvel::cli {
 
-// The four numbers of a run, in the order they are given.
-struct InputArgument {
-    std::string_view name;     // as the usage line writes it
-    std::string_view caption;  // what it is, for messages
-};
-
-inline constexpr std::array<InputArgument, 4> InputArguments{{
-    {"M0", "масса корабля"},
-    {"V0", "скорость на старте"},
-    {"m", "масса выброса газа"},
-    {"u", "скорость выбросов газов"},
-}};
+// The four numbers of a run are InputArguments, named and captioned with the
+// command line's refusals (runtime/usage_words.h).
 
 // The kinds of output, one at a time; cli/modes.h has a row for each.
 enum class Mode {

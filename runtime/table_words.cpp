@@ -43,6 +43,11 @@ std::string ExportCancelledStatus(std::string_view fileName) {
     return "Экспорт отменён; файл «" + OnOneLine(fileName) + "» не записан.";
 }
 
+std::string StateNumberRefusal(std::string_view text, std::int64_t last) {
+    return "«Перейти к выбросу n»: " + Quoted(text) + " — не номер выброса; введите целое число от 0 до " +
+           GroupedCount(last) + ".";
+}
+
 std::string FileNotCreated(std::string_view fileName, std::string_view reason) {
     return "Не удалось создать файл «" + OnOneLine(fileName) + "»: " + std::string(reason) + ".";
 }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The words around the study window's table of states that carry a count:
-// its pages and a selection too long to copy, each count in the form it takes.
+// its pages, a selection too long to copy and a row number refused, each
+// count in the form it takes.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,10 @@ std::string CopiedStatus(std::int64_t rows);
 std::string ExportingStatus(std::string_view fileName);
 std::string ExportWrittenStatus(std::string_view fileName);
 std::string ExportCancelledStatus(std::string_view fileName);
+
+// «Перейти к выбросу n» with a text that is not a row number 0 … last: the
+// text quoted by its start, as every echo is.
+std::string StateNumberRefusal(std::string_view text, std::int64_t last);
 
 // A file the export could not create or write, with the system's reason.
 std::string FileNotCreated(std::string_view fileName, std::string_view reason);

@@ -27,10 +27,8 @@
 #include <vector>
 
 #include "runtime/csv_export_plan.h"
-#include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
-#include "runtime/quoting.h"
 #include "runtime/study_words.h"
 #include "runtime/table_number.h"
 #include "runtime/table_words.h"
@@ -266,8 +264,7 @@ void TablePanel::goToTypedState() {
     const auto number = TextToNumber(text.toStdString());
     const auto last = run->run.count();
     if (!number || *number != std::floor(*number) || !goToState(static_cast<std::int64_t>(*number))) {
-        status_->setText(QStringLiteral("«Перейти к выбросу n»: %1 — не номер выброса; введите целое число от 0 до %2.")
-                             .arg(ToQString(Quoted(text.toStdString())), ToQString(GroupedCount(last))));
+        status_->setText(ToQString(StateNumberRefusal(text.toStdString(), last)));
         showGoRefusal(status_->text());
         goTo_->setFocus();
         return;

@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "runtime/about_words.h"
 #include "runtime/error_report.h"
 #include "runtime/form_geometry.h"
 #include "runtime/form_words.h"
 #include "runtime/licence_words.h"
+#include "runtime/menu_words.h"
 #include "runtime/number_text.h"
 #include "runtime/qt_text.h"
 #include "window/help_window.h"
@@ -89,17 +91,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// What each target speed is, for the About box.
-QString TargetSpeedMeaning(float targetSpeed) {
-    if (targetSpeed == EscapeSpeed) {
-        return QStringLiteral("вторая космическая скорость, с которой корабль покидает Землю");
-    }
-    if (targetSpeed == OrbitalSpeed) {
-        return QStringLiteral("первая космическая скорость, скорость круговой орбиты у самой поверхности Земли");
-    }
-    return {};
-}
 
 // The caption and the unit of box Text<index + 1>.
 QString BoxCaption(std::size_t index) { return ToQString(FormBoxes[index].caption); }
@@ -265,42 +256,42 @@ void Form1::createFocusScrolling() {
 }
 
 void Form1::createMenus() {
-    QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Расчёт"));
+    QMenu* calculation = menuBar()->addMenu(ToQString(CalculationMenuTitle));
     calculation->setObjectName(QStringLiteral("CalculationMenu"));
-    QAction* calculateAction = calculation->addAction(QStringLiteral("&Выполнить расчёт"));
+    QAction* calculateAction = calculation->addAction(ToQString(CalculateMenuItem));
     calculateAction->setObjectName(QStringLiteral("CalculateAction"));
     calculateAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(calculateAction, &QAction::triggered, Command1, &QPushButton::click);
-    QAction* clearAction = calculation->addAction(QStringLiteral("&Очистить"));
+    QAction* clearAction = calculation->addAction(ToQString(ClearMenuItem));
     clearAction->setObjectName(QStringLiteral("ClearAction"));
     connect(clearAction, &QAction::triggered, Command2, &QPushButton::click);
     calculation->addSeparator();
-    QAction* exitAction = calculation->addAction(QStringLiteral("В&ыход"));
+    QAction* exitAction = calculation->addAction(ToQString(ExitMenuItem));
     exitAction->setObjectName(QStringLiteral("ExitAction"));
     exitAction->setShortcuts(QKeySequence::Quit);
     exitAction->setMenuRole(QAction::QuitRole);
     connect(exitAction, &QAction::triggered, Command3, &QPushButton::click);
 
-    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Справка"));
+    helpMenu_ = menuBar()->addMenu(ToQString(HelpMenuTitle));
     helpMenu_->setObjectName(QStringLiteral("HelpMenu"));
-    QAction* helpAction = helpMenu_->addAction(QStringLiteral("&Справка Zarvel"));
+    QAction* helpAction = helpMenu_->addAction(ToQString(HelpMenuItem));
     helpAction->setObjectName(QStringLiteral("HelpAction"));
     helpAction->setShortcuts(QKeySequence::HelpContents);
     connect(helpAction, &QAction::triggered, this, &Form1::showHelp);
     helpMenu_->addSeparator();
-    QAction* aboutAction = helpMenu_->addAction(QStringLiteral("&О программе"));
+    QAction* aboutAction = helpMenu_->addAction(ToQString(AboutMenuItem));
     aboutAction->setObjectName(QStringLiteral("AboutAction"));
     aboutAction->setMenuRole(QAction::AboutRole);
     connect(aboutAction, &QAction::triggered, this, &Form1::showAbout);
-    QAction* aboutQtAction = helpMenu_->addAction(QStringLiteral("О &Qt"));
+    QAction* aboutQtAction = helpMenu_->addAction(ToQString(AboutQtMenuItem));
     aboutQtAction->setObjectName(QStringLiteral("AboutQtAction"));
     aboutQtAction->setMenuRole(QAction::AboutQtRole);
-    connect(aboutQtAction, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, QStringLiteral("О Qt")); });
+    connect(aboutQtAction, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, ToQString(AboutQtTitle)); });
 }
 
 void Form1::addStudyAction(QAction* action) {
     if (studyMenu_ == nullptr) {
-        studyMenu_ = new QMenu(QStringLiteral("&Исследование"), menuBar());
+        studyMenu_ = new QMenu(ToQString(StudyMenuTitle), menuBar());
         studyMenu_->setObjectName(QStringLiteral("StudyMenu"));
         menuBar()->insertMenu(helpMenu_->menuAction(), studyMenu_);
     }
@@ -454,7 +445,8 @@ void Form1::exitProgram() {
 
 HelpWindow* Form1::helpWindow() {
     if (helpWindow_ == nullptr) {
-        helpWindow_ = new HelpWindow(ToQString(SingleToText(targetSpeed_)), TargetSpeedMeaning(targetSpeed_), this);
+        helpWindow_ = new HelpWindow(ToQString(SingleToText(targetSpeed_)), ToQString(TargetSpeedMeaning(targetSpeed_)),
+                                     this);
     }
     return helpWindow_;
 }
@@ -471,19 +463,17 @@ void Form1::showHelp() {
 void Form1::showAbout() {
     const QString program = QCoreApplication::applicationName();
     const QString version = QCoreApplication::applicationVersion();
-    const QString meaning = TargetSpeedMeaning(targetSpeed_);
-    const QString speed = ToQString(SingleToText(targetSpeed_)) + QStringLiteral("\u00A0м/с");
-    QString text = QStringLiteral("<h3>Zarvel</h3>");
-    text += QStringLiteral("<p>Программа <b>%1</b>, версия %2.</p>")
-                .arg(program.toHtmlEscaped(), version.toHtmlEscaped());
-    text += QStringLiteral("<p>Считает, сколько выбросов газа нужно, чтобы скорость космического корабля стала "
-                           "больше %1%2.</p>")
-                .arg(speed, meaning.isEmpty() ? QString() : QStringLiteral(" — ") + meaning);
+    const QString name = QStringLiteral("<b>%1</b>").arg(program.toHtmlEscaped());
     const QString licence = QStringLiteral("<span style=\"white-space: nowrap\">%1</span>").arg(ToQString(LicenceId));
-    text += QStringLiteral("<p>") + ToQString(LicenceSentence(licence.toStdString())) + QStringLiteral("</p>");
-    text += QStringLiteral("<p>Собрана с Qt %1, работает с Qt %2.</p>")
-                .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion()));
-    QMessageBox::about(this, QStringLiteral("О программе"), text);
+    const auto paragraph = [](const std::string& sentence) {
+        return QStringLiteral("<p>") + ToQString(sentence) + QStringLiteral("</p>");
+    };
+    QString text = QStringLiteral("<h3>Zarvel</h3>");
+    text += paragraph(AboutProgram(name.toStdString(), version.toHtmlEscaped().toStdString()));
+    text += paragraph(AboutPurpose(SingleToText(targetSpeed_), TargetSpeedMeaning(targetSpeed_)));
+    text += paragraph(LicenceSentence(licence.toStdString()));
+    text += paragraph(AboutQtVersions(QT_VERSION_STR, qVersion()));
+    QMessageBox::about(this, ToQString(AboutTitle), text);
 }
 
 }  // namespace zarvel

@@ -10,11 +10,14 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "runtime/menu_words.h"
+#include "runtime/qt_text.h"
+
 namespace zarvel {
 
 HelpWindow::HelpWindow(const QString& targetSpeed, const QString& meaning, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Справка — Zarvel"));
+    setWindowTitle(ToQString(HelpWindowTitle));
     // Beside the main window, not over it: the user reads and types at once.
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -5,9 +5,7 @@
 # fails with file:line for each C++ string literal outside it that holds a
 # Cyrillic letter. Tests, benchmarks and fuzzers may quote the words they
 # check; the command line's help page (cli/help_text.*) is a page of its own,
-# as window/help/help.html is. The files listed in NotYetMoved still hold
-# such literals; the check fails too when one of them no longer does, so
-# that the list only shrinks. The web page's scripts, styles and template
+# as window/help/help.html is. The web page's scripts, styles and template
 # (web/, its tests and benchmarks aside) are held to the same: a script's
 # string literal, or anything outside a comment of the template or the
 # styles, with a Cyrillic letter is a text the page should take from the
@@ -16,18 +14,6 @@
 #   runtime/tests/check_words_layer.sh SOURCE_DIR
 set -euo pipefail
 cd "${1:?usage: check_words_layer.sh SOURCE_DIR}"
-
-NotYetMoved=(
-    app/command_line.cpp
-    app/main.cpp
-    app/study_wiring.cpp
-    cli/calculator.cpp
-    cli/request.cpp
-    cli/request.h
-    study/table_panel.cpp
-    window/form1.cpp
-    window/help_window.cpp
-)
 
 # file:line of each literal with a Cyrillic letter, comments left out.
 literals() {
@@ -98,19 +84,9 @@ markup_letters() {
 mapfile -t files < <(git ls-files '*.cpp' '*.h' |
     grep -Ev '^runtime/|/tests/|/bench/|/fuzz/|^cli/help_text\.(cpp|h)$')
 failed=0
-found=$(literals "${files[@]}" </dev/null)
-for file in "${files[@]}"; do
-    hits=$(grep -c "^$file:" <<<"$found" || true)
-    listed=0
-    for moved in "${NotYetMoved[@]}"; do [[ $file == "$moved" ]] && listed=1; done
-    if ((hits > 0 && !listed)); then
-        grep "^$file:" <<<"$found" | sed 's/$/: a Russian text outside the words layer (runtime\/)/' >&2
-        failed=1
-    elif ((hits == 0 && listed)); then
-        echo "$file: holds no Russian text any more; take it off NotYetMoved" >&2
-        failed=1
-    fi
-done
+while read -r hit; do
+    [[ -n $hit ]] && echo "$hit: a Russian text outside the words layer (runtime/)" >&2 && failed=1
+done < <(literals "${files[@]}" </dev/null)
 mapfile -t scripts < <(git ls-files 'web/*.js' | grep -Ev '/tests/|/bench/')
 mapfile -t markup < <(git ls-files 'web/*.html' 'web/*.css' | grep -Ev '/tests/|/bench/')
 while read -r hit; do

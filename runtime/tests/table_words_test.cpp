@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The table's counts in words: each noun in the form its count and its
-// preposition take.
+// preposition take, and a refused row number's bounds.
 #include "runtime/table_words.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,15 @@ TEST(PageTotal, TakesTheFormAfterPo) {
     EXPECT_EQ(PageTotal(305, 100'000), "из 305 (по 100\u202F000 строк)");
     EXPECT_EQ(PageTotal(3, 1), "из 3 (по 1 строке)");
     EXPECT_EQ(PageTotal(3, 2), "из 3 (по 2 строки)");
+}
+
+// The last row number grouped as the table's own numbers are, and the
+// refused text echoed on one line.
+TEST(StateNumberRefusal, GroupsTheLastNumberAndEchoesOnOneLine) {
+    EXPECT_EQ(StateNumberRefusal("1\n2", 18'175'651),
+              "«Перейти к выбросу n»: «1 2» — не номер выброса; введите целое число от 0 до 18\u202F175\u202F651.");
+    EXPECT_EQ(StateNumberRefusal("", 0),
+              "«Перейти к выбросу n»: «» — не номер выброса; введите целое число от 0 до 0.");
 }
 
 }  // namespace
