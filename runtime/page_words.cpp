@@ -36,11 +36,6 @@ std::string RecordingCancelledSummary() {
            "», чтобы рассчитать и записать его снова.";
 }
 
-std::string GoToRefusal(std::string_view text, std::int64_t last) {
-    return "«Перейти к выбросу n»: " + Quoted(text) + " — не номер выброса; введите целое число от 0 до " +
-           std::to_string(last) + ".";
-}
-
 std::string CopyRangeRefusal(std::int64_t last, std::int64_t mostRows) {
     return "Введите номера выбросов от 0 до " + std::to_string(last) + ", не больше " + GroupedCount(mostRows) +
            " строк.";

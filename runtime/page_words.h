@@ -43,10 +43,6 @@ inline constexpr std::string_view CancelChoice = "Отмена";
 // nothing of it is recorded, and what brings it back.
 std::string RecordingCancelledSummary();
 
-// «Перейти к выбросу n» with a text that is not a row number 0 … last: the
-// text quoted by its start, as every echo is.
-std::string GoToRefusal(std::string_view text, std::int64_t last);
-
 // The copy's row numbers are not two numbers 0 … last `mostRows` apart at most.
 std::string CopyRangeRefusal(std::int64_t last, std::int64_t mostRows);
 

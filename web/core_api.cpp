@@ -44,6 +44,7 @@
 #include "runtime/state_rows.h"
 #include "runtime/study_summary.h"
 #include "runtime/study_words.h"
+#include "runtime/table_words.h"
 
 namespace {
 
@@ -514,7 +515,7 @@ double zarvel_go_to(std::int32_t size) {
         SetText({});
         return static_cast<double>(*row);
     }
-    SetText(GoToRefusal(text, last));
+    SetText(StateNumberRefusal(text, last));
     return -1.0;
 }
 

@@ -4,6 +4,7 @@
 // The page's own sentences: a refused row number is echoed by its start on
 // one line whatever was pasted, and the sizes and K the export's refusal names.
 #include "runtime/page_words.h"
+#include "runtime/table_words.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ std::string Pasted(std::size_t characters) {
     return text;
 }
 
-class GoToRefusalTest : public ::testing::TestWithParam<EchoCase> {};
+class StateNumberRefusalTest : public ::testing::TestWithParam<EchoCase> {};
 
-TEST_P(GoToRefusalTest, QuotesTheTextByItsStartOnOneLine) {
-    EXPECT_EQ(GoToRefusal(GetParam().typed, 977), std::string("«Перейти к выбросу n»: ") + GetParam().quoted +
-                                                      " — не номер выброса; введите целое число от 0 до 977.");
+TEST_P(StateNumberRefusalTest, QuotesTheTextByItsStartOnOneLine) {
+    EXPECT_EQ(StateNumberRefusal(GetParam().typed, 977), std::string("«Перейти к выбросу n»: ") + GetParam().quoted +
+                                                             " — не номер выброса; введите целое число от 0 до 977.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, GoToRefusalTest,
+INSTANTIATE_TEST_SUITE_P(Texts, StateNumberRefusalTest,
                          ::testing::Values(EchoCase{"Empty", "", "«»"}, EchoCase{"Word", "abc", "«abc»"},
                                            EchoCase{"LineBreak", "1\n2", "«1 2»"},
                                            EchoCase{"TenMegabytes", Pasted(10'000'000),
