@@ -26,6 +26,7 @@ const puppeteer = require('puppeteer-core');
 const ZarvelCore = require('../page/core.js');
 const { run, unescape } = require('./core_driver.js');
 const { FormCases, Targets } = require('./page_cases.js');
+const { until } = require('./page_wait.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -88,17 +89,6 @@ async function open(program, scheme) {
     await page.waitForSelector('html[data-ready]');
     page.errors = errors;
     return page;
-}
-
-// Waits until `predicate` holds in the page (a function: the page's policy
-// refuses text to evaluate).
-async function until(page, predicate, arg, timeout = 60000) {
-    const end = Date.now() + timeout;
-    for (;;) {
-        if (await page.evaluate(predicate, arg)) return;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${predicate}`);
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
 }
 
 // Typed as a user types: the box's text selected and replaced key by key.

@@ -23,6 +23,7 @@ const { chromium } = require('playwright-core');
 const { unescape } = require('./core_driver.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
+const { until } = require('./page_wait.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -64,17 +65,6 @@ async function open(program, options = {}) {
     await page.waitForSelector('html[data-ready]');
     page.errors = errors;
     return page;
-}
-
-// Waits until `predicate` holds in the page. Not page.waitForFunction: it
-// evaluates text, which the page's content security policy refuses.
-async function until(page, predicate, arg, timeout = 60000) {
-    const end = Date.now() + timeout;
-    for (;;) {
-        if (await page.evaluate(predicate, arg)) return;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${predicate}`);
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
 }
 
 async function typeInputs(page, texts) {

@@ -19,6 +19,7 @@ const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 const ZarvelCore = require('../page/core.js');
 const { workerOrder, onWorkers } = require('../page/convergence.js');
+const { until } = require('./page_wait.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const pages = process.env.ZARVEL_PAGES;
@@ -215,16 +216,6 @@ async function open(setUp) {
     await page.waitForSelector('html[data-ready]');
     page.errors = errors;
     return page;
-}
-
-// Waits until `predicate` holds in the page (the page's policy refuses waitForFunction's text).
-async function until(page, predicate, arg, timeout = 120000) {
-    const end = Date.now() + timeout;
-    for (;;) {
-        if (await page.evaluate(predicate, arg)) return;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${predicate}`);
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
 }
 
 async function studied(page, texts) {
