@@ -14,6 +14,16 @@ std::string Caption(ComparisonRow row) { return std::string(ComparisonCaptions[r
 
 constexpr std::string_view ShareOfGain = " % прироста скорости";
 
+// The significant digits of each quantity, the same in the window, the page
+// and zarvel-calc: a reader who compares two front ends sees the same figure.
+// The real speeds carry two digits past a single's eight, so that their
+// distance from the program's speed shows.
+constexpr int RealSpeedDigits = 10;
+constexpr int MassDigits = 7;
+constexpr int PortionDigits = 7;
+constexpr int GapDigits = 6;
+constexpr int PercentDigits = 4;
+
 }  // namespace
 
 ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome) {
@@ -44,24 +54,25 @@ std::array<std::string, ComparisonRowCount> ComparisonPanelValues(const Ejection
     std::array<std::string, ComparisonRowCount> values;
     values[ProgramRow] = WithUnit(MessageNumber(at.Speed), SpeedUnit) + " после " +
                          GroupedCountPhrase(at.EjectionCount, AfterEjectionForms);
-    values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, 9, SpeedUnit);
+    values[ExactSpeedRow] = QuantityWords(comparison.ExactSpeed, RealSpeedDigits, SpeedUnit);
     values[ExactCountRow] = QuantityWords(comparison.ExactCount);
-    values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, 9, SpeedUnit);
+    values[ContinuousSpeedRow] = QuantityWords(comparison.ContinuousSpeed, RealSpeedDigits, SpeedUnit);
     values[ContinuousTargetRow] = comparison.ContinuousTargetMass.Value
-                                      ? "при массе " + QuantityWords(comparison.ContinuousTargetMass, 7, "кг") +
+                                      ? "при массе " +
+                                            QuantityWords(comparison.ContinuousTargetMass, MassDigits, "кг") +
                                             ", это " +
                                             (comparison.ContinuousPortions.Value
-                                                 ? MessageNumber(*comparison.ContinuousPortions.Value, 7)
+                                                 ? MessageNumber(*comparison.ContinuousPortions.Value, PortionDigits)
                                                  : AbsentValue(comparison.ContinuousPortions.Why)) +
                                             " порций"
                                       : AbsentValue(comparison.ContinuousTargetMass.Why);
-    values[GapRow] = comparison.Gap.Value
-                         ? QuantityWords(comparison.Gap, 6, SpeedUnit) + " (" +
-                               (comparison.GapPercent.Value
-                                    ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
-                                    : AbsentValue(comparison.GapPercent.Why)) +
-                               ")"
-                         : AbsentValue(comparison.Gap.Why);
+    values[GapRow] = comparison.Gap.Value ? QuantityWords(comparison.Gap, GapDigits, SpeedUnit) + " (" +
+                                                (comparison.GapPercent.Value
+                                                     ? MessageNumber(*comparison.GapPercent.Value, PercentDigits) +
+                                                           std::string(ShareOfGain)
+                                                     : AbsentValue(comparison.GapPercent.Why)) +
+                                                ")"
+                                          : AbsentValue(comparison.Gap.Why);
     values[ExplanationRow] = ExplainGap(input, targetSpeed, outcome, comparison);
     // Values that do not apply to the run are left empty; the explanation
     // says once why.
@@ -79,11 +90,13 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
                                          const RocketComparison& comparison) {
     const EjectionResult& at = outcome.state;
     const std::string target = WithUnit(MessageNumber(targetSpeed), SpeedUnit);
-    std::string gap = "Разность непрерывной и программной скорости: " + QuantityWords(comparison.Gap, 6, SpeedUnit);
+    std::string gap = "Разность непрерывной и программной скорости: " +
+                      QuantityWords(comparison.Gap, GapDigits, SpeedUnit);
     if (comparison.Gap.Value) {
         gap += ", ";
-        gap += comparison.GapPercent.Value ? MessageNumber(*comparison.GapPercent.Value, 4) + std::string(ShareOfGain)
-                                           : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
+        gap += comparison.GapPercent.Value
+                   ? MessageNumber(*comparison.GapPercent.Value, PercentDigits) + std::string(ShareOfGain)
+                   : "в процентах нет: " + DescribeAbsence(comparison.GapPercent.Why);
     }
     const std::string program = Caption(ProgramRow) + ": " + WithUnit(MessageNumber(at.Speed), SpeedUnit) + " " +
                                 AfterEjections(at.EjectionCount) + ", масса корабля " +
@@ -94,7 +107,8 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
     case ComparisonScope::Nothing:
         return {program, ExplainGap(input, targetSpeed, outcome, comparison)};
     case ComparisonScope::NoContinuous:
-        return {program, Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, SpeedUnit),
+        return {program,
+                Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, RealSpeedDigits, SpeedUnit),
                 "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
                 ExplainGap(input, targetSpeed, outcome, comparison)};
     case ComparisonScope::Whole:
@@ -102,12 +116,13 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
     }
     return {
         program,
-        Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, 10, SpeedUnit),
+        Caption(ExactSpeedRow) + ": " + QuantityWords(comparison.ExactSpeed, RealSpeedDigits, SpeedUnit),
         "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
-        Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, 10, SpeedUnit),
+        Caption(ContinuousSpeedRow) + ": " + QuantityWords(comparison.ContinuousSpeed, RealSpeedDigits, SpeedUnit),
         "Масса, при которой непрерывный корабль проходит " + target + ": " +
-            QuantityWords(comparison.ContinuousTargetMass, 6, "кг"),
-        "Порций до " + target + " у непрерывного корабля: " + QuantityWords(comparison.ContinuousPortions, 6),
+            QuantityWords(comparison.ContinuousTargetMass, MassDigits, "кг"),
+        "Порций до " + target +
+            " у непрерывного корабля: " + QuantityWords(comparison.ContinuousPortions, PortionDigits),
         gap,
         ExplainGap(input, targetSpeed, outcome, comparison),
     };

@@ -5,7 +5,7 @@
 // study window's comparison panel shows, and the lines `zarvel-calc
 // --compare` prints. The two share their captions where they say the same;
 // where they differ (the window names "the target", the command line its
-// speed, and the two print different digits), both forms are here.
+// speed), both forms are here; both print the same digits.
 #pragma once
 
 #include <array>
