@@ -352,9 +352,21 @@ void Form1::fitToScreen() {
     if (screen == nullptr) {
         return;
     }
+    fitInto(screen->availableGeometry());
+}
+
+void Form1::fitInto(const QRect& available) {
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : UsualFrame;
-    resize(FittedSize(screen->availableSize(), frame, menuBarHeight(),
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    const QSize fitted = FittedSize(available.size(), frame, menuBarHeight(),
+                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    resize(fitted);
+    const QSize full(ClientSize.width(), ClientSize.height() + menuBarHeight());
+    if (fitted.width() < full.width() || fitted.height() < full.height()) {
+        // The window manager would place a window this large anywhere, even
+        // with its title bar under a panel: the frame's corner goes where the
+        // free area begins (move() places the frame, not the client area).
+        move(available.topLeft());
+    }
 }
 
 void Form1::scrollToShow(const QRect& area) {

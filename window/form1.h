@@ -51,6 +51,13 @@ public:
     // the layout, so that the title bar stays on screen and the rest scrolls.
     void fitToScreen();
 
+    // Fits the window into `available`, a screen's free area in desktop
+    // coordinates: where that is narrower or lower than the layout the window
+    // shrinks to it, its frame moves inside it and the client area scrolls;
+    // where it is large enough the window keeps the layout's size and the
+    // window manager its place.
+    void fitInto(const QRect& available);
+
     // The height the menu bar takes above the client area: none where the
     // desktop shows the menus elsewhere.
     int menuBarHeight() const;

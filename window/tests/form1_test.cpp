@@ -147,6 +147,8 @@ private slots:
     void smallScreenScrollsToEveryControl();
     void fittedSize_data();
     void fittedSize();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
     void exitClosesTheWindow();
     void reportsEveryCalculationThatRan_data();
     void reportsEveryCalculationThatRan();
@@ -791,6 +793,61 @@ void Form1Test::fittedSize() {
     QFETCH(int, menuBar);
     QFETCH(QSize, fitted);
     QCOMPARE(Form1::FittedSize(available, frame, menuBar, 15), fitted);
+}
+
+void Form1Test::windowFitsTheScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1920 × 1080, panel below") << QRect(0, 0, 1920, 1040) << false;
+    QTest::newRow("1366 × 768, panel above") << QRect(0, 32, 1366, 736) << true;
+    QTest::newRow("800 × 600") << QRect(0, 0, 800, 600) << true;
+    QTest::newRow("800 × 600, panel above") << QRect(0, 27, 800, 573) << true;
+    QTest::newRow("800 × 600, panel on the left") << QRect(48, 0, 752, 600) << true;
+    QTest::newRow("640 × 480") << QRect(0, 0, 640, 480) << true;
+}
+
+void Form1Test::windowFitsTheScreen() {
+    QFETCH(QRect, available);
+    QFETCH(bool, scrolls);
+    Form1 form(EscapeSpeed);
+    const QSize full = form.size();
+    form.fitInto(available);
+    ShowAndActivate(form);
+    auto* scroll = form.findChild<QScrollArea*>();
+    if (!scrolls) {
+        // A screen with room for the layout leaves the window as it was.
+        QCOMPARE(form.size(), full);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    } else {
+        QVERIFY2(available.contains(form.frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3×%4")
+                                                                          .arg(form.frameGeometry().x())
+                                                                          .arg(form.frameGeometry().y())
+                                                                          .arg(form.frameGeometry().width())
+                                                                          .arg(form.frameGeometry().height())));
+        QVERIFY(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible());
+        // The scroll bars are inside the window, not cut off at its edge.
+        for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) {
+            if (bar->isVisible()) {
+                QVERIFY(form.rect().contains(QRect(bar->mapTo(&form, QPoint(0, 0)), bar->size())));
+            }
+        }
+    }
+    // Every control keeps its place on the client area, and scrolling brings
+    // each one wholly into view.
+    const QRect view = scroll->viewport()->rect();
+    for (const Control& control : Controls) {
+        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
+        QCOMPARE(widget->geometry(), control.geometry);
+        // ensureWidgetVisible() would show a box's caret only: the control's
+        // whole rectangle is asked for instead.
+        const QPoint centre = widget->geometry().center();
+        scroll->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1, widget->height() / 2 + 1);
+        const QRect shown = Shown(scroll, {widget});
+        QVERIFY2(view.contains(shown), qPrintable(Describe(widget->objectName(), shown, view.size())));
+    }
+    QCOMPARE(FocusChain(form), (QStringList{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
+                                            "Command1", "Command2", "Command3"}));
 }
 
 void Form1Test::exitClosesTheWindow() {
