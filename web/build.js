@@ -149,9 +149,12 @@ async function main() {
             UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
             CORE_JS: inlineScript(read('page/core.js')),
+            // The worker's text stands before the scripts that read it: the
+            // page's start resumes after the module compiles, which can be
+            // before the parser has reached whatever follows app.js.
             PAGE_SCRIPTS: [
-                ...PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`),
                 `<script type="text/plain" id="convergenceWorker">${inlineScript(WorkerScripts.map((name) => read(`page/${name}`)).join('\n'))}</script>`,
+                ...PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`),
             ].join('\n'),
             WASM_BASE64: wasm.toString('base64'),
         };
