@@ -708,12 +708,13 @@ void ChartPageTest::convergencePageFollowsTheSeries() {
     QVERIFY2(RuleRow(withNotes) > RuleRow(without) + 3 * 15,
              qPrintable(QStringLiteral("%1, %2").arg(RuleRow(withNotes)).arg(RuleRow(without))));
 
-    // A series stopped part way says so on its page. Its later rows run to
-    // 10^12 ejections, so that the stop comes before the end on any machine.
-    QVERIFY(ShowAndWait(window, EjectionInput{1000000.0f, 0.0f, 1.0f, 3000.0f}));
+    // A series stopped part way says so on its page: stopped as its first row
+    // is shown, whatever the speed of the machine (the rows still on their way
+    // are dropped).
+    connect(
+        series, &ConvergencePanel::rowShown, series, [series] { series->cancel(); }, Qt::SingleShotConnection);
     series->start(20);
     QTRY_VERIFY(series->rowsDone() > 0);
-    series->cancel();
     QTRY_VERIFY(!series->running());
     const auto stopped = series->titleBlock();
     QVERIFY(stopped);
