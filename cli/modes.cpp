@@ -19,6 +19,7 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/rocket_comparison.h"
+#include "cli/batch.h"
 #include "cli/calculator.h"
 #include "runtime/calculator_words.h"
 #include "runtime/comparison_words.h"
