@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "calc/ejection.h"
-#include "calc/rocket_comparison.h"
+#include "calc/quantity.h"
 
 namespace zarvel::detail {
 

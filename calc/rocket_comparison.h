@@ -7,28 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "calc/ejection.h"
+#include "calc/quantity.h"
 
 namespace zarvel {
-
-// Why a value of the comparison does not exist.
-enum class Absence {
-    ZeroGasSpeed,          // u = 0: no speed gain, no continuous target mass
-    MassRatioNotPositive,  // M0/M <= 0 (a mass of the wrong sign, or zero)
-    NotFinite,             // an infinity among the inputs or the final state
-    StartAboveTarget,      // V0 already exceeds the target: nothing to pass
-    NoSpeedGain,           // the continuous speed gain is zero: no percentage of it
-    NeverPasses,           // exact arithmetic never passes the target (mass runs out first)
-};
-
-// A value of the comparison, or why there is none.
-template <class T>
-struct Quantity {
-    std::optional<T> Value;
-    Absence Why{};  // meaningful only when Value is empty
-};
 
 // The run that ended at the outcome's state beside the rocket equation, in
 // double precision.

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,18 +20,22 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/rocket_comparison.h"
+#include "cli/batch.h"
 #include "cli/calculator.h"
+#include "cli/help_text.h"
 #include "runtime/calculator_words.h"
 #include "runtime/comparison_words.h"
 #include "runtime/convergence_row_words.h"
 #include "runtime/csv.h"
 #include "runtime/form_words.h"
+#include "runtime/front_end_rules.h"
 #include "runtime/messages.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/quoting.h"
 #include "runtime/state_rows.h"
 #include "runtime/state_stride.h"
+#include "runtime/usage_words.h"
 
 namespace zarvel::cli {
 namespace {
@@ -153,14 +158,30 @@ int PrintBatch(const Request& request, const Streams& io) {
     return RunBatch(file, Quoted(path), request.target, io.out, io.err);
 }
 
+// --converge K: the halvings of the series, within the rule the window keeps too.
+std::optional<UsageError> ReadHalvings(std::string_view text, Request& request) {
+    const std::optional<std::int64_t> k = ReadCount(text);
+    if (!k || *k < Halvings.fewest || *k > Halvings.most) {
+        return UsageError{CountOutOfRange("--converge", Halvings.fewest, Halvings.most, Quoted(text))};
+    }
+    request.convergeK = static_cast<int>(*k);
+    return std::nullopt;
+}
+
+// --batch FILE: the name as given; PrintBatch opens it, and tells why not.
+std::optional<UsageError> ReadBatchPath(std::string_view text, Request& request) {
+    request.batchPath = std::string(text);
+    return std::nullopt;
+}
+
 }  // namespace
 
 const std::array<ModeRow, 5> Modes{{
-    {Mode::Table, "--table", ModeNeeds::Numbers, true, PrintTable},
-    {Mode::Compare, "--compare", ModeNeeds::Numbers, false, PrintComparison},
-    {Mode::Converge, "--converge", ModeNeeds::Numbers, false, PrintConvergence},
-    {Mode::Batch, "--batch", ModeNeeds::BatchFile, false, PrintBatch},
-    {Mode::Result, "", ModeNeeds::Numbers, false, PrintResult},
+    {Mode::Table, "--table", TableHelp, "", ModeNeeds::Numbers, true, false, nullptr, PrintTable},
+    {Mode::Compare, "--compare", CompareHelp, "", ModeNeeds::Numbers, false, false, nullptr, PrintComparison},
+    {Mode::Converge, "--converge", ConvergeHelp, "K", ModeNeeds::Numbers, false, true, ReadHalvings, PrintConvergence},
+    {Mode::Batch, "--batch", BatchHelp, BatchValueName, ModeNeeds::BatchFile, false, false, ReadBatchPath, PrintBatch},
+    {Mode::Result, "", "", "", ModeNeeds::Numbers, false, false, nullptr, PrintResult},
 }};
 
 const ModeRow& ModeOf(Mode mode) {

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -16,7 +17,6 @@
 #include "cli/calculator.h"
 #include "cli/help_text.h"
 #include "cli/modes.h"
-#include "runtime/front_end_rules.h"
 #include "runtime/number_text.h"
 #include "runtime/quoting.h"
 #include "runtime/usage_words.h"
@@ -33,23 +33,33 @@ namespace {
 struct Options {
     std::string target;
     std::string every;
-    std::string converge;
     std::string threads;
-    std::string batch;
-    bool table = false;
-    bool compare = false;
+    // By the row of Modes: a flag's, and the value of an option that takes one.
+    std::array<bool, Modes.size()> modeFlags{};
+    std::array<std::string, Modes.size()> modeValues;
 };
 
-// The options, with their Russian help. The values stay texts here.
+// The options, with their Russian help, each mode's from its row: --every
+// and --threads follow the mode they serve. The values stay texts here.
 void DefineOptions(CLI::App& app, Options& options) {
     DescribeProgram(app, std::string(ProgramName) + " " + ZARVEL_VERSION);
     app.add_option("--target", options.target, std::string(TargetHelp))->type_name(std::string(TargetValueName));
-    app.add_flag("--table", options.table, std::string(TableHelp));
-    app.add_option("--every", options.every, std::string(EveryHelp))->type_name("K");
-    app.add_flag("--compare", options.compare, std::string(CompareHelp));
-    app.add_option("--converge", options.converge, std::string(ConvergeHelp))->type_name("K");
-    app.add_option("--threads", options.threads, std::string(ThreadsHelp))->type_name("N");
-    app.add_option("--batch", options.batch, std::string(BatchHelp))->type_name(std::string(BatchValueName));
+    for (std::size_t i = 0; i < Modes.size(); ++i) {
+        const ModeRow& row = Modes[i];
+        if (row.option.empty()) continue;
+        if (row.valueName.empty()) {
+            app.add_flag(std::string(row.option), options.modeFlags[i], std::string(row.help));
+        } else {
+            app.add_option(std::string(row.option), options.modeValues[i], std::string(row.help))
+                ->type_name(std::string(row.valueName));
+        }
+        if (row.takesEvery) {
+            app.add_option("--every", options.every, std::string(EveryHelp))->type_name("K");
+        }
+        if (row.takesThreads) {
+            app.add_option("--threads", options.threads, std::string(ThreadsHelp))->type_name("N");
+        }
+    }
 }
 
 struct SplitArguments {
@@ -123,16 +133,6 @@ std::variant<SplitArguments, UsageError> Split(const std::vector<std::string>& a
     return split;
 }
 
-// A whole non-negative integer, digits only.
-std::optional<std::int64_t> ReadCount(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || text.front() == '-') {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // One of the four numbers, read as the window reads a box and rounded to single.
 std::variant<float, UsageError> ReadArgument(const InputArgument& argument, std::string_view text) {
     const std::string named = NamedInput(argument);
@@ -184,6 +184,15 @@ std::variant<EjectionInput, UsageError> ReadInput(const std::vector<std::string>
 
 }  // namespace
 
+std::optional<std::int64_t> ReadCount(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || text.front() == '-') {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::string>& arguments) {
     Options options;
     CLI::App app{"", std::string(ProgramName)};
@@ -210,12 +219,15 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
     // One kind of output at a time: the first mode whose option is given, or
     // the mode of no option.
     const ModeRow* chosen = &Modes.back();
-    for (const ModeRow& row : Modes) {
+    std::size_t chosenRow = Modes.size() - 1;
+    for (std::size_t i = 0; i < Modes.size(); ++i) {
+        const ModeRow& row = Modes[i];
         if (row.option.empty() || app.count(std::string(row.option)) == 0) continue;
         if (!chosen->option.empty()) {
             return UsageError{OptionsTogether(chosen->option, row.option)};
         }
         chosen = &row;
+        chosenRow = i;
     }
     Request request;
     request.mode = chosen->mode;
@@ -240,16 +252,19 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
         }
         request.every = *k;
     }
-    if (app.count("--converge") > 0) {
-        const std::optional<std::int64_t> k = ReadCount(options.converge);
-        if (!k || *k < Halvings.fewest || *k > Halvings.most) {
-            return UsageError{CountOutOfRange("--converge", Halvings.fewest, Halvings.most, Quoted(options.converge))};
+    // Only the chosen mode's option can be given: two are refused above.
+    if (chosen->readValue != nullptr) {
+        if (auto error = chosen->readValue(options.modeValues[chosenRow], request)) {
+            return *error;
         }
-        request.convergeK = static_cast<int>(*k);
     }
     if (app.count("--threads") > 0) {
-        if (chosen->mode != Mode::Converge) {
-            return UsageError{OptionOnlyWith("--threads", "--converge")};
+        if (!chosen->takesThreads) {
+            std::string_view shared;
+            for (const ModeRow& row : Modes) {
+                if (row.takesThreads) shared = row.option;
+            }
+            return UsageError{OptionOnlyWith("--threads", shared)};
         }
         const std::optional<std::int64_t> n = ReadCount(options.threads);
         if (!n || *n < 1) {
@@ -264,7 +279,6 @@ std::variant<Request, ShownText, UsageError> ReadRequest(const std::vector<std::
         if (!given.numbers.empty()) {
             return UsageError{InputsFromFile(Quoted(given.numbers.front()), chosen->option)};
         }
-        request.batchPath = options.batch;
         break;
     case ModeNeeds::Numbers: {
         const auto input = ReadInput(given.numbers);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,6 +50,9 @@ struct ShownText {
 struct UsageError {
     std::string message;
 };
+
+// A whole non-negative integer, digits only, as the options' counts are written.
+std::optional<std::int64_t> ReadCount(std::string_view text);
 
 // Reads `arguments` (the program's name first, as in argv) into a request,
 // or the text to show, or the first thing wrong with them.

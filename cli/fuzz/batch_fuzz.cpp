@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "calc/ejection.h"
-#include "cli/calculator.h"
+#include "cli/batch.h"
 #include "runtime/number_text.h"
 #include "runtime/outcome_words.h"
 #include "runtime/utf8_repair.h"
