@@ -46,8 +46,8 @@ ConvergenceChart ConvergenceChartOf(std::span<const ConvergenceRow> rows, float 
     // Only these rows count: a range or scale left from another series would
     // hide them (a log axis kept for negative gaps shows nothing).
     chart.Logarithmic = !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const ConvergenceRow& row) {
-                            return row.Exact.Gap.Value && *row.Exact.Gap.Value > 0.0;
-                        });
+        return row.Exact.Gap.Value && *row.Exact.Gap.Value > 0.0;
+    });
     const bool logarithmic = chart.Logarithmic;
     Span portions;
     Span values;

@@ -26,8 +26,8 @@ Quantity<double> GapOf(std::optional<double> value) {
 
 // A row with the portion m/2^k and its gaps; `strays` marks it, and it ejected
 // `ejections` times (a row with none is never shown as marked).
-ConvergenceRow Row(int k, float portion, std::optional<double> gap, std::optional<double> exactGap,
-                   bool strays = false, std::int64_t ejections = 10) {
+ConvergenceRow Row(int k, float portion, std::optional<double> gap, std::optional<double> exactGap, bool strays = false,
+                   std::int64_t ejections = 10) {
     ConvergenceRow row{};
     row.K = k;
     row.Portion = portion;
