@@ -76,6 +76,8 @@ ConvergenceRow ConvergenceRowRun::row() const {
     return MakeRow(rowInput_, k_, run_.outcome(), exact_);
 }
 
+bool ShowsPrecision(const ConvergenceRow& row) { return row.Marks.Any() && row.Outcome.state.EjectionCount > 0; }
+
 std::optional<int> PrecisionDecidesFrom(std::span<const ConvergenceRow> rows) {
     std::optional<int> from;
     for (const ConvergenceRow& row : rows) {

@@ -40,6 +40,10 @@ struct ConvergenceRow {
     ConvergenceMarks Marks;
 };
 
+// True when the row shows single precision at work: it is marked and ejected
+// at least once (a row with no ejection computed nothing to weigh).
+bool ShowsPrecision(const ConvergenceRow& row);
+
 // The K from which single precision, not the portion size, decides the
 // series: the smallest K among `rows` (in any order) whose row is marked, or
 // nothing when no row is.

@@ -45,8 +45,6 @@ ConvergenceCell ConvergenceOutcomeCell(const EjectionInput& input, float targetS
     return {std::string(OutcomeName(row.Outcome)), DescribeFault(rowInput, row.Outcome, targetSpeed)};
 }
 
-bool ShowsPrecision(const ConvergenceRow& row) { return row.Marks.Any() && row.Outcome.state.EjectionCount > 0; }
-
 std::string GapStrayPercent() { return MessageNumber(GapStrayShare * 100.0, 3) + std::string(NoBreakSpace) + "%"; }
 
 ConvergenceCell ConvergenceMarkCell(const ConvergenceRow& row) {

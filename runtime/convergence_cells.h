@@ -31,10 +31,6 @@ ConvergenceCell ConvergenceCountCell(const Quantity<std::int64_t>& count);
 // portion is halved.
 ConvergenceCell ConvergenceOutcomeCell(const EjectionInput& input, float targetSpeed, const ConvergenceRow& row);
 
-// True when the row shows single precision at work: it is marked and ejected
-// at least once (a row with no ejection computed nothing to weigh).
-bool ShowsPrecision(const ConvergenceRow& row);
-
 // "10 %": how far a program gap may stray from the exact one unmarked.
 std::string GapStrayPercent();
 

@@ -20,13 +20,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <qcustomplot.h>
 
+#include "calc/convergence_chart.h"
 #include "calc/cpu_count.h"
 #include "runtime/chart_title_block.h"
 #include "runtime/comparison_words.h"
@@ -49,30 +49,16 @@
 namespace zarvel {
 namespace {
 
-// The smallest and largest of some values.
-struct Span {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void Add(double value) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    bool Empty() const { return !(low <= high); }
-};
+QCPRange RangeOf(const AxisRange& range) { return {range.Lower, range.Upper}; }
 
-// A logarithmic axis around the span, a factor `below` under it and `above` over it.
-QCPRange LogRange(const Span& span, double below, double above) {
-    return span.Empty() ? QCPRange(0.1, 10.0) : QCPRange(span.low / below, span.high * above);
-}
-
-// A linear axis around the span with a twelfth of it (or of its size) to spare.
-QCPRange LinearRange(const Span& span) {
-    if (span.Empty()) {
-        return QCPRange(0.0, 1.0);
+// The graph's points, already in rising keys.
+void SetPoints(QCPGraph& graph, const std::vector<ChartPoint>& points) {
+    QVector<double> keys, values;
+    for (const ChartPoint& point : points) {
+        keys << point.Key;
+        values << point.Value;
     }
-    const double margin = span.high > span.low ? (span.high - span.low) / 12.0
-                                               : std::max(std::abs(span.high) / 12.0, 0.5);
-    return QCPRange(span.low - margin, span.high + margin);
+    graph.setData(keys, values, true);
 }
 
 }  // namespace
@@ -364,76 +350,12 @@ void ConvergencePanel::showRow(const ConvergenceRow& row) {
 }
 
 void ConvergencePanel::showSeries() {
-    // Only this series' rows count: a range or scale left from the one before
-    // would hide them (a log axis kept for negative gaps shows nothing).
-    // While every exact gap is positive it halves with the portion: on a
-    // logarithmic value axis that is a straight line of slope 1.
-    bool logarithmic = !rows_.empty();
-    for (const auto& row : rows_) {
-        logarithmic = logarithmic && row.Exact.Gap.Value && *row.Exact.Gap.Value > 0.0;
-    }
-    Span portions;
-    Span values;
-    for (const auto& row : rows_) {
-        if (!(row.Portion > 0.0f)) {
-            continue;  // no place on the logarithmic portion axis
-        }
-        portions.Add(row.Portion);
-        for (const auto& gap : {row.Gap, row.Exact.Gap}) {
-            if (gap.Value && std::isfinite(*gap.Value) && (!logarithmic || *gap.Value > 0.0)) {
-                values.Add(*gap.Value);
-            }
-        }
-    }
-    // The range follows the gaps drawn; room below them only where a gap the
-    // logarithmic axis cannot hold is marked at its edge.
-    const bool marksBelow = logarithmic && std::any_of(rows_.begin(), rows_.end(), [](const ConvergenceRow& row) {
-                                return row.Portion > 0.0f && row.Gap.Value && std::isfinite(*row.Gap.Value) &&
-                                       !(*row.Gap.Value > 0.0);
-                            });
-    const QCPRange valueRange = logarithmic ? LogRange(values, marksBelow ? 6.0 : 1.5, 1.5) : LinearRange(values);
-    // Below every drawn gap and above the axis' edge, where a gap the
-    // logarithmic axis cannot hold is marked.
-    const double edge = logarithmic ? valueRange.lower * 2.0 : 0.0;
-
-    QVector<double> programKeys, programValues, exactKeys, exactValues, belowKeys, belowValues, markKeys, markValues;
-    std::vector<const ConvergenceRow*> sorted;
-    for (const auto& row : rows_) {
-        sorted.push_back(&row);
-    }
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->K < b->K; });
-    for (const auto* row : sorted) {
-        if (!(row->Portion > 0.0f)) {
-            continue;
-        }
-        const double key = row->Portion;
-        std::optional<double> shownAt;
-        if (row->Gap.Value && std::isfinite(*row->Gap.Value)) {
-            if (!logarithmic || *row->Gap.Value > 0.0) {
-                programKeys << key;
-                programValues << *row->Gap.Value;
-                shownAt = *row->Gap.Value;
-            } else {
-                belowKeys << key;
-                belowValues << edge;
-                shownAt = edge;
-            }
-        }
-        if (row->Exact.Gap.Value && std::isfinite(*row->Exact.Gap.Value)) {
-            exactKeys << key;
-            exactValues << *row->Exact.Gap.Value;
-            shownAt = shownAt ? shownAt : row->Exact.Gap.Value;
-        }
-        if (ShowsPrecision(*row) && shownAt) {
-            markKeys << key;
-            markValues << *shownAt;
-        }
-    }
+    const ConvergenceChart chart = ConvergenceChartOf(rows_, run_ ? run_->run.input().PortionMass : 0.0f);
     legendPlace_->reset();  // placed anew for these rows
-    gapGraph_->setData(programKeys, programValues, true);
-    exactGraph_->setData(exactKeys, exactValues, true);
-    belowAxisGraph_->setData(belowKeys, belowValues, true);
-    markedGraph_->setData(markKeys, markValues, true);
+    SetPoints(*gapGraph_, chart.ProgramGaps);
+    SetPoints(*exactGraph_, chart.ExactGaps);
+    SetPoints(*belowAxisGraph_, chart.BelowAxis);
+    SetPoints(*markedGraph_, chart.Marked);
     for (auto* graph : {belowAxisGraph_, markedGraph_}) {
         if (graph->data()->isEmpty()) {
             graph->removeFromLegend();
@@ -443,19 +365,16 @@ void ConvergencePanel::showSeries() {
     }
 
     auto* axis = plot_->yAxis;
-    if (logarithmic) {
+    if (chart.Logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
         axis->setTicker(ReadingLogTicker());
     } else {
         axis->setScaleType(QCPAxis::stLinear);
         axis->setTicker(ReadingTicker());
     }
-    if (portions.Empty() && run_ && run_->run.input().PortionMass > 0.0f) {
-        portions.Add(run_->run.input().PortionMass);
-    }
-    plot_->xAxis->setRange(LogRange(portions, 1.5, 1.5));
-    axis->setRange(valueRange);
-    note_->setText(ToQString(ConvergenceChartNote(rows_, logarithmic)));
+    plot_->xAxis->setRange(RangeOf(chart.Portions));
+    axis->setRange(RangeOf(chart.Gaps));
+    note_->setText(ToQString(ConvergenceChartNote(rows_, chart.Logarithmic)));
     note_->setVisible(!note_->text().isEmpty());
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -21,6 +21,7 @@
 #include "calc/chart_data.h"
 #include "calc/chart_views.h"
 #include "calc/convergence.h"
+#include "calc/convergence_chart.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/recorded_run.h"
@@ -754,6 +755,39 @@ void zarvel_convergence_row(std::int32_t k) {
                 .flag("portionBelowSpacing", row.Marks.PortionBelowSpacing)
                 .done());
     Current().numbers.clear();
+}
+
+void zarvel_convergence_chart() {
+    const ConvergenceState* series = Series();
+    const std::span<const ConvergenceRow> rows = series ? std::span<const ConvergenceRow>(series->rows)
+                                                        : std::span<const ConvergenceRow>();
+    const ConvergenceChart chart = ConvergenceChartOf(rows, series ? series->input.PortionMass : 0.0f);
+    const auto range = [](const AxisRange& axis) { return Record().real("lo", axis.Lower).real("hi", axis.Upper); };
+    const auto points = [](const std::vector<ChartPoint>& graph) {
+        std::vector<Record> list;
+        list.reserve(graph.size());
+        for (const ChartPoint& point : graph) {
+            list.push_back(Record().real("key", point.Key).real("value", point.Value));
+        }
+        return list;
+    };
+    SetText(Record()
+                .flag("logarithmic", chart.Logarithmic)
+                .record("portions", range(chart.Portions))
+                .record("gaps", range(chart.Gaps))
+                .records("program", points(chart.ProgramGaps))
+                .records("exact", points(chart.ExactGaps))
+                .records("belowAxis", points(chart.BelowAxis))
+                .records("marked", points(chart.Marked))
+                .text("name", SeriesPlotName)
+                .text("portionAxis", SeriesPortionAxis)
+                .text("gapAxis", SeriesGapAxis)
+                .text("programLegend", ProgramGapLegend)
+                .text("exactLegend", ExactGapLegend)
+                .text("belowAxisLegend", BelowAxisLegend)
+                .text("markedLegend", PrecisionLegend)
+                .text("note", ConvergenceChartNote(rows, chart.Logarithmic))
+                .done());
 }
 
 void zarvel_convergence_verdict() {

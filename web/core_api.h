@@ -163,6 +163,15 @@ ZARVEL_EXPORT(zarvel_convergence_advance) std::int32_t zarvel_convergence_advanc
 // gap strays from exact arithmetic) and portionBelowSpacing (the portion is
 // below the mass's spacing).
 ZARVEL_EXPORT(zarvel_convergence_row) void zarvel_convergence_row(std::int32_t k);
+// Record: the chart of the rows done so far, as the desktop draws it:
+// logarithmic (the gap axis; the portion axis always is), portions and gaps
+// (each {lo, hi}, the axes' ranges), the graphs program, exact, belowAxis
+// (the program's gaps a logarithmic axis cannot hold, at its lower edge) and
+// marked (where single precision decides), each a list of {key, value} in
+// rising portions; and its words: name, portionAxis, gapAxis, programLegend,
+// exactLegend, belowAxisLegend, markedLegend and note (the gaps not drawn
+// where they belong; empty when there are none).
+ZARVEL_EXPORT(zarvel_convergence_chart) void zarvel_convergence_chart();
 // Text: the series' verdict over the rows done so far (empty for none).
 ZARVEL_EXPORT(zarvel_convergence_verdict) void zarvel_convergence_verdict();
 // Text: the series' status: running, done or (with `cancelled`) cancelled.

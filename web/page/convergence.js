@@ -32,6 +32,39 @@
         return order;
     }
 
+    // uPlot's columns for the core's chart: the portions of every graph on one
+    // rising key axis, then the program's gaps, the exact ones, the program's
+    // at the axis' edge and the rings, each null where its graph has no point.
+    function chartColumns(chart) {
+        const graphs = [chart.program, chart.exact, chart.belowAxis, chart.marked].map((points) => points || []);
+        const keys = [...new Set([].concat(...graphs).map((point) => point.key))].sort((a, b) => a - b);
+        const place = new Map(keys.map((key, i) => [key, i]));
+        const columns = graphs.map((points) => {
+            const values = keys.map(() => null);
+            for (const point of points) values[place.get(point.key)] = point.value;
+            return values;
+        });
+        return [keys, ...columns];
+    }
+
+    // The ticks of a logarithmic axis min … max (min > 0): its powers of ten,
+    // or 1, 2 and 5 times them where fewer than two lie inside. uPlot's own
+    // never ends on a range inside one decade, as a short series' is.
+    function logSplits(min, max) {
+        const splits = (steps) => {
+            const out = [];
+            for (let e = Math.floor(Math.log10(min)); e <= Math.ceil(Math.log10(max)); ++e) {
+                for (const step of steps) {
+                    const value = Number((step * Math.pow(10, e)).toPrecision(12));
+                    if (value >= min && value <= max) out.push(value);
+                }
+            }
+            return out;
+        };
+        const decades = splits([1]);
+        return decades.length >= 2 ? decades : splits([1, 2, 5]);
+    }
+
     // Web Workers for the series, made from `source` (the worker's script) as
     // a Blob URL, which a page opened from a file may use; each gets the page's
     // module compiled, for an instance of its own. At least `count` of them
@@ -133,6 +166,57 @@
         let pool = null;
         let workersRefused = false;
         let stopWorkers = null;
+        let plot = null;
+        // The ticks written as the run's chart writes them.
+        const ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
+        const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
+
+        // The chart of the rows done so far from the core's record, axes and
+        // scale anew for them; none before the first row.
+        function drawChart() {
+            if (plot) plot.destroy();
+            plot = null;
+            const chart = page.core.convergenceChart();
+            const box = $('convergenceChart');
+            const data = chartColumns(chart);
+            $('convergenceNote').textContent = chart.note || '';
+            box.hidden = data[0].length === 0 || typeof uPlot !== 'function';
+            box.dataset.points = JSON.stringify(data);
+            if (box.hidden) return;
+            box.setAttribute('aria-label', chart.name);
+            const dark = matchMedia('(prefers-color-scheme: dark)').matches;
+            const ink = dark ? '#e0e0e0' : '#000000';
+            const point = dark ? '#8ab4f8' : '#0b57d0';
+            const mark = dark ? '#c58af9' : '#7b1fa2';
+            const grid = dark ? '#44474c' : '#d0d0d0';
+            const axis = (label, log) => ({
+                label,
+                stroke: ink,
+                grid: { stroke: grid, width: 1 },
+                ticks: { stroke: grid, width: 1 },
+                values: number,
+                splits: log ? (u, i, min, max) => logSplits(min, max) : undefined,
+                size: 64,
+            });
+            const alone = (size, shape) => ({ stroke: shape, width: 0, points: { show: true, size, stroke: shape, fill: shape }, paths: () => null });
+            plot = new uPlot({
+                width: Math.max(200, box.clientWidth || 600),
+                height: 320,
+                series: [
+                    { label: chart.portionAxis },
+                    { label: chart.programLegend, stroke: point, width: 1.5, dash: [6, 4], spanGaps: true, points: { show: true, size: 7, fill: point } },
+                    { label: chart.exactLegend, stroke: ink, width: 2, spanGaps: true, points: { show: true, size: 5, fill: ink } },
+                    { label: chart.belowAxisLegend, ...alone(10, point), show: chart.belowAxis.length > 0 },
+                    { label: chart.markedLegend, ...alone(15, mark), points: { show: true, size: 15, stroke: mark, width: 2, fill: 'transparent' }, show: chart.marked.length > 0 },
+                ],
+                scales: {
+                    x: { time: false, distr: 3, range: () => [chart.portions.lo, chart.portions.hi] },
+                    y: { distr: chart.logarithmic ? 3 : 1, range: () => [chart.gaps.lo, chart.gaps.hi] },
+                },
+                axes: [axis(chart.portionAxis, true), axis(chart.gapAxis, chart.logarithmic)],
+                legend: { live: false },
+            }, data, box);
+        }
 
         // Every worker stops at once; the next series makes new ones.
         function cancel() {
@@ -179,6 +263,7 @@
             $('convergenceBody').textContent = '';
             $('convergenceScroll').hidden = true;
             $('convergenceVerdict').textContent = '';
+            drawChart();
         }
 
         async function run() {
@@ -201,6 +286,7 @@
             body.textContent = '';
             $('convergenceScroll').hidden = true;
             $('convergenceVerdict').textContent = '';
+            drawChart();
             $('convergenceStart').disabled = true;
             $('convergenceCancel').disabled = false;
             $('convergenceStatus').textContent = core.convergenceStatus(false);
@@ -220,6 +306,7 @@
                     }
                     body.append(tr);
                 }
+                if (done > shown) drawChart();
                 shown = Math.max(shown, done);
                 $('convergenceVerdict').textContent = core.convergenceVerdict();
             };
@@ -255,7 +342,7 @@
         return { run, reset, cancel, warm };
     }
 
-    const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, onWorkers, panel };
+    const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, chartColumns, logSplits, onWorkers, panel };
     if (typeof module === 'object' && module.exports) module.exports = api;
     else root.ZarvelConvergence = api;
 })(typeof globalThis !== 'undefined' ? globalThis : this);

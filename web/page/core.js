@@ -343,6 +343,16 @@
             };
         }
 
+        // The chart of the rows done so far, as the desktop draws it: { logarithmic
+        // (the gap axis), portions and gaps ({ lo, hi }, the axes' ranges),
+        // program, exact, belowAxis and marked (each [{ key, value }] in rising
+        // portions) } and its words: name, portionAxis, gapAxis, programLegend,
+        // exactLegend, belowAxisLegend, markedLegend and note.
+        convergenceChart() {
+            this.x.zarvel_convergence_chart();
+            return this.record();
+        }
+
         // The sentence under the series for the rows done so far.
         convergenceVerdict() {
             this.x.zarvel_convergence_verdict();

@@ -171,6 +171,8 @@ void Study(const std::vector<std::string>& fields) {
     }
     zarvel_convergence_verdict();
     Say("verdict\t" + Text());
+    zarvel_convergence_chart();
+    Say("chart\t" + Text());
     zarvel_convergence_status(0);
     Say("status\t" + Text());
 }

@@ -102,6 +102,8 @@ function run(core, lines) {
         }
         x.zarvel_convergence_verdict();
         say(`verdict\t${text(core)}`);
+        x.zarvel_convergence_chart();
+        say(`chart\t${text(core)}`);
         say(`status\t${escape(core.convergenceStatus(false))}`);
     }
     return out;

@@ -21,6 +21,7 @@ const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 const { unescape } = require('./core_driver.js');
+const ZarvelConvergence = require('../page/convergence.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
 const { until } = require('./page_wait.js');
@@ -278,6 +279,24 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     assert.notStrictEqual(verdict, '');
     assert.strictEqual(await page.textContent('#convergenceVerdict'), verdict);
     assert.strictEqual(await page.textContent('#convergenceStatus'), unescape(native.find((l) => l.startsWith('status\t')).slice(7)));
+    // The chart draws the core's points: a plot under the table, its columns
+    // those of the native core's chart to 1e-9 of each value (the exact gaps
+    // come from each platform's logarithm).
+    const chart = JSON.parse(unescape(native.find((l) => l.startsWith('chart\t')).slice(6)));
+    assert.strictEqual(chart.program.length, 4);
+    assert.strictEqual(await page.$eval('#convergenceChart', (box) => box.hidden), false);
+    assert.ok(await page.$eval('#convergenceChart', (box) => box.querySelector('canvas') !== null));
+    assert.strictEqual(await page.$eval('#convergenceChart', (box) => box.getAttribute('aria-label')), chart.name);
+    const drawn = JSON.parse(await page.$eval('#convergenceChart', (box) => box.dataset.points));
+    const columns = ZarvelConvergence.chartColumns(chart);
+    assert.strictEqual(drawn.length, columns.length);
+    drawn.forEach((column, c) => {
+        assert.strictEqual(column.length, columns[c].length, `column ${c}`);
+        column.forEach((value, i) => {
+            const want = columns[c][i];
+            assert.ok(value === want || Math.abs(value - want) <= 1e-9 * Math.abs(want), `column ${c}, point ${i}: ${value} against ${want}`);
+        });
+    });
     await page.context().close();
 });
 

@@ -162,3 +162,17 @@ test('the CSV\'s K, the series\' K and the export\'s next step are read as the b
     assert.deepStrictEqual(convergence.rowsToShow(2, 5), [2, 3, 4]);
     assert.deepStrictEqual(convergence.rowsToShow(5, 5), []);
 });
+
+test('the convergence chart ticks every decade, and 1, 2 and 5 of them inside one', () => {
+    const cases = [
+        // A long series spans decades: their powers of ten alone.
+        [6.357828776041666e-7, 1.5, [1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 0.1, 1]],
+        // K = 1 of a short series lies inside one decade, where uPlot's own found none.
+        [1.3333333333333333, 3, [2]],
+        [87.53242208097595, 196.95033229788706, [100]],
+        [42.16, 196.95, [50, 100]],
+        // One power of ten inside: 1, 2 and 5 around it.
+        [0.6666666666666666, 3, [1, 2]],
+    ];
+    for (const [min, max, splits] of cases) assert.deepStrictEqual(convergence.logSplits(min, max), splits, `${min} … ${max}`);
+});
