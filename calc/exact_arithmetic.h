@@ -88,20 +88,4 @@ struct ExactPass {
 // are within 1e-13 of the speed of what adding the gains one by one gives.
 ExactPass PassInExactArithmetic(const EjectionInput& input, float targetSpeed);
 
-// The same pass in the shape of the other long sums of a run, for a caller
-// that advances them all in slices: the closed form settles it when it is
-// made, and every Advance finds it done.
-class ExactPassRun {
-public:
-    ExactPassRun(const EjectionInput& input, float targetSpeed) : pass_(PassInExactArithmetic(input, targetSpeed)) {}
-
-    // Always true: the pass is known from the start.
-    bool Advance(std::int64_t /*maxSteps*/) { return true; }
-    bool Done() const { return true; }
-    const ExactPass& pass() const { return pass_; }
-
-private:
-    ExactPass pass_;
-};
-
 }  // namespace zarvel

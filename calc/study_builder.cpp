@@ -35,7 +35,7 @@ struct StudyBuilder::State {
     std::optional<MassIndexBuilder> indexer;
     MassIndex index;
     std::optional<ExactSpeedRun> exactSpeed;
-    std::optional<ExactPassRun> exactPass;
+    std::optional<ExactPass> exactPass;
     RocketComparison comparison;
 
     State(const EjectionInput& in, float target) : input(in), targetSpeed(target) { recorder.emplace(in, target); }
@@ -51,13 +51,13 @@ struct StudyBuilder::State {
         index = indexer->Finish();
         indexer.reset();
         exactSpeed.emplace(input, run->outcome().state.EjectionCount);
-        exactPass.emplace(input, targetSpeed);
+        exactPass = PassInExactArithmetic(input, targetSpeed);
         stage = StudyStage::Comparing;
     }
 
     void Compared() {
         comparison = CompareWithRocketEquation(input, targetSpeed, run->outcome(), exactSpeed->speed(),
-                                               exactPass->pass().Count);
+                                               exactPass->Count);
         exactSpeed.reset();
         exactPass.reset();
         stage = StudyStage::Done;
@@ -74,8 +74,8 @@ struct StudyBuilder::State {
             if (indexer->Advance(states)) Indexed();
             break;
         case StudyStage::Comparing:
-            // The count's sum waits for the speed's: each slice stays one sum long.
-            if (exactSpeed->Advance(gains) && exactPass->Advance(gains)) Compared();
+            // The exact count is the closed form's, known at once; only the speed is summed.
+            if (exactSpeed->Advance(gains)) Compared();
             break;
         case StudyStage::Done:
             break;

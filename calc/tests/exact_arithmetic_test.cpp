@@ -269,24 +269,6 @@ bool SameQuantity(const Quantity<double>& a, const Quantity<double>& b) {
                    : !b.Value && a.Why == b.Why;
 }
 
-// The pass in the shape of a sliced sum is settled when it is made, and is
-// the one call's, bit for bit.
-TEST(ExactPassRun, IsSettledWhenMade) {
-    for (const EjectionInput& in : {EjectionInput{1000, 0, 1, 3000}, EjectionInput{1000, 0, 1.0f / 1024, 3000},
-                                    EjectionInput{1000, 0, std::ldexp(1.0f, -20), 3000},
-                                    EjectionInput{1000, 0, 2000, 3000}, EjectionInput{1000, 0, 1, 0}}) {
-        SCOPED_TRACE(in.PortionMass);
-        const ExactPass whole = PassInExactArithmetic(in, EscapeSpeed);
-        ExactPassRun run(in, EscapeSpeed);
-        EXPECT_TRUE(run.Done());
-        EXPECT_TRUE(run.Advance(0));
-        EXPECT_EQ(run.pass().Count.Value, whole.Count.Value);
-        EXPECT_EQ(run.pass().Count.Why, whole.Count.Why);
-        EXPECT_TRUE(SameQuantity(run.pass().Speed, whole.Speed));
-        EXPECT_TRUE(SameQuantity(run.pass().Gap, whole.Gap));
-    }
-}
-
 // The exact speed after a run's ejections, in slices that cut the sum
 // anywhere, meets a zero mass inside a slice or runs to its end: always the
 // one call's sum, bit for bit, or the same reason for none.

@@ -18,6 +18,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
+const { launchChromium } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const wasmPath = process.env.ZARVEL_WASM;
@@ -159,17 +160,6 @@ test('the content security policy lets the floor compile the module, and allows 
         assert.deepStrictEqual(directives, Policy, program);
     }
 });
-
-async function launchChromium() {
-    const { chromium } = require('playwright-core');
-    const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--no-first-run'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return chromium.launch({
-        executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium',
-        args,
-        chromiumSandbox: process.getuid?.() !== 0,
-    });
-}
 
 async function openFile(browser, file, initScript) {
     const page = await browser.newPage();

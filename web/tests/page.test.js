@@ -19,12 +19,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
-const { chromium } = require('playwright-core');
 const { unescape } = require('./core_driver.js');
 const ZarvelConvergence = require('../page/convergence.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
 const { until } = require('./page_wait.js');
+const { launchChromium } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -35,15 +35,7 @@ let browser;
 const network = [];
 
 test.before(async () => {
-    const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-        '--disable-sync', '--no-first-run'];
-    // Chromium's sandbox will not start as root; a user's run keeps it.
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await chromium.launch({
-        executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium',
-        args,
-        chromiumSandbox: process.getuid?.() !== 0,
-    });
+    browser = await launchChromium();
 });
 
 test.after(async () => {

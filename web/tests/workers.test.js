@@ -16,10 +16,10 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { chromium } = require('playwright-core');
 const ZarvelCore = require('../page/core.js');
 const { workerOrder, onWorkers } = require('../page/convergence.js');
 const { until } = require('./page_wait.js');
+const { launchChromium } = require('./chromium.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const pages = process.env.ZARVEL_PAGES;
@@ -152,14 +152,7 @@ let browser;
 
 test.before(async () => {
     if (!pages) return;
-    const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-        '--disable-sync', '--no-first-run'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await chromium.launch({
-        executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium',
-        args,
-        chromiumSandbox: process.getuid?.() !== 0,
-    });
+    browser = await launchChromium();
 });
 
 test.after(async () => {
