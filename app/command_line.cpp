@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/startup.h"
-#include "runtime/messages.h"
-#include "runtime/program_options_words.h"
-#include "runtime/qt_text.h"
-#include "runtime/quoting.h"
+#include "qt_support/qt_text.h"
+#include "text/messages.h"
+#include "text/program_options_words.h"
+#include "text/quoting.h"
 
 namespace zarvel {
 namespace {

@@ -11,8 +11,8 @@
 #include "app/study_wiring.h"
 #include "app/termination_signals.h"
 #include "calc/ejection.h"
-#include "runtime/about_words.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
+#include "text/about_words.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {

@@ -12,12 +12,12 @@
 
 #include "app/file_dialog_fit.h"
 #include "app/first_expose.h"
-#include "runtime/qt_words.h"
+#include "text/qt_words.h"
 
 namespace zarvel {
 namespace {
 
-// The texts Qt's translation leaves in English (runtime/qt_words.h); asked
+// The texts Qt's translation leaves in English (text/qt_words.h); asked
 // before Qt's own, being installed after it, and silent on every other text.
 class QtWordsTranslator : public QTranslator {
 public:

@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include "runtime/menu_words.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
 #include "study/study_window.h"
+#include "text/menu_words.h"
 #include "window/form1.h"
 
 namespace zarvel {

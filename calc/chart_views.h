@@ -5,7 +5,7 @@
 // holds a row per view with the key and the value it draws, how its key axis
 // runs over the states and what is drawn beside the program's curve. The
 // chart builds its points and the windows their choice of views from this
-// table only; the words of each view are in runtime/chart_view_words.h.
+// table only; the words of each view are in text/chart_view_words.h.
 // Adding a view is one row here and its words there.
 #pragma once
 

@@ -15,12 +15,12 @@
 #include <variant>
 
 #include "calc/ejection.h"
-#include "runtime/calculator_words.h"
-#include "runtime/csv.h"
-#include "runtime/number_text.h"
-#include "runtime/outcome_words.h"
-#include "runtime/quoting.h"
-#include "runtime/usage_words.h"
+#include "text/calculator_words.h"
+#include "text/csv.h"
+#include "text/number_text.h"
+#include "text/outcome_words.h"
+#include "text/quoting.h"
+#include "text/usage_words.h"
 
 namespace zarvel::cli {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "cli/modes.h"
 #include "cli/request.h"
-#include "runtime/messages.h"
+#include "text/messages.h"
 
 namespace zarvel::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "runtime/quoting.h"
+#include "text/quoting.h"
 
 namespace zarvel::cli {
 namespace {

@@ -17,9 +17,9 @@
 #include "cli/calculator.h"
 #include "cli/help_text.h"
 #include "cli/modes.h"
-#include "runtime/number_text.h"
-#include "runtime/quoting.h"
-#include "runtime/usage_words.h"
+#include "text/number_text.h"
+#include "text/quoting.h"
+#include "text/usage_words.h"
 
 #ifndef ZARVEL_VERSION
 #error "ZARVEL_VERSION must name the version the program shows"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "calc/ejection.h"
-#include "runtime/usage_words.h"
+#include "text/usage_words.h"
 
 namespace zarvel::cli {
 
 // The four numbers of a run are InputArguments, named and captioned with the
-// command line's refusals (runtime/usage_words.h).
+// command line's refusals (text/usage_words.h).
 
 // The kinds of output, one at a time; cli/modes.h has a row for each.
 enum class Mode {

@@ -12,7 +12,7 @@
 #
 #   scripts/tidy.sh [BUILD_DIR [FOLDER...]]
 #       BUILD_DIR: build unless given; FOLDER: of ours, every one unless given
-#       (app calc cli runtime study window packaging web); ZARVEL_TIDY_JOBS
+#       (app calc cli text qt_support study window packaging web); ZARVEL_TIDY_JOBS
 #       jobs, nproc by default
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,7 +36,7 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy) || {
 if [[ $# -gt 0 ]]; then
     folders="($(IFS='|'; printf '%s' "$*"))"
 else
-    folders='(app|calc|cli|runtime|study|window|packaging|web)'
+    folders='(app|calc|cli|text|qt_support|study|window|packaging|web)'
 fi
 sources="^$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/$folders/"
 

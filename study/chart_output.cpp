@@ -15,12 +15,12 @@
 
 #include <qcustomplot.h>
 
-#include "runtime/chart_output_words.h"
-#include "runtime/error_report.h"
-#include "runtime/qt_text.h"
-#include "runtime/quoting.h"
-#include "runtime/study_words.h"
+#include "qt_support/error_report.h"
+#include "qt_support/qt_text.h"
 #include "study/chart_page.h"
+#include "text/chart_output_words.h"
+#include "text/quoting.h"
+#include "text/study_words.h"
 
 namespace zarvel {
 

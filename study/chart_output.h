@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "runtime/chart_title_block.h"
+#include "text/chart_title_block.h"
 
 class QAction;
 class QCustomPlot;

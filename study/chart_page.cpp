@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
 #include "study/print_look.h"
 
 namespace zarvel {

@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "runtime/chart_title_block.h"
+#include "text/chart_title_block.h"
 
 class QCPPainter;
 class QCustomPlot;

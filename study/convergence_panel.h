@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "calc/convergence.h"
-#include "runtime/chart_title_block.h"
-#include "runtime/front_end_rules.h"
 #include "study/background_work.h"
 #include "study/legend_place.h"
 #include "study/studied_run.h"
+#include "text/chart_title_block.h"
+#include "text/front_end_rules.h"
 
 class QCPGraph;
 class QCustomPlot;

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <stop_token>
 
-#include "runtime/qt_text.h"
-#include "runtime/state_rows.h"
-#include "runtime/table_words.h"
+#include "qt_support/qt_text.h"
 #include "study/device_buffer.h"
+#include "text/state_rows.h"
+#include "text/table_words.h"
 
 namespace zarvel {
 

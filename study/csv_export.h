@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "runtime/csv.h"
 #include "study/background_work.h"
 #include "study/studied_run.h"
+#include "text/csv.h"
 
 namespace zarvel {
 

@@ -5,7 +5,7 @@
 // that every copy and export of the study writes numbers the same way.
 #pragma once
 
-#include "runtime/csv.h"
+#include "text/csv.h"
 
 namespace zarvel {
 

@@ -6,8 +6,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 
-#include "runtime/csv_export_plan.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
+#include "text/csv_export_plan.h"
 
 namespace zarvel {
 

@@ -13,10 +13,10 @@
 
 #include <utility>
 
-#include "runtime/pinned_run_words.h"
-#include "runtime/qt_text.h"
-#include "runtime/study_words.h"
+#include "qt_support/qt_text.h"
 #include "study/pinned_run_pens.h"
+#include "text/pinned_run_words.h"
+#include "text/study_words.h"
 
 namespace zarvel {
 
@@ -36,7 +36,7 @@ void PinnedRunsPanel::createControls() {
     pinShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     pinShortcut_->setContext(Qt::WindowShortcut);
 
-    table_ = new QTableWidget(0, PinnedRunColumnCount, this);
+    table_ = new QTableWidget(0, static_cast<int>(PinnedRunColumnCount), this);
     table_->setObjectName(QStringLiteral("pinnedTable"));
     table_->setAccessibleName(ToQString(PinnedTableName));
     QStringList captions;
@@ -150,9 +150,9 @@ void PinnedRunsPanel::showPins() {
                                                        current_->run.targetSpeed())
                                    : std::string();
         const auto texts = PinnedRunRow(name, run.input(), run.outcome(), pin.run->comparison);
-        for (int column = 0; column < PinnedRunColumnCount; ++column) {
+        for (int column = 0; column < static_cast<int>(PinnedRunColumnCount); ++column) {
             auto* item = new QTableWidgetItem(ToQString(texts[static_cast<std::size_t>(column)]));
-            if (column == PinnedNameColumn) {
+            if (column == Position(PinnedRunColumn::Name)) {
                 // The curve's colour beside its name, as in the legend.
                 item->setForeground(PinnedRunPen(pin.slot).color());
             } else {

@@ -3,8 +3,8 @@
 
 #include "study/reading_ticks.h"
 
-#include "runtime/messages.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
+#include "text/messages.h"
 
 namespace zarvel {
 namespace {

@@ -21,18 +21,18 @@
 #include <vector>
 
 #include "calc/chart_data.h"
-#include "runtime/chart_note_words.h"
-#include "runtime/chart_title_block.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/pinned_run_words.h"
-#include "runtime/qt_text.h"
-#include "runtime/study_words.h"
+#include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/label_place.h"
 #include "study/legend_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
+#include "text/chart_note_words.h"
+#include "text/chart_title_block.h"
+#include "text/chart_view_words.h"
+#include "text/pinned_run_words.h"
+#include "text/study_words.h"
 
 namespace zarvel {
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "calc/chart_views.h"
-#include "runtime/chart_title_block.h"
 #include "study/background_work.h"
 #include "study/chart_series.h"
 #include "study/legend_place.h"
 #include "study/studied_run.h"
+#include "text/chart_title_block.h"
 
 class QComboBox;
 class QCPGraph;

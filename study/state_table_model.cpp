@@ -3,9 +3,9 @@
 
 #include "study/state_table_model.h"
 
-#include "runtime/qt_text.h"
-#include "runtime/study_words.h"
-#include "runtime/table_number.h"
+#include "qt_support/qt_text.h"
+#include "text/study_words.h"
+#include "text/table_number.h"
 
 namespace zarvel {
 namespace {

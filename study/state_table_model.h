@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/state_rows.h"
 #include "study/studied_run.h"
+#include "text/state_rows.h"
 
 namespace zarvel {
 

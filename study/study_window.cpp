@@ -18,10 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "runtime/comparison_words.h"
-#include "runtime/qt_text.h"
-#include "runtime/study_summary.h"
-#include "runtime/study_words.h"
+#include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/convergence_panel.h"
 #include "study/folding_splitter.h"
@@ -30,6 +27,9 @@
 #include "study/shared_columns.h"
 #include "study/study_zoom.h"
 #include "study/table_panel.h"
+#include "text/comparison_words.h"
+#include "text/study_summary.h"
+#include "text/study_words.h"
 
 namespace zarvel {
 namespace {
@@ -139,13 +139,13 @@ QWidget* StudyWindow::createComparison() {
         return value;
     };
     const auto caption = [](ComparisonRow row) { return ToQString(ComparisonCaptions[row]); };
-    programValue_ = addRow("programValue", caption(ProgramRow));
-    exactValue_ = addRow("exactValue", caption(ExactSpeedRow));
-    exactCountValue_ = addRow("exactCountValue", caption(ExactCountRow));
-    continuousValue_ = addRow("continuousValue", caption(ContinuousSpeedRow));
-    continuousTargetValue_ = addRow("continuousTargetValue", caption(ContinuousTargetRow));
-    gapValue_ = addRow("gapValue", caption(GapRow));
-    explanation_ = ValueLabel(comparison_, "gapExplanation", caption(ExplanationRow));
+    programValue_ = addRow("programValue", caption(ComparisonRow::Program));
+    exactValue_ = addRow("exactValue", caption(ComparisonRow::ExactSpeed));
+    exactCountValue_ = addRow("exactCountValue", caption(ComparisonRow::ExactCount));
+    continuousValue_ = addRow("continuousValue", caption(ComparisonRow::ContinuousSpeed));
+    continuousTargetValue_ = addRow("continuousTargetValue", caption(ComparisonRow::ContinuousTarget));
+    gapValue_ = addRow("gapValue", caption(ComparisonRow::Gap));
+    explanation_ = ValueLabel(comparison_, "gapExplanation", caption(ComparisonRow::Explanation));
     form->addWidget(explanation_);
     // The runs pinned beside this one, under the comparison they are set against.
     form->addSpacing(12);

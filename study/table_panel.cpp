@@ -26,14 +26,14 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/csv_export_plan.h"
-#include "runtime/number_text.h"
-#include "runtime/qt_text.h"
-#include "runtime/study_words.h"
-#include "runtime/table_number.h"
-#include "runtime/table_words.h"
+#include "qt_support/qt_text.h"
 #include "study/csv_style_choice.h"
 #include "study/folding_row.h"
+#include "text/csv_export_plan.h"
+#include "text/number_text.h"
+#include "text/study_words.h"
+#include "text/table_number.h"
+#include "text/table_words.h"
 
 namespace zarvel {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "runtime/front_end_rules.h"
 #include "study/csv_export.h"
 #include "study/state_table_model.h"
+#include "text/front_end_rules.h"
 
 class QComboBox;
 class QLabel;

@@ -27,25 +27,25 @@
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
 #include "calc/study_builder.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/comparison_words.h"
-#include "runtime/convergence_cells.h"
-#include "runtime/convergence_row_words.h"
-#include "runtime/convergence_words.h"
-#include "runtime/csv.h"
-#include "runtime/csv_export_plan.h"
-#include "runtime/form_geometry.h"
-#include "runtime/form_words.h"
-#include "runtime/front_end_rules.h"
-#include "runtime/licence_words.h"
-#include "runtime/messages.h"
-#include "runtime/number_text.h"
-#include "runtime/outcome_words.h"
-#include "runtime/page_words.h"
-#include "runtime/state_rows.h"
-#include "runtime/study_summary.h"
-#include "runtime/study_words.h"
-#include "runtime/table_words.h"
+#include "text/chart_view_words.h"
+#include "text/comparison_words.h"
+#include "text/convergence_cells.h"
+#include "text/convergence_row_words.h"
+#include "text/convergence_words.h"
+#include "text/csv.h"
+#include "text/csv_export_plan.h"
+#include "text/form_geometry.h"
+#include "text/form_words.h"
+#include "text/front_end_rules.h"
+#include "text/licence_words.h"
+#include "text/messages.h"
+#include "text/number_text.h"
+#include "text/outcome_words.h"
+#include "text/page_words.h"
+#include "text/state_rows.h"
+#include "text/study_summary.h"
+#include "text/study_words.h"
+#include "text/table_words.h"
 
 namespace {
 
@@ -390,7 +390,7 @@ std::int32_t zarvel_comparison() {
     Current().numbers.clear();
     if (!studied) {
         SetText(Record().records("rows", {}).done());
-        return ExplanationRow;
+        return Position(ComparisonRow::Explanation);
     }
     const RecordedRun& run = studied->run;
     const auto values = ComparisonPanelValues(run.input(), run.targetSpeed(), run.outcome(), studied->comparison);
@@ -403,10 +403,10 @@ std::int32_t zarvel_comparison() {
         rows.push_back(Record()
                            .text("caption", ComparisonCaptions[row])
                            .text("value", values[row])
-                           .flag("explains", row == ExplanationRow));
+                           .flag("explains", row == static_cast<std::size_t>(ComparisonRow::Explanation)));
     }
     SetText(Record().records("rows", rows).done());
-    return ExplanationRow;
+    return Position(ComparisonRow::Explanation);
 }
 
 std::int32_t zarvel_chart_view_count() { return static_cast<std::int32_t>(ChartViews.size()); }

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "runtime/front_end_rules.h"
+#include "text/front_end_rules.h"
 
 #if defined(__wasm__)
 #define ZARVEL_EXPORT(name) __attribute__((export_name(#name)))
@@ -83,7 +83,7 @@ ZARVEL_EXPORT(zarvel_recording_drop) void zarvel_recording_drop();
 ZARVEL_EXPORT(zarvel_study_summary) void zarvel_study_summary();
 // Record: the comparison panel's rows that apply to the run, {rows: [{caption,
 // value, explains}]}, explains true for the explanation, whose caption names
-// it without showing. Returns ExplanationRow.
+// it without showing. Returns the explanation's position among the rows.
 ZARVEL_EXPORT(zarvel_comparison) std::int32_t zarvel_comparison();
 
 // The chart's views, in the order they are offered: how many.

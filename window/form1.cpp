@@ -22,14 +22,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "runtime/about_words.h"
-#include "runtime/error_report.h"
-#include "runtime/form_geometry.h"
-#include "runtime/form_words.h"
-#include "runtime/licence_words.h"
-#include "runtime/menu_words.h"
-#include "runtime/number_text.h"
-#include "runtime/qt_text.h"
+#include "qt_support/error_report.h"
+#include "qt_support/qt_text.h"
+#include "text/about_words.h"
+#include "text/form_geometry.h"
+#include "text/form_words.h"
+#include "text/licence_words.h"
+#include "text/menu_words.h"
+#include "text/number_text.h"
 #include "window/help_window.h"
 #include "window/outcome_text.h"
 #include "window/wrapping_button.h"

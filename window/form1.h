@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "calc/ejection.h"
-#include "runtime/form_geometry.h"
+#include "text/form_geometry.h"
 
 class QAction;
 class QLabel;

@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "runtime/menu_words.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
+#include "text/menu_words.h"
 
 namespace zarvel {
 

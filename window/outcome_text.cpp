@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/messages.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
+#include "text/messages.h"
 
 namespace zarvel::window_text {
 namespace {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window's side of the Russian messages: the texts themselves live in
-// runtime/messages.h, shared with the command line; these hand them over as
+// text/messages.h, shared with the command line; these hand them over as
 // QString. They sit in an inline namespace because DescribeFault differs from
 // its std::string original in the result alone: code that includes only this
 // header calls them as zarvel::DescribeFault, and code that includes both

@@ -22,9 +22,9 @@
 
 #include "calc/ejection.h"
 #include "cli/batch.h"
-#include "runtime/number_text.h"
-#include "runtime/outcome_words.h"
-#include "runtime/utf8_repair.h"
+#include "text/number_text.h"
+#include "text/outcome_words.h"
+#include "text/utf8_repair.h"
 
 namespace {
 

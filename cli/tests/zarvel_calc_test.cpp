@@ -28,8 +28,8 @@
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
-#include "runtime/convergence_row_words.h"
-#include "runtime/front_end_rules.h"
+#include "text/convergence_row_words.h"
+#include "text/front_end_rules.h"
 
 extern char** environ;
 

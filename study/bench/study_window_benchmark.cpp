@@ -35,7 +35,6 @@
 #include "calc/mass_index.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
-#include "runtime/csv_export_plan.h"
 #include "study/chart_output.h"
 #include "study/chart_series.h"
 #include "study/convergence_panel.h"
@@ -44,6 +43,7 @@
 #include "study/state_table_model.h"
 #include "study/study_window.h"
 #include "study/table_panel.h"
+#include "text/csv_export_plan.h"
 
 namespace {
 

@@ -33,12 +33,7 @@
 
 #include <optional>
 
-#include "runtime/chart_note_words.h"
-#include "runtime/chart_title_block.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/convergence_page_words.h"
-#include "runtime/qt_text.h"
-#include "runtime/quoting.h"
+#include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
 #include "study/convergence_panel.h"
@@ -47,6 +42,11 @@
 #include "study/study_zoom.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
+#include "text/chart_note_words.h"
+#include "text/chart_title_block.h"
+#include "text/chart_view_words.h"
+#include "text/convergence_page_words.h"
+#include "text/quoting.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;

@@ -20,11 +20,11 @@
 
 #include <qcustomplot.h>
 
-#include "runtime/convergence_row_words.h"
-#include "runtime/convergence_words.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
 #include "study/convergence_panel.h"
 #include "study_test_helpers.h"
+#include "text/convergence_row_words.h"
+#include "text/convergence_words.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "calc/recorded_run.h"
-#include "runtime/csv.h"
-#include "runtime/csv_export_plan.h"
-#include "runtime/qt_text.h"
-#include "runtime/state_rows.h"
+#include "qt_support/qt_text.h"
 #include "study/device_buffer.h"
 #include "study_test_helpers.h"
+#include "text/csv.h"
+#include "text/csv_export_plan.h"
+#include "text/state_rows.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;

@@ -17,13 +17,13 @@
 
 #include "calc/chart_data.h"
 #include "calc/chart_views.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/pinned_run_words.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
 #include "study/pinned_run_pens.h"
 #include "study/pinned_runs_panel.h"
 #include "study/run_chart.h"
 #include "study_test_helpers.h"
+#include "text/chart_view_words.h"
+#include "text/pinned_run_words.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
@@ -154,7 +154,7 @@ void PinnedRunsWindowTest::comparisonTableListsThem() {
     auto* table = fixture.window.findChild<QTableWidget*>(QStringLiteral("pinnedTable"));
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 2);
-    for (int column = 0; column < PinnedRunColumnCount; ++column) {
+    for (int column = 0; column < static_cast<int>(PinnedRunColumnCount); ++column) {
         QCOMPARE(table->horizontalHeaderItem(column)->text(), ToQString(PinnedRunCaptions[column]));
     }
     int row = 0;
@@ -162,16 +162,16 @@ void PinnedRunsWindowTest::comparisonTableListsThem() {
         const auto& run = pinned->run;
         const auto texts = PinnedRunRow(RunDifferenceName(run.input(), run.targetSpeed(), SlowGas, EscapeSpeed),
                                         run.input(), run.outcome(), pinned->comparison);
-        for (int column = 0; column < PinnedRunColumnCount; ++column) {
+        for (int column = 0; column < static_cast<int>(PinnedRunColumnCount); ++column) {
             QCOMPARE(Cell(table, row, column), ToQString(texts[static_cast<std::size_t>(column)]));
         }
         ++row;
     }
     // The rows the user knows: the textbook's count and its speed.
-    QCOMPARE(Cell(table, 0, PinnedCountColumn), QStringLiteral("977"));
-    QCOMPARE(Cell(table, 0, PinnedSpeedColumn), QStringLiteral("11\u202F253.537"));
+    QCOMPARE(Cell(table, 0, Position(PinnedRunColumn::Count)), QStringLiteral("977"));
+    QCOMPARE(Cell(table, 0, Position(PinnedRunColumn::Speed)), QStringLiteral("11\u202F253.537"));
     // The name in the legend's colour of its curve.
-    QCOMPARE(table->item(1, PinnedNameColumn)->foreground().color(),
+    QCOMPARE(table->item(1, Position(PinnedRunColumn::Name))->foreground().color(),
              fixture.window.chart()->pinnedGraphs()[1]->pen().color());
 }
 
@@ -183,8 +183,8 @@ void PinnedRunsWindowTest::newCalculationKeepsThePins() {
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(fixture.panel()->pins().pins()[0].run.get(), fixture.first.get());
     // Renamed against the new run; the one that is the run on show says so.
-    QCOMPARE(Cell(table, 0, PinnedNameColumn), QStringLiteral("m = 1 кг"));
-    QCOMPARE(Cell(table, 1, PinnedNameColumn), QStringLiteral("тот же расчёт"));
+    QCOMPARE(Cell(table, 0, Position(PinnedRunColumn::Name)), QStringLiteral("m = 1 кг"));
+    QCOMPARE(Cell(table, 1, Position(PinnedRunColumn::Name)), QStringLiteral("тот же расчёт"));
     const auto& graphs = fixture.window.chart()->pinnedGraphs();
     QCOMPARE(graphs.size(), 2);
     QCOMPARE(graphs[0]->name(), QStringLiteral("m = 1 кг"));
@@ -205,7 +205,7 @@ void PinnedRunsWindowTest::pinnedAgainOrSixthSaysSo() {
     }
     QCOMPARE(status->text(), ToQString(PinResultWords(PinResult::ReplacedOldest)));
     QCOMPARE(panel->table()->rowCount(), 5);
-    QCOMPARE(Cell(panel->table(), 0, PinnedInputsColumn), QStringLiteral("1000; 0; 2; 3000"));
+    QCOMPARE(Cell(panel->table(), 0, Position(PinnedRunColumn::Inputs)), QStringLiteral("1000; 0; 2; 3000"));
     QCOMPARE(window.chart()->pinnedGraphs().size(), 5);
     // The sixth takes the oldest's pen.
     QCOMPARE(window.chart()->pinnedGraphs()[4]->pen(), PinnedRunPen(0));
@@ -216,7 +216,7 @@ void PinnedRunsWindowTest::pinnedAgainOrSixthSaysSo() {
     QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(status->text(), ToQString(PinResultWords(PinResult::AlreadyPinned)));
     QCOMPARE(panel->table()->rowCount(), 5);
-    QCOMPARE(Cell(panel->table(), 0, PinnedInputsColumn), QStringLiteral("1000; 0; 2; 3000"));
+    QCOMPARE(Cell(panel->table(), 0, Position(PinnedRunColumn::Inputs)), QStringLiteral("1000; 0; 2; 3000"));
 }
 
 void PinnedRunsWindowTest::unpinOneOrAll() {
@@ -230,7 +230,7 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     QVERIFY(unpin->isEnabled());
     unpin->click();
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(Cell(table, 0, PinnedNameColumn), QStringLiteral("m = 10 кг, u = 3000 м/с"));
+    QCOMPARE(Cell(table, 0, Position(PinnedRunColumn::Name)), QStringLiteral("m = 10 кг, u = 3000 м/с"));
     const auto& graphs = fixture.window.chart()->pinnedGraphs();
     QCOMPARE(graphs.size(), 1);
     QCOMPARE(graphs[0]->name(), QStringLiteral("m = 10 кг, u = 3000 м/с"));

@@ -29,13 +29,13 @@
 #include <QThread>
 #include <QTimer>
 
-#include "runtime/number_text.h"
-#include "runtime/qt_text.h"
-#include "runtime/quoting.h"
+#include "qt_support/qt_text.h"
 #include "study/csv_export.h"
 #include "study/state_table_model.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
+#include "text/number_text.h"
+#include "text/quoting.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;

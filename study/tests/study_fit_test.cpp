@@ -26,10 +26,7 @@
 #include <qcustomplot.h>
 
 #include "calc/chart_views.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/comparison_words.h"
-#include "runtime/messages.h"
-#include "runtime/qt_text.h"
+#include "qt_support/qt_text.h"
 #include "study/convergence_panel.h"
 #include "study/folding_row.h"
 #include "study/folding_splitter.h"
@@ -37,6 +34,9 @@
 #include "study/study_zoom.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
+#include "text/chart_view_words.h"
+#include "text/comparison_words.h"
+#include "text/messages.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
@@ -370,7 +370,7 @@ void FitTest::f1AsksForTheHelp() {
 
 void FitTest::formulasNeverBreakInside_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("continuous caption") << ToQString(ComparisonCaptions[ContinuousSpeedRow]);
+    QTest::newRow("continuous caption") << ToQString(ComparisonCaptions[ComparisonRow::ContinuousSpeed]);
     QTest::newRow("continuous curve") << ToQString(ContinuousCurveName);
     for (const auto& row : ChartViews) {
         const auto& words = ChartViewWordsOf(row.view);

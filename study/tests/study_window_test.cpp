@@ -30,15 +30,15 @@
 #include <qcustomplot.h>
 
 #include "calc/chart_views.h"
-#include "runtime/chart_view_words.h"
-#include "runtime/comparison_words.h"
-#include "runtime/messages.h"
-#include "runtime/qt_text.h"
-#include "runtime/study_summary.h"
+#include "qt_support/qt_text.h"
 #include "study/convergence_panel.h"
 #include "study/run_chart.h"
 #include "study/table_panel.h"
 #include "study_test_helpers.h"
+#include "text/chart_view_words.h"
+#include "text/comparison_words.h"
+#include "text/messages.h"
+#include "text/study_summary.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
