@@ -139,6 +139,19 @@ std::optional<float> ProgramTarget(std::string_view name) {
     return std::nullopt;
 }
 
+// The numbers of `raw` cut at ';' before decoding, so that an encoded
+// ';' is part of a number, not a separator; nothing when one is not a number.
+std::optional<std::vector<double>> Numbers(std::string_view raw) {
+    std::vector<double> numbers;
+    for (const std::string_view part : Split(raw, link_values::NumberSeparator)) {
+        const std::string text = Decoded(part);
+        const auto number = IsBlankText(text) ? std::nullopt : TextToNumber(text);
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
 // What a key is for.
 enum class KeyKind { Input, Program, View, Range, Halvings, Pin, Task, Hide, Lock, Colours };
 
@@ -282,19 +295,6 @@ private:
         }
     }
 
-    // The numbers of `raw` cut at ';' before decoding, so that an encoded
-    // ';' is part of a number, not a separator; nothing when one is not a number.
-    static std::optional<std::vector<double>> Numbers(std::string_view raw) {
-        std::vector<double> numbers;
-        for (const std::string_view part : Split(raw, link_values::NumberSeparator)) {
-            const std::string text = Decoded(part);
-            const auto number = IsBlankText(text) ? std::nullopt : TextToNumber(text);
-            if (!number) return std::nullopt;
-            numbers.push_back(*number);
-        }
-        return numbers;
-    }
-
     void readRange(const std::string& key, const std::string& value, std::string_view raw) {
         const auto numbers = Numbers(raw);
         if (!numbers || numbers->size() != 2 || !std::isfinite((*numbers)[0]) || !std::isfinite((*numbers)[1]) ||
@@ -324,13 +324,12 @@ private:
             fail(LinkProblemKind::TooManyPins, key);
             return;
         }
-        const auto numbers = Numbers(raw);
-        if (!numbers || numbers->size() != FormInputCount) {
+        const auto pin = ReadLinkedPin(raw);
+        if (!pin) {
             fail(LinkProblemKind::BadPin, key, value);
             return;
         }
-        pins.push_back(EjectionInput{ToSingle((*numbers)[0]), ToSingle((*numbers)[1]), ToSingle((*numbers)[2]),
-                                     ToSingle((*numbers)[3])});
+        pins.push_back(*pin);
     }
 
     void readHide(const std::string& key, const std::string& value) {
@@ -404,6 +403,22 @@ std::string_view ProgramName(float targetSpeed) { return targetSpeed == OrbitalS
 
 std::string ProgramPageName(float targetSpeed) { return std::string(ProgramName(targetSpeed)) + ".html"; }
 
+std::string LinkedPinText(const EjectionInput& pin) {
+    std::string numbers;
+    for (const float value : {pin.ShipMass, pin.StartSpeed, pin.PortionMass, pin.GasSpeed}) {
+        numbers += numbers.empty() ? "" : std::string(1, link_values::NumberSeparator);
+        numbers += PinNumberText(value);
+    }
+    return numbers;
+}
+
+std::optional<EjectionInput> ReadLinkedPin(std::string_view value) {
+    const auto numbers = Numbers(value);
+    if (!numbers || numbers->size() != FormInputCount) return std::nullopt;
+    return EjectionInput{ToSingle((*numbers)[0]), ToSingle((*numbers)[1]), ToSingle((*numbers)[2]),
+                         ToSingle((*numbers)[3])};
+}
+
 std::string WriteStudyLinkFragment(const StudyLink& study, float targetSpeed) {
     std::string out;
     const auto pair = [&out](std::string_view key, std::string_view value) {
@@ -423,13 +438,7 @@ std::string WriteStudyLinkFragment(const StudyLink& study, float targetSpeed) {
     if (study.halvings != Halvings.usual) pair(link_keys::Halvings, std::to_string(study.halvings));
     const std::size_t pins = std::min(study.pins.size(), MostLinkedPins);
     for (std::size_t i = 0; i < pins; ++i) {
-        const EjectionInput& pin = study.pins[i];
-        std::string numbers;
-        for (const float value : {pin.ShipMass, pin.StartSpeed, pin.PortionMass, pin.GasSpeed}) {
-            numbers += numbers.empty() ? "" : std::string(1, link_values::NumberSeparator);
-            numbers += PinNumberText(value);
-        }
-        pair(link_keys::Pin, numbers);
+        pair(link_keys::Pin, LinkedPinText(study.pins[i]));
     }
     const TeacherOptions& teacher = study.teacher;
     if (teacher.task != TaskKind::None) {

@@ -148,6 +148,12 @@ struct LinkReading {
     std::optional<std::string> otherProgram;
 };
 
+// A pin's value as a link writes it ("1000;0;2;3000", −0 as "-0", the
+// infinities as the form writes them), and read back: nothing unless it is
+// four numbers the form reads.
+std::string LinkedPinText(const EjectionInput& pin);
+std::optional<EjectionInput> ReadLinkedPin(std::string_view value);
+
 // The fragment (without '#') for `study` in the program of `targetSpeed`;
 // reads back as `study` with no problem for every state whose inputs are
 // free of markup and control characters and at most MostLinkValueBytes long.

@@ -30,7 +30,7 @@ const Programs = [
 ];
 // The page's own scripts after the core's, each in an element of its own, in
 // the order they need each other: the panels' arithmetic, then the wiring.
-const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'app.js'];
+const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'link.js', 'app.js'];
 // The convergence series' worker: the core's script and its own, which the
 // page hands to a Worker as a Blob URL (a page opened from a file can give no
 // other). A script element of a type no browser runs holds it.

@@ -38,11 +38,13 @@
 #include "text/form_words.h"
 #include "text/front_end_rules.h"
 #include "text/licence_words.h"
+#include "text/link_words.h"
 #include "text/messages.h"
 #include "text/number_text.h"
 #include "text/outcome_words.h"
 #include "text/page_words.h"
 #include "text/state_rows.h"
+#include "text/study_link.h"
 #include "text/study_summary.h"
 #include "text/study_words.h"
 #include "text/table_words.h"
@@ -589,6 +591,8 @@ void zarvel_fixed_words(std::int32_t size) {
                 .text("versionLine", ProgramVersionLine(program, ZARVEL_DISPLAY_VERSION))
                 .text("licence", LicenceSentence(LicenceId))
                 .text("chartLibraryLicence", ChartLibraryLicence)
+                .text("copyLink", PageCopyLinkCommand)
+                .text("linkField", PageLinkFieldName)
                 .done());
 }
 
@@ -618,6 +622,115 @@ void zarvel_form_geometry() {
                 .records("places", places)
                 .done());
 }
+
+}  // extern "C"
+
+// ------------------------------------------------------------------
+// The study's link
+
+namespace {
+
+// The link being written, between zarvel_link_begin and zarvel_link_fragment.
+StudyLink& LinkBeingWritten() {
+    static StudyLink link;
+    return link;
+}
+
+std::string_view TaskValue(TaskKind task) {
+    return task == TaskKind::Count ? link_values::Count : task == TaskKind::Speed ? link_values::Speed : "";
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t zarvel_link_read(std::int32_t size) {
+    const LinkReading reading = ReadStudyLink(InputText(size), Current().target);
+    const StudyLink& study = reading.study;
+    const std::vector<std::string> inputs(study.inputs.begin(), study.inputs.end());
+    std::vector<std::string> pins;
+    for (const EjectionInput& pin : study.pins) {
+        pins.push_back(LinkedPinText(pin));
+    }
+    std::size_t view = 0;
+    while (view + 1 < ChartViews.size() && ChartViews[view].view != study.view) {
+        ++view;
+    }
+    Record record;
+    record.texts("inputs", inputs).number("view", static_cast<double>(view));
+    if (study.range) {
+        record.record("range", Record().real("lo", study.range->lo).real("hi", study.range->hi));
+    } else {
+        record.real("range", std::nan(""));
+    }
+    const TeacherOptions& teacher = study.teacher;
+    record.number("halvings", study.halvings)
+        .texts("pins", pins)
+        .record("teacher", Record()
+                               .text("task", TaskValue(teacher.task))
+                               .flag("hideStudy", teacher.hideStudy)
+                               .flag("hideConvergence", teacher.hideConvergence)
+                               .flag("lockInputs", teacher.lockInputs)
+                               .flag("projector", teacher.projector))
+        .text("message", reading.problem ? DescribeLinkProblem(*reading.problem) : std::string())
+        .text("note", reading.otherProgram ? LinkFromOtherProgram(*reading.otherProgram, Current().target)
+                                           : std::string());
+    SetText(record.done());
+    return reading.problem ? 0 : 1;
+}
+
+std::int32_t zarvel_link_most_bytes() { return static_cast<std::int32_t>(MostLinkBytes); }
+
+void zarvel_link_begin() { LinkBeingWritten() = StudyLink{}; }
+
+void zarvel_link_input(std::int32_t box, std::int32_t size) {
+    if (box >= 0 && static_cast<std::size_t>(box) < FormInputCount) {
+        LinkBeingWritten().inputs[static_cast<std::size_t>(box)] = std::string(InputText(size));
+    }
+}
+
+void zarvel_link_chart(std::int32_t view, std::int32_t hasRange, double lo, double hi) {
+    StudyLink& link = LinkBeingWritten();
+    link.view = ViewAt(view).view;
+    link.range.reset();
+    if (hasRange != 0 && std::isfinite(lo) && std::isfinite(hi) && lo < hi) {
+        link.range = LinkedRange{lo, hi};
+    }
+}
+
+void zarvel_link_halvings(std::int32_t halvings) {
+    LinkBeingWritten().halvings = halvings < Halvings.fewest ? Halvings.fewest
+                                  : halvings > Halvings.most ? Halvings.most
+                                                             : halvings;
+}
+
+std::int32_t zarvel_link_pin(std::int32_t size) {
+    auto& pins = LinkBeingWritten().pins;
+    const auto pin = ReadLinkedPin(InputText(size));
+    if (!pin || pins.size() == MostLinkedPins) {
+        return 0;
+    }
+    pins.push_back(*pin);
+    return 1;
+}
+
+void zarvel_link_teacher(std::int32_t size, std::int32_t hideStudy, std::int32_t hideConvergence,
+                         std::int32_t lockInputs, std::int32_t projector) {
+    const std::string_view task = InputText(size);
+    LinkBeingWritten().teacher = TeacherOptions{
+        .task = task == link_values::Count   ? TaskKind::Count
+                : task == link_values::Speed ? TaskKind::Speed
+                                             : TaskKind::None,
+        .hideStudy = hideStudy != 0,
+        .hideConvergence = hideConvergence != 0,
+        .lockInputs = lockInputs != 0,
+        .projector = projector != 0,
+    };
+}
+
+void zarvel_link_fragment() { SetText(WriteStudyLinkFragment(LinkBeingWritten(), Current().target)); }
+
+void zarvel_link_words() { SetText(Record().text("copied", LinkCopied).text("notCopied", LinkNotCopied).done()); }
 
 void zarvel_csv_plan(std::int32_t semicolon, double every) {
     const StudiedRun* studied = Studied();

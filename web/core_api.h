@@ -189,4 +189,37 @@ ZARVEL_EXPORT(zarvel_convergence_row_alone) void zarvel_convergence_row_alone(st
 // Takes the row of `size` bytes in the input, made by row_alone, as the
 // series' next row when it is; returns how many rows are done.
 ZARVEL_EXPORT(zarvel_convergence_take_row) std::int32_t zarvel_convergence_take_row(std::int32_t size);
+// A study as a link (text/study_link.h), read and written by the core so
+// that the page and the desktop share one form of it.
+// Reads the `size` bytes of input, a whole address or its fragment, in this
+// program: record {inputs (Text1 … Text4 as typed, "" where the link sets
+// none), view (its position in the chart's views), range (null or {lo, hi}),
+// halvings, pins (each its value as the link writes it, "M0;V0;m;u"),
+// teacher {task ("", "count" or "speed"), hideStudy, hideConvergence,
+// lockInputs, projector}, message (the one line on what was not read, or
+// empty) and note (the link was made in the other program, or empty)}.
+// Returns 1 when the whole link was read.
+ZARVEL_EXPORT(zarvel_link_read) std::int32_t zarvel_link_read(std::int32_t size);
+// The longest link read: a longer one is refused whole, so that the page
+// need hand over no more than one byte past it.
+ZARVEL_EXPORT(zarvel_link_most_bytes) std::int32_t zarvel_link_most_bytes();
+// A link written in steps, from the defaults: the inputs, the chart, K, the
+// pins and the teacher's options; then its fragment.
+ZARVEL_EXPORT(zarvel_link_begin) void zarvel_link_begin();
+// Box Text<box + 1> (0 … 3) as typed: the `size` bytes of input.
+ZARVEL_EXPORT(zarvel_link_input) void zarvel_link_input(std::int32_t box, std::int32_t size);
+// The view's position among the chart's views, and the keys in view (none
+// when `hasRange` is 0, or lo ≥ hi).
+ZARVEL_EXPORT(zarvel_link_chart) void zarvel_link_chart(std::int32_t view, std::int32_t hasRange, double lo, double hi);
+ZARVEL_EXPORT(zarvel_link_halvings) void zarvel_link_halvings(std::int32_t halvings);
+// A pin: the `size` bytes of input as a link writes it; 0 when it is not one.
+ZARVEL_EXPORT(zarvel_link_pin) std::int32_t zarvel_link_pin(std::int32_t size);
+// The task (the `size` bytes of input: "", "count" or "speed") and the other options.
+ZARVEL_EXPORT(zarvel_link_teacher)
+void zarvel_link_teacher(std::int32_t size, std::int32_t hideStudy, std::int32_t hideConvergence, std::int32_t lockInputs,
+                         std::int32_t projector);
+// Text: the fragment of the link written, without '#'.
+ZARVEL_EXPORT(zarvel_link_fragment) void zarvel_link_fragment();
+// Record {copied, notCopied}: what the page says after its copy of the link.
+ZARVEL_EXPORT(zarvel_link_words) void zarvel_link_words();
 }

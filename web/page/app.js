@@ -64,6 +64,7 @@
                 return;
             }
         }
+        link.calculatedWith(boxes.slice(0, 4).map((box) => box.value));
         busy = true;
         const mine = ++generation;
         document.body.style.cursor = 'progress';
@@ -117,6 +118,10 @@
     const table = ZarvelTable.panel(page);
     const csv = ZarvelCsv.panel(page);
     const convergence = ZarvelConvergence.panel(page);
+    // The teacher's options, where the page has them (teacher.js).
+    const teacher = globalThis.ZarvelTeacher || null;
+    const link = ZarvelLink.panel(page, { boxes, calculate, showMessage, chart, teacher });
+    if (teacher && teacher.onChange) teacher.onChange(link.refresh);
 
     // The study's commands act on a recording: without one they are off,
     // rather than doing nothing when pressed.
@@ -264,6 +269,7 @@
         });
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
+        await link.start();
         document.documentElement.dataset.ready = 'true';
         convergence.warm();
     }

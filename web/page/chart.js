@@ -167,6 +167,10 @@
         let drawing = false;
         let built = null;  // the keys lo … hi the data drawn was made for
         let shows = 0;  // the drawings asked for: one still waiting gives way to a later one
+        // What a link asked for, taken by the next drawing: a view and the keys in view.
+        let wantedView = null;
+        let wantedRange = null;
+        let changed = () => {};  // told of every window drawn
         // A number as toLocaleString writes it, by formatters made once: made
         // anew for every tick and every legend value they cost the chart's build
         // more than its points.
@@ -203,6 +207,7 @@
             chart.setScale('x', { min: lo, max: hi });
             $('chart').dataset.range = `${lo} ${hi}`;
             drawing = false;
+            changed();
         }
 
         // Shows keys lo … hi, kept inside the run.
@@ -231,6 +236,10 @@
             const select = $('chartView');
             if (select.options.length === 0) {
                 for (const v of views) select.add(new Option(v.choice, String(v.view)));
+            }
+            if (wantedView !== null) {
+                select.value = String(wantedView);
+                wantedView = null;
             }
             view = Number(select.value) || 0;
             const row = views[view];
@@ -310,13 +319,33 @@
             drawing = false;
             $('chart').dataset.range = `${lo} ${hi}`;
             if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
+            else if (wantedRange) showRange(...wantedRange);
+            wantedRange = null;
+            changed();
+        }
+
+        // The view and the window a link names, for the next drawing (the
+        // view at once where its choice is there already).
+        function choose(wanted, range) {
+            wantedView = wanted;
+            wantedRange = range;
+            const select = $('chartView');
+            if (select.options.length > wanted) select.value = String(wanted);
+        }
+
+        // The keys in view, or null for the whole run (or no chart).
+        function range() {
+            if (!chart || !fullRange) return null;
+            const { min, max } = chart.scales.x;
+            if (min == null || max == null || (min <= fullRange[0] && max >= fullRange[1])) return null;
+            return [min, max];
         }
 
         function resize() {
             if (chart) chart.setSize({ width: width(), height: 320 });
         }
 
-        return { show, zoom, resize, drawn: () => fullRange !== null };
+        return { show, zoom, resize, drawn: () => fullRange !== null, choose, range, onChange: (fn) => { changed = fn; } };
     }
 
     const api = { LeastSpread, mergeCurves, rangeOfValues, keepInside, zoomWindow, pinchWindow, touchPlugin, wheelPlugin, drawnRangePlugin, panel };

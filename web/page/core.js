@@ -387,6 +387,37 @@
             return this.x.zarvel_convergence_take_row(this.inputBytes(bytes));
         }
 
+        // The study a link (an address or its fragment) carries: { inputs,
+        // view, range ({lo, hi} or null), halvings, pins, teacher, message,
+        // note } (web/core_api.h). A text past the longest link the core
+        // reads goes in cut one character past it, which the core refuses
+        // whole: ten megabytes from an address cost no copy of them.
+        readLink(text) {
+            const most = this.x.zarvel_link_most_bytes();
+            this.x.zarvel_link_read(this.input(text.length > most ? text.slice(0, most + 1) : text));
+            return this.record();
+        }
+
+        // The fragment (without '#') for `study`: { inputs, view, range, halvings, pins, teacher } as readLink gives them.
+        writeLink(study) {
+            this.x.zarvel_link_begin();
+            study.inputs.forEach((text, box) => this.x.zarvel_link_input(box, this.input(text)));
+            const range = study.range;
+            this.x.zarvel_link_chart(study.view, range ? 1 : 0, range ? range.lo : 0, range ? range.hi : 0);
+            this.x.zarvel_link_halvings(study.halvings);
+            for (const pin of study.pins) this.x.zarvel_link_pin(this.input(pin));
+            const t = study.teacher;
+            this.x.zarvel_link_teacher(this.input(t.task || ''), t.hideStudy ? 1 : 0, t.hideConvergence ? 1 : 0, t.lockInputs ? 1 : 0, t.projector ? 1 : 0);
+            this.x.zarvel_link_fragment();
+            return this.text();
+        }
+
+        // { copied, notCopied }: what the page says after copying the link.
+        linkWords() {
+            this.x.zarvel_link_words();
+            return this.record();
+        }
+
         convergenceStatus(cancelled = false) {
             this.x.zarvel_convergence_status(cancelled ? 1 : 0);
             return this.text();
