@@ -216,8 +216,8 @@ ZARVEL_EXPORT(zarvel_link_halvings) void zarvel_link_halvings(std::int32_t halvi
 ZARVEL_EXPORT(zarvel_link_pin) std::int32_t zarvel_link_pin(std::int32_t size);
 // The task (the `size` bytes of input: "", "count" or "speed") and the other options.
 ZARVEL_EXPORT(zarvel_link_teacher)
-void zarvel_link_teacher(std::int32_t size, std::int32_t hideStudy, std::int32_t hideConvergence, std::int32_t lockInputs,
-                         std::int32_t projector);
+void zarvel_link_teacher(std::int32_t size, std::int32_t hideStudy, std::int32_t hideConvergence,
+                         std::int32_t lockInputs, std::int32_t projector);
 // Text: the fragment of the link written, without '#'.
 ZARVEL_EXPORT(zarvel_link_fragment) void zarvel_link_fragment();
 // Record {copied, notCopied}: what the page says after its copy of the link.
