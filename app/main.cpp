@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/first_expose_clock.h"
 #include "app/startup.h"
+#include "app/study_links.h"
 #include "app/study_wiring.h"
 #include "app/termination_signals.h"
 #include "calc/ejection.h"
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
     zarvel::Form1 window(ZARVEL_TARGET_SPEED);
     // The study window follows every calculation; it is made when first
     // opened, as the main window's child (app/study_wiring.h).
-    zarvel::WireStudyWindow(window);
+    // The study as a link the page reads too (app/study_links.h).
+    zarvel::WireStudyLinks(window, *zarvel::WireStudyWindow(window));
     // A logout or `kill` ends the program as Ctrl+Q does: the work under way
     // stops and an export's temporary file goes.
     zarvel::EndOnTerminationSignals(window);

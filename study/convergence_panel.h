@@ -49,6 +49,8 @@ public:
     void start(int maxK);
     void cancel();
     bool running() const { return running_; }
+    // K of the series the start button starts.
+    QSpinBox* halvingsBox() const { return halvings_; }
     int rowsDone() const { return rowsDone_; }
 
     QTableWidget* table() const { return table_; }

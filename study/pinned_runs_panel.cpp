@@ -99,12 +99,14 @@ void PinnedRunsPanel::setCurrentRun(StudiedRunPointer run) {
     showPins();  // the names are against the run on show
 }
 
-PinResult PinnedRunsPanel::pinCurrent() {
-    if (!current_) {
+PinResult PinnedRunsPanel::pinCurrent() { return pin(current_); }
+
+PinResult PinnedRunsPanel::pin(StudiedRunPointer studied) {
+    if (!studied) {
         return PinResult::AlreadyPinned;  // nothing to pin; the button is disabled then
     }
-    const auto& run = current_->run;
-    const auto result = pins_.Add({run.input(), run.targetSpeed()}, current_);
+    const auto& run = studied->run;
+    const auto result = pins_.Add({run.input(), run.targetSpeed()}, studied);
     status_->setText(ToQString(PinResultWords(result)));
     if (result != PinResult::AlreadyPinned) {
         showPins();

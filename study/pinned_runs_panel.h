@@ -35,6 +35,8 @@ public:
     // Pins the run on show; the line under the table says when that replaced
     // the oldest or changed nothing.
     PinResult pinCurrent();
+    // Pins `run` as the button pins the run on show.
+    PinResult pin(StudiedRunPointer run);
     // Unpins the run in the table's `row` (oldest first).
     void unpinAt(int row);
     void unpinAll();

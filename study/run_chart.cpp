@@ -382,6 +382,18 @@ void RunChart::resetRange() {
     }
 }
 
+std::optional<std::pair<double, double>> RunChart::shownRange() const {
+    if (!fullRange_) {
+        return std::nullopt;
+    }
+    const auto [low, high] = ShownKeyRange(*fullRange_);
+    const QCPRange range = plot_->xAxis->range();
+    if (range.lower <= low && range.upper >= high) {
+        return std::nullopt;
+    }
+    return std::pair(range.lower, range.upper);
+}
+
 void RunChart::onRangeChanged(const QCPRange& range) {
     if (fullRange_) {
         // Keep the view on the run: a pan stops at its ends, a zoom out at its length.

@@ -62,6 +62,8 @@ public:
 
     // Back to the whole run.
     void resetRange();
+    // The keys in view, or nothing while the chart shows the whole run (or none).
+    std::optional<std::pair<double, double>> shownRange() const;
 
     // The chart as a page with its title block (study/chart_page.h).
     bool savePng(const QString& fileName);

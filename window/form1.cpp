@@ -289,6 +289,19 @@ void Form1::createMenus() {
     connect(aboutQtAction, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, ToQString(AboutQtTitle)); });
 }
 
+std::array<QString, 4> Form1::inputTexts() const {
+    return {Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+}
+
+void Form1::setInputTexts(const std::array<QString, 4>& texts) {
+    const std::array boxes{Text1, Text2, Text3, Text4};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!texts[i].isEmpty()) {
+            boxes[i]->setText(texts[i]);
+        }
+    }
+}
+
 void Form1::addStudyAction(QAction* action) {
     if (studyMenu_ == nullptr) {
         studyMenu_ = new QMenu(ToQString(StudyMenuTitle), menuBar());

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMetaType>
 
+#include <array>
 #include <optional>
 
 #include "calc/ejection.h"
@@ -42,6 +43,13 @@ public:
     // Puts `action` into the menu «Исследование», between the calculation
     // menu and «Справка»; the window does not take ownership.
     void addStudyAction(QAction* action);
+
+    // The four inputs' texts as typed (Text1 … Text4); and the same put in
+    // place, a box whose text in `texts` is empty keeping its own.
+    std::array<QString, 4> inputTexts() const;
+    void setInputTexts(const std::array<QString, 4>& texts);
+    // Command1, for what puts the inputs in place itself (a study's link).
+    void calculateInputs() { calculate(); }
 
     // The help, opened at its part `section` (an anchor of the page, such as
     // "study" for the study window's part).
