@@ -47,9 +47,9 @@ StudyLinks::StudyLinks(Form1& window, StudyWiring& wiring)
     connect(openAction_, &QAction::triggered, this, &StudyLinks::askForLink);
     window.addStudyAction(copyAction_);
     window.addStudyAction(openAction_);
-    connect(pinLoader_, &RunLoader::loaded, this, [this](StudiedRunPointer run) {
+    connect(pinLoader_, &RunLoader::loaded, this, [this](const StudiedRunPointer& run) {
         if (StudyWindow* study = wiring_.studyWindow(); study && opening_) {
-            study->pinnedRunsPanel()->pin(std::move(run));
+            study->pinnedRunsPanel()->pin(run);
         }
         pinNext();
     });
@@ -145,7 +145,7 @@ QString StudyLinks::openLink(const QString& text) {
     if (reading.otherProgram) {
         lines << ToQString(LinkFromOtherProgram(*reading.otherProgram, window_.targetSpeed()));
     }
-    const QString line = lines.join(QLatin1Char(' '));
+    QString line = lines.join(QLatin1Char(' '));
     if (!line.isEmpty()) {
         showLine(line, reading.problem.has_value());
     }

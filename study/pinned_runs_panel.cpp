@@ -101,7 +101,7 @@ void PinnedRunsPanel::setCurrentRun(StudiedRunPointer run) {
 
 PinResult PinnedRunsPanel::pinCurrent() { return pin(current_); }
 
-PinResult PinnedRunsPanel::pin(StudiedRunPointer studied) {
+PinResult PinnedRunsPanel::pin(const StudiedRunPointer& studied) {
     if (!studied) {
         return PinResult::AlreadyPinned;  // nothing to pin; the button is disabled then
     }

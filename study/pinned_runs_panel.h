@@ -36,7 +36,7 @@ public:
     // the oldest or changed nothing.
     PinResult pinCurrent();
     // Pins `run` as the button pins the run on show.
-    PinResult pin(StudiedRunPointer run);
+    PinResult pin(const StudiedRunPointer& run);
     // Unpins the run in the table's `row` (oldest first).
     void unpinAt(int row);
     void unpinAll();

@@ -380,8 +380,8 @@ bool operator==(const StudyLink& a, const StudyLink& b) {
 
 std::vector<std::string_view> LinkWordsOf(std::string_view key) {
     if (key == link_keys::View) {
-        std::vector<std::string_view> words;
-        for (const ViewName& row : ViewNames) words.push_back(row.name);
+        std::vector<std::string_view> words(ViewNames.size());
+        std::transform(ViewNames.begin(), ViewNames.end(), words.begin(), [](const ViewName& row) { return row.name; });
         return words;
     }
     if (key == link_keys::Program) return {ProgramName(EscapeSpeed), ProgramName(OrbitalSpeed)};

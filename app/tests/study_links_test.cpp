@@ -52,7 +52,7 @@ QString TakeLinkMessage(Form1& form) {
     if (box == nullptr) {
         return {};
     }
-    const QString text = box->text();
+    QString text = box->text();
     box->done(QMessageBox::Ok);
     QTest::qWait(0);
     return text;
@@ -123,11 +123,11 @@ void StudyLinksTest::refusesABadLinkAndKeepsTheDefaults_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shipMass");  // Text1 afterwards
     const QString partly = QStringLiteral("Ссылка прочитана не вся: ");
-    QTest::newRow("ten megabytes") << QStringLiteral("zarvel2.html#M0=") + QString(10 * 1024 * 1024, QLatin1Char('1'))
-                                   << QStringLiteral(
-                                          "Ссылка не прочитана: в ней больше 4096 знаков, а ссылка на расчёт "
-                                          "куда короче. Всё осталось как было.")
-                                   << QString();
+    QTest::newRow("ten megabytes")
+        << QStringLiteral("zarvel2.html#M0=") + QString(qsizetype{10} * 1024 * 1024, QLatin1Char('1'))
+        << QStringLiteral("Ссылка не прочитана: в ней больше 4096 знаков, а ссылка на расчёт "
+                          "куда короче. Всё осталось как было.")
+        << QString();
     QTest::newRow("an unknown key") << QStringLiteral("M0=500&speed=5")
                                     << partly + QStringLiteral("ключа «speed» Zarvel не знает.")
                                     << QStringLiteral("500");

@@ -169,7 +169,7 @@ TEST_P(StudyLinkBadTest, SaysWhichKeyAndKeepsTheDefaults) {
 
 std::string TenMegabytes() {
     std::string link = "zarvel2.html#M0=";
-    link.resize(10 * 1024 * 1024, '1');
+    link.resize(std::size_t{10} * 1024 * 1024, '1');
     return link;
 }
 
