@@ -211,3 +211,39 @@ test('a link to the other program\'s page opens with a one-line note', { skip: !
     await until(page, () => location.hash.startsWith('#program=zarvel&'));
     await page.context().close();
 });
+
+// ------------------------------------------------------------------
+// The same in Debian's Firefox ESR (puppeteer-core over WebDriver BiDi)
+
+test('in Firefox ESR too the address shows its study, follows the work, and a bad link renders nothing', { skip: !pages }, async () => {
+    const puppeteer = require('puppeteer-core');
+    const firefox = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: process.env.ZARVEL_FIREFOX || '/usr/bin/firefox-esr',
+        headless: true,
+    });
+    try {
+        const page = await firefox.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        const file = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
+        await page.goto(`${file}#M0=1000&V0=0&m=1&u=3000&view=logmass&K=2`);
+        await page.waitForSelector('html[data-ready]');
+        await until(page, () => document.getElementById('Text8').value === '977');
+        assert.deepStrictEqual(await outputs(page), ['11253.537', '23', '977', '977']);
+        assert.strictEqual(await page.$eval('#chartView', (select) => select.value), '1');
+        await until(page, () => location.hash === '#program=zarvel2&M0=1000&V0=0&m=1&u=3000&view=logmass&K=2');
+        await page.evaluate(() => { location.hash = 'M0=%3Cimg%20src%3Dx%20onerror%3D%22window.linkRan%3D1%22%3E&K=3'; });
+        await until(page, () => document.getElementById('message').textContent !== '');
+        assert.strictEqual(await page.$eval('#message', (m) => m.textContent), `${Partly}в значении ключа «M0» ${Markup}`);
+        assert.strictEqual(await page.evaluate(() => document.querySelectorAll('img').length), 1);
+        assert.strictEqual(await page.evaluate(() => window.linkRan), undefined);
+        // The rest of the link is read: K, and the inputs as they were.
+        assert.strictEqual(await page.$eval('#convergenceHalvings', (box) => box.value), '3');
+        assert.deepStrictEqual(await inputs(page), ['1000', '0', '1', '3000']);
+        assert.deepStrictEqual(errors, []);
+    } finally {
+        await firefox.close();
+    }
+});
