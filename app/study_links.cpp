@@ -91,7 +91,10 @@ void StudyLinks::askForLink() {
 }
 
 QString StudyLinks::openLink(const QString& text) {
-    const LinkReading reading = ReadStudyLink(text.toStdString(), window_.targetSpeed());
+    // A text past the longest link is refused whole: one character past it is
+    // enough to tell, and no copy of a pasted book is made.
+    const auto most = static_cast<qsizetype>(MostLinkBytes);
+    const LinkReading reading = ReadStudyLink(text.left(most + 1).toStdString(), window_.targetSpeed());
     const StudyLink& link = reading.study;
     teacher_ = link.teacher;
 
