@@ -5,12 +5,18 @@
 
 #include "text/number_text.h"
 #include "text/number_words.h"
+#include "text/plural.h"
 #include "text/quoting.h"
 
 namespace zarvel {
 namespace {
 
 constexpr std::string_view NotAllRead = "Ссылка прочитана не вся: ";
+
+// Pinned runs: "1 закреплённый расчёт", "2 закреплённых расчёта", "5 закреплённых расчётов".
+constexpr PluralForms PinnedRunForms{"закреплённый расчёт", "закреплённых расчёта", "закреплённых расчётов"};
+// After «можно закрепить»: "1 расчёт", "2 расчёта", "5 расчётов".
+constexpr PluralForms RunForms{"расчёт", "расчёта", "расчётов"};
 
 // «key» — «value»: what the message is about.
 std::string KeyAndValue(const LinkProblem& problem) { return Quoted(problem.key) + " — " + Quoted(problem.value); }
@@ -47,8 +53,8 @@ std::string Reason(const LinkProblem& problem) {
         return std::string(NotAllRead) + KeyAndValue(problem) + ": нужны четыре числа через «;»: M0, V0, m и u.";
     case LinkProblemKind::TooManyPins:
         return std::string(NotAllRead) + "ключ " + Quoted(problem.key) + " стоит больше " +
-               std::to_string(MostLinkedPins) + " раз, а закрепить можно " + std::to_string(MostLinkedPins) +
-               " расчётов; прочитаны первые.";
+               std::to_string(MostLinkedPins) + " раз, а закрепить можно " +
+               CountPhrase(static_cast<std::int64_t>(MostLinkedPins), RunForms) + "; прочитаны первые.";
     case LinkProblemKind::BadWord:
         return std::string(NotAllRead) + KeyAndValue(problem) + ": возможно " + Choices(problem.key) + ".";
     case LinkProblemKind::ValueTooLong:
@@ -65,6 +71,12 @@ std::string Reason(const LinkProblem& problem) {
 }  // namespace
 
 std::string DescribeLinkProblem(const LinkProblem& problem) { return Reason(problem); }
+
+std::string PageCarriedPins(std::size_t count) {
+    if (count == 0) return {};
+    return "В ссылке " + CountPhrase(static_cast<std::int64_t>(count), PinnedRunForms) +
+           ": страница их не рисует (это делает окно исследования программы), но оставляет в ссылке.";
+}
 
 std::string LinkFromOtherProgram(std::string_view linkProgram, float targetSpeed) {
     const float linkTarget = linkProgram == ProgramName(OrbitalSpeed) ? OrbitalSpeed : EscapeSpeed;

@@ -6,6 +6,7 @@
 // of it, was not read, or that it was made in the other program.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ inline constexpr std::string_view
 // The one line for a link's problem: which key, and why; what was not read
 // keeps its default.
 std::string DescribeLinkProblem(const LinkProblem& problem);
+
+// The page draws no pinned runs: the `count` pins a link carries (none: an
+// empty text) stay in its address, and the page says so beside the link.
+std::string PageCarriedPins(std::size_t count);
 
 // The one line for a link made in `linkProgram`, opened in the program of
 // `targetSpeed`: the target, and with it the count, differs.

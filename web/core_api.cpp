@@ -673,6 +673,7 @@ std::int32_t zarvel_link_read(std::int32_t size) {
                                .flag("lockInputs", teacher.lockInputs)
                                .flag("projector", teacher.projector))
         .text("message", reading.problem ? DescribeLinkProblem(*reading.problem) : std::string())
+        .text("pinsNote", PageCarriedPins(study.pins.size()))
         .text("note",
               reading.otherProgram ? LinkFromOtherProgram(*reading.otherProgram, Current().target) : std::string());
     SetText(record.done());

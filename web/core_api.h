@@ -197,7 +197,8 @@ ZARVEL_EXPORT(zarvel_convergence_take_row) std::int32_t zarvel_convergence_take_
 // halvings, pins (each its value as the link writes it, "M0;V0;m;u"),
 // teacher {task ("", "count" or "speed"), hideStudy, hideConvergence,
 // lockInputs, projector}, message (the one line on what was not read, or
-// empty) and note (the link was made in the other program, or empty)}.
+// empty), pinsNote (the pins the page keeps in the link without drawing
+// them, or empty) and note (the link was made in the other program, or empty)}.
 // Returns 1 when the whole link was read.
 ZARVEL_EXPORT(zarvel_link_read) std::int32_t zarvel_link_read(std::int32_t size);
 // The longest link read: a longer one is refused whole, so that the page

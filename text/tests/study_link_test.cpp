@@ -251,6 +251,16 @@ TEST(StudyLinkTest, TellsOfTooManyPinsAndKeepsTheFirst) {
     EXPECT_EQ(reading.study.pins.back().ShipMass, 5.0f);
 }
 
+TEST(StudyLinkTest, CountsThePinsThePageCarries) {
+    EXPECT_EQ(PageCarriedPins(0), "");
+    EXPECT_EQ(PageCarriedPins(1), "В ссылке 1 закреплённый расчёт: страница их не рисует (это делает окно "
+                                  "исследования программы), но оставляет в ссылке.");
+    EXPECT_EQ(PageCarriedPins(2).substr(0, std::string("В ссылке 2 закреплённых расчёта:").size()),
+              "В ссылке 2 закреплённых расчёта:");
+    EXPECT_EQ(PageCarriedPins(5).substr(0, std::string("В ссылке 5 закреплённых расчётов:").size()),
+              "В ссылке 5 закреплённых расчётов:");
+}
+
 TEST(StudyLinkTest, SaysTheOtherProgramInOneLine) {
     EXPECT_EQ(LinkFromOtherProgram("zarvel", EscapeSpeed), "Ссылка сделана в zarvel (до 7900"
                                                            "\xC2\xA0"

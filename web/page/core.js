@@ -389,7 +389,7 @@
 
         // The study a link (an address or its fragment) carries: { inputs,
         // view, range ({lo, hi} or null), halvings, pins, teacher, message,
-        // note } (web/core_api.h). A text past the longest link the core
+        // pinsNote, note } (web/core_api.h). A text past the longest link the core
         // reads goes in cut one character past it, which the core refuses
         // whole: ten megabytes from an address cost no copy of them.
         readLink(text) {

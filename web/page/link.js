@@ -95,6 +95,7 @@
                 });
                 $('convergenceHalvings').value = String(record.halvings);
                 pins = record.pins;
+                $('linkStatus').textContent = record.pinsNote;
                 teacher = record.teacher;
                 if (parts.teacher && parts.teacher.apply) parts.teacher.apply(record.teacher);
                 parts.chart.choose(record.view, record.range ? [record.range.lo, record.range.hi] : null);

@@ -123,6 +123,7 @@ test('the page shows the study its address carries, and keeps the address the li
     assert.deepStrictEqual(await outputs(page), ['11253.537', '23', '977', '977']);
     assert.strictEqual(await page.$eval('#chartView', (select) => select.value), '2');
     assert.strictEqual(await page.$eval('#convergenceHalvings', (box) => box.value), '4');
+    assert.strictEqual(await page.textContent('#linkStatus'), 'В ссылке 1 закреплённый расчёт: страница их не рисует (это делает окно исследования программы), но оставляет в ссылке.');
     await until(page, () => document.getElementById('chart').dataset.range === '100 400');
     // The address is the page's own writing of the same study, the pin kept.
     await until(page, () => location.hash.startsWith('#program='));
