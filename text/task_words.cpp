@@ -33,8 +33,8 @@ std::string Gap(TaskAnswer kind, const AnswerCheck& check) {
 }
 
 std::string WhatToType(TaskAnswer kind) {
-    return kind == TaskAnswer::Count ? "введите число выбросов — целое, не меньше 0, например 977"
-                                     : "введите скорость в м/с, например 11250.5 или 11250,5";
+    return kind == TaskAnswer::Count ? "введите число выбросов: целое, не меньше 0"
+                                     : "введите скорость в м/с: число, дробную часть можно отделять точкой или запятой";
 }
 
 }  // namespace

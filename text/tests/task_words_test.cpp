@@ -42,8 +42,8 @@ TEST_P(AnswerTest, ReadsHoldsAndSaysIt) {
 
 const std::string Ejections = "977\u00A0выбросов";
 const std::string RightSpeed = "11\u202F253.537\u00A0м/\u2060с";
-const std::string CountAdvice = "введите число выбросов — целое, не меньше 0, например 977.";
-const std::string SpeedAdvice = "введите скорость в м/с, например 11250.5 или 11250,5.";
+const std::string CountAdvice = "введите число выбросов: целое, не меньше 0.";
+const std::string SpeedAdvice = "введите скорость в м/с: число, дробную часть можно отделять точкой или запятой.";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTest,
