@@ -269,6 +269,17 @@ test('the panel sets the options, writes their link and copies it; a link with t
     await linked.context().close();
 });
 
+// WCAG's contrast of two CSS colours as rgb() writes them.
+function contrast(one, two) {
+    const luminance = (text) => {
+        const [r, g, b] = text.match(/[\d.]+/g).map(Number);
+        const channel = (c) => { const s = c / 255; return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; };
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    };
+    const [a, b] = [luminance(one), luminance(two)];
+    return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+}
+
 // The contrast of each shown text against what is behind it, as WCAG
 // measures it: the smallest of them.
 function leastContrast(page) {
@@ -304,6 +315,9 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
         const before = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('studyTitle')).fontSize));
         await apply(page, { projector: true, task: 'count' });
         await calculate(page, ['1000', '0', '1', '3000']);
+        // The held results' placeholder, on the box's own background.
+        const placeholder = await page.$eval('#Text5', (box) => [getComputedStyle(box, '::placeholder').color, getComputedStyle(box).backgroundColor]);
+        assert.ok(contrast(...placeholder) >= 7, `${colorScheme}: the placeholder at ${placeholder.join(' on ')}`);
         await page.fill('#taskAnswer', '977');
         await page.click('#taskCheck');
         await page.waitForSelector('#chart .uplot', { timeout: 60000 });
