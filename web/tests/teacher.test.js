@@ -72,7 +72,7 @@ async function open(options = {}, hash = '') {
 
 // The options as the link's record hands them to the page.
 function apply(page, options) {
-    return page.evaluate((o) => ZarvelTeacher.apply(o), options);
+    return page.evaluate((o) => window.ZarvelTeacher.apply(o), options);
 }
 
 // A run whose four results are found nowhere else on the page.
@@ -239,11 +239,11 @@ test('the panel sets the options, writes their link and copies it; a link with t
     const page = await open({ permissions: ['clipboard-read', 'clipboard-write'] });
     assert.strictEqual(await page.isVisible('#teacherTask'), false);
     await page.click('#teacher summary');
-    await page.evaluate(() => { window.changes = []; ZarvelTeacher.onChange((o) => window.changes.push(o)); });
+    await page.evaluate(() => { window.changes = []; window.ZarvelTeacher.onChange((o) => window.changes.push(o)); });
     await page.selectOption('#teacherTask', 'count');
     for (const id of ['#teacherHideStudy', '#teacherLock', '#teacherProjector']) await page.check(id);
     const expected = { task: 'count', hideStudy: true, hideConvergence: false, lockInputs: true, projector: true };
-    assert.deepStrictEqual(await page.evaluate(() => ZarvelTeacher.current()), expected);
+    assert.deepStrictEqual(await page.evaluate(() => window.ZarvelTeacher.current()), expected);
     assert.deepStrictEqual(await page.evaluate(() => window.changes[window.changes.length - 1]), expected);
     const link = await page.inputValue('#teacherLink');
     const base = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
@@ -335,6 +335,27 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
         await plain.context().close();
         assert.deepStrictEqual(page.errors, [], colorScheme);
         await page.context().close();
+    }
+});
+
+test('an accessibility scan of the task and the open panel finds nothing, plain and projector, light and dark', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    for (const colorScheme of ['light', 'dark']) {
+        for (const projector of [false, true]) {
+            const where = `${colorScheme}${projector ? ', projector' : ''}`;
+            const page = await open({ colorScheme });
+            await apply(page, { task: 'speed', projector });
+            await calculate(page);
+            await apply(page, { task: 'speed', lockInputs: true, projector });
+            await page.click('#teacher summary');
+            await page.fill('#taskAnswer', 'x');
+            await page.click('#taskCheck');
+            await page.addScriptTag({ content: axe });
+            const violations = await page.evaluate(async () => (await axe.run(document)).violations
+                .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+            assert.deepStrictEqual(violations, [], where);
+            await page.context().close();
+        }
     }
 });
 
