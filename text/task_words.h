@@ -33,16 +33,15 @@ inline constexpr std::string_view CopyTeacherLinkCommand = "Скопироват
 inline constexpr std::string_view TeacherLinkCopied = "Ссылка скопирована.";
 
 // The pupil's side: the task, the answer's box and its command.
-inline constexpr std::string_view CountTaskPrompt =
-    "Задание: найдите число выбросов. Результаты скрыты, пока вы не введёте ответ и не нажмёте «Проверить».";
-inline constexpr std::string_view SpeedTaskPrompt =
-    "Задание: найдите достигнутую скорость. Результаты скрыты, пока вы не введёте ответ и не нажмёте «Проверить».";
+inline constexpr std::string_view CountTaskPrompt = "Задание: найдите число выбросов.";
+inline constexpr std::string_view SpeedTaskPrompt = "Задание: найдите достигнутую скорость.";
 inline constexpr std::string_view AnswerCaption = "Ваш ответ";
 inline constexpr std::string_view CheckCommand = "Проверить";
 // A result box while its number waits for the answer.
 inline constexpr std::string_view HiddenResult = "скрыто";
-// What a screen reader hears instead of the results.
-inline constexpr std::string_view ResultsHeld = "Результаты рассчитаны и скрыты до проверки ответа.";
+// What the task says, and a screen reader hears instead of the results, while they wait.
+inline constexpr std::string_view
+    ResultsHeld = "Результаты рассчитаны и скрыты, пока вы не введёте ответ и не нажмёте «Проверить».";
 // The four inputs were set by the teacher's link or panel.
 inline constexpr std::string_view InputsLocked = "Исходные данные задал учитель: их нельзя изменить или стереть.";
 

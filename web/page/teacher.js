@@ -113,15 +113,23 @@
             box.placeholder = words('hiddenResult');
         }
         $('announce').textContent = words('resultsHeld');
+        showPrompt();
         hooks.setStudyAside();
     }
 
     function reveal() {
         if (!result || seen) return;
         seen = true;
+        showPrompt();
         for (let n = 5; n <= 8; ++n) $(`Text${n}`).removeAttribute('placeholder');
         hooks.showResults(result);
         hooks.restudy();
+    }
+
+    // The task, and while results wait for the answer, that they do.
+    function showPrompt() {
+        const task = options.task ? words(`${options.task}Prompt`) : '';
+        $('taskPrompt').textContent = task && result && !seen ? `${task} ${words('resultsHeld')}` : task;
     }
 
     function render() {
@@ -141,7 +149,7 @@
         $('teacherLock').checked = o.lockInputs;
         $('teacherProjector').checked = o.projector;
         $('task').hidden = o.task === '';
-        $('taskPrompt').textContent = o.task ? words(`${o.task}Prompt`) : '';
+        showPrompt();
         $('taskUnit').textContent = o.task === 'speed' ? $('Label14').textContent : '';
         $('taskAnswer').setAttribute('inputmode', o.task === 'count' ? 'numeric' : 'decimal');
     }
@@ -185,6 +193,7 @@
         $('taskMessage').textContent = '';
         if (!options.task || again) {
             seen = true;
+            showPrompt();
             return false;
         }
         seen = false;
@@ -196,6 +205,7 @@
     function forget() {
         result = null;
         seen = false;
+        showPrompt();
         $('taskVerdict').textContent = '';
         $('taskMessage').textContent = '';
     }

@@ -105,14 +105,16 @@ function pageText(page) {
     });
 }
 
-async function assertHidden(page, where) {
+async function assertHidden(page, where, task = 'count') {
     assert.deepStrictEqual(await outputs(page), ['', '', '', ''], where);
     assert.deepStrictEqual(await page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.placeholder)),
         Array(4).fill('скрыто'), where);
     const text = await pageText(page);
     for (const result of Results) assert.ok(!text.includes(result), `${where}: ${result} is on the page`);
     assert.strictEqual(await page.isVisible('#study'), false, where);
-    assert.strictEqual(await page.textContent('#announce'), 'Результаты рассчитаны и скрыты до проверки ответа.', where);
+    const held = 'Результаты рассчитаны и скрыты, пока вы не введёте ответ и не нажмёте «Проверить».';
+    assert.strictEqual(await page.textContent('#announce'), held, where);
+    assert.strictEqual(await page.textContent('#taskPrompt'), `Задание: найдите ${task === 'count' ? 'число выбросов' : 'достигнутую скорость'}. ${held}`, where);
 }
 
 const Field = '«Ваш ответ»';
@@ -143,7 +145,7 @@ test('task mode: the results stay off the page until the answer is checked, and 
         const page = await open();
         await apply(page, { task });
         await calculate(page);
-        await assertHidden(page, where);
+        await assertHidden(page, where, task);
         assert.strictEqual(await page.isVisible('#task'), true, where);
         await page.fill('#taskAnswer', answer);
         await page.click('#taskCheck');
@@ -152,10 +154,11 @@ test('task mode: the results stay off the page until the answer is checked, and 
             assert.strictEqual(await page.inputValue('#taskAnswer'), answer, where);
             assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'taskAnswer', where);
             assert.strictEqual(await page.textContent('#taskVerdict'), '', where);
-            await assertHidden(page, where);
+            await assertHidden(page, where, task);
         } else {
             assert.strictEqual(await page.textContent('#taskVerdict'), verdict, where);
             assert.strictEqual(await page.textContent('#taskMessage'), '', where);
+            assert.strictEqual(await page.textContent('#taskPrompt'), `Задание: найдите ${task === 'count' ? 'число выбросов' : 'достигнутую скорость'}.`, where);
             assert.deepStrictEqual(await outputs(page), Results, where);
             await page.waitForSelector('#chart .uplot', { timeout: 60000 });
             assert.ok((await page.textContent('#studySummary')).length > 0, where);
