@@ -293,7 +293,16 @@
             clearTimeout(resizing);
             resizing = setTimeout(chart.resize, 100);
         });
-        if (teacher) teacher.attach({ core: () => core, showResults, setStudyAside, restudy: () => study(generation) });
+        if (teacher) {
+            teacher.attach({
+                core: () => core,
+                showResults,
+                setStudyAside,
+                restudy: () => study(generation),
+                // Projector colours write the charts' axes larger.
+                redraw: () => { if (recorded) { chart.show(true); convergence.redraw(); } },
+            });
+        }
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
         document.documentElement.dataset.ready = 'true';

@@ -69,7 +69,15 @@
         return Boolean(a && b) && a.length === b.length && a.every((text, i) => text === b[i]);
     }
 
-    const api = { Defaults, normalised, fragment, fromFragment, sameTexts };
+    // uPlot's options for an axis `size` pixels wide: with projector colours
+    // its ticks and title larger, on an axis wide enough for them.
+    function axisText(size) {
+        if (typeof document !== 'object' || !document.documentElement.classList.contains('projector')) return { size };
+        const face = getComputedStyle(document.body).fontFamily;
+        return { size: Math.round(size * 1.4), font: `16px ${face}`, labelFont: `bold 16px ${face}`, labelSize: 26 };
+    }
+
+    const api = { Defaults, normalised, fragment, fromFragment, sameTexts, axisText };
     if (typeof module === 'object' && module.exports) {
         module.exports = api;
         return;
@@ -160,6 +168,7 @@
         const before = options;
         options = normalised(given);
         render();
+        if (hooks && before.projector !== options.projector) hooks.redraw();
         if (hooks && result) {
             // A task set over results on screen holds them back; a task
             // dropped shows what it held.
