@@ -362,6 +362,33 @@ test('an accessibility scan of the task and the open panel finds nothing, plain 
     }
 });
 
+test('from 320 pixels wide the task and the open panel scroll nothing sideways, and each control is a finger\'s size', async () => {
+    for (const width of [320, 1280]) {
+        for (const projector of [false, true]) {
+            const where = `${width} px${projector ? ', projector' : ''}`;
+            const page = await open({ viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
+            await apply(page, { task: 'speed', projector });
+            await calculate(page);
+            await page.click('#teacher summary');
+            await page.fill('#taskAnswer', '');
+            await page.click('#taskCheck');
+            assert.strictEqual(await page.evaluate(() => document.documentElement.scrollWidth), width, where);
+            const small = await page.$$eval('#task button, #task input, #teacher summary, #teacher button, #teacher input, #teacher select', (all) => all
+                .filter((e) => e.getClientRects().length > 0)
+                .map((e) => [e.id || e.tagName, e.getBoundingClientRect()])
+                .filter(([, r]) => r.width < 24 || r.height < 24)
+                .map(([name, r]) => `${name}: ${r.width}×${r.height}`));
+            assert.deepStrictEqual(small, [], where);
+            // The study shown, in the projector's larger text too.
+            await page.fill('#taskAnswer', '11208.721');
+            await page.click('#taskCheck');
+            await page.waitForSelector('#chart .uplot', { timeout: 60000 });
+            assert.strictEqual(await page.evaluate(() => document.documentElement.scrollWidth), width, where);
+            await page.context().close();
+        }
+    }
+});
+
 test('screenshots of the task mode and the projector colours', { skip: !shots }, async () => {
     fs.mkdirSync(shots, { recursive: true });
     const takes = [
