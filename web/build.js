@@ -30,7 +30,7 @@ const Programs = [
 ];
 // The page's own scripts after the core's, each in an element of its own, in
 // the order they need each other: the panels' arithmetic, then the wiring.
-const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'link.js', 'app.js'];
+const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'teacher.js', 'link.js', 'app.js'];
 // The convergence series' worker: the core's script and its own, which the
 // page hands to a Worker as a Blob URL (a page opened from a file can give no
 // other). A script element of a type no browser runs holds it.
@@ -161,6 +161,7 @@ async function main() {
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });
         words.units.forEach((unit, i) => { values[`UNIT${i + 1}`] = escapeHtml(unit); });
         for (const [name, text] of Object.entries(core.fixedWords(program.name))) values[name] = escapeHtml(text);
+        for (const [name, text] of Object.entries(core.teacherWords())) values[name] = escapeHtml(text);
         // One pass over the template only: nothing inlined is read for names again.
         const page = fill('page/index.html', template, values);
         const size = Buffer.byteLength(page);

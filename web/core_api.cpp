@@ -48,6 +48,8 @@
 #include "text/study_summary.h"
 #include "text/study_words.h"
 #include "text/table_words.h"
+#include "text/task_check.h"
+#include "text/task_words.h"
 
 namespace {
 
@@ -995,6 +997,55 @@ std::int32_t zarvel_convergence_take_row(std::int32_t size) {
         series->current.reset();
     }
     return static_cast<std::int32_t>(series->rows.size());
+}
+
+}  // extern "C"
+
+extern "C" {
+
+std::int32_t zarvel_task_check(std::int32_t kind, std::int32_t size) {
+    const auto& calculation = Current().calculation;
+    if (!calculation || !calculation->Done() || calculation->outcome().fault) {
+        SetText(Record().flag("read", false).flag("right", false).text("sentence", NothingToCheck()).done());
+        return 0;
+    }
+    const EjectionResult& state = calculation->outcome().state;
+    const TaskAnswer asked = kind == 0 ? TaskAnswer::Count : TaskAnswer::Speed;
+    const std::string_view typed = InputText(size);
+    const AnswerCheck check = CheckAnswer(asked, typed, state.EjectionCount, state.Speed);
+    const bool read = check.reading == AnswerReading::Read;
+    SetText(Record()
+                .flag("read", read)
+                .flag("right", read && check.direction == 0)
+                .text("sentence", AnswerSentence(asked, typed, check, state.EjectionCount, state.Speed))
+                .done());
+    return read ? 1 : 0;
+}
+
+void zarvel_teacher_words() {
+    SetText(Record()
+                .text("teacherHeading", TeacherPanelHeading)
+                .text("taskCaption", TaskCaption)
+                .text("noTask", NoTaskChoice)
+                .text("countTask", CountTaskChoice)
+                .text("speedTask", SpeedTaskChoice)
+                .text("hideStudy", HideStudyChoice)
+                .text("hideConvergence", HideConvergenceChoice)
+                .text("lockInputs", LockInputsChoice)
+                .text("projector", ProjectorChoice)
+                .text("teacherLinkCaption", TeacherLinkCaption)
+                .text("copyTeacherLink", CopyTeacherLinkCommand)
+                .text("teacherLinkCopied", TeacherLinkCopied)
+                .text("teacherCopyRefused", ClipboardRefused)
+                .text("countPrompt", CountTaskPrompt)
+                .text("speedPrompt", SpeedTaskPrompt)
+                .text("answerCaption", AnswerCaption)
+                .text("checkCommand", CheckCommand)
+                .text("hiddenResult", HiddenResult)
+                .text("resultsHeld", ResultsHeld)
+                .text("inputsLocked", InputsLocked)
+                .text("nothingToCheck", NothingToCheck())
+                .done());
 }
 
 }  // extern "C"

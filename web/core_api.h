@@ -224,3 +224,17 @@ ZARVEL_EXPORT(zarvel_link_fragment) void zarvel_link_fragment();
 // Record {copied, notCopied}: what the page says after its copy of the link.
 ZARVEL_EXPORT(zarvel_link_words) void zarvel_link_words();
 }
+
+// The task mode: the pupil's answer held to the result of the calculation
+// that ended last.
+extern "C" {
+// Reads the `size` bytes of input as the answer for the count (`kind` 0) or
+// the speed (1): 1 when it reads as one, 0 when not (or there is no result to
+// hold it to). Record {read, right, sentence}: whether it was read and is
+// right, and what the page says: right, or how far off and which way, or why
+// the answer is not one, naming its box.
+ZARVEL_EXPORT(zarvel_task_check) std::int32_t zarvel_task_check(std::int32_t kind, std::int32_t size);
+// Record: the task mode's and the teacher panel's words by the names the
+// page's template gives them, for the template at build time.
+ZARVEL_EXPORT(zarvel_teacher_words) void zarvel_teacher_words();
+}

@@ -50,6 +50,7 @@ module.exports = [
                 ZarvelCsv: 'readonly',
                 ZarvelConvergence: 'readonly',
                 ZarvelLink: 'readonly',
+                ZarvelTeacher: 'readonly',
             },
         },
         settings: {

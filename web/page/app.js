@@ -32,6 +32,8 @@
 
     let core = null;
     let words = null;
+    // The teacher's options and the task mode (teacher.js), where the page has them.
+    const teacher = typeof ZarvelTeacher === 'object' && ZarvelTeacher.attach ? ZarvelTeacher : null;
     let generation = 0;  // a new calculation makes every older study stop
     let busy = false;
 
@@ -46,6 +48,7 @@
     // A press that gives no result empties the four outputs before its
     // message, as the window does: no number is left standing beside it.
     function showNoResult(message) {
+        if (teacher) teacher.forget();
         for (const box of boxes.slice(4)) box.value = '';
         $('announce').textContent = '';
         showMessage(message);
@@ -66,6 +69,7 @@
         }
         link.calculatedWith(boxes.slice(0, 4).map((box) => box.value));
         busy = true;
+        let held = false;
         const mine = ++generation;
         document.body.style.cursor = 'progress';
         $('Form1').setAttribute('aria-busy', 'true');
@@ -75,16 +79,23 @@
             const result = core.calculationResult();
             if (result.fault) {
                 showNoResult(result.message);
+            } else if (teacher && teacher.holds(result.texts)) {
+                held = true;
             } else {
-                result.texts.forEach((text, i) => { boxes[4 + i].value = text; });
-                $('announce').textContent = ZarvelForm.announcement(words, result.texts);
+                showResults(result.texts);
             }
         } finally {
             busy = false;
             document.body.style.cursor = '';
             $('Form1').setAttribute('aria-busy', 'false');
         }
-        study(mine);
+        // Results held for the pupil's answer are studied once it is checked.
+        if (!held) study(mine);
+    }
+
+    function showResults(texts) {
+        texts.forEach((text, i) => { boxes[4 + i].value = text; });
+        $('announce').textContent = ZarvelForm.announcement(words, texts);
     }
 
     function clear() {
@@ -118,8 +129,6 @@
     const table = ZarvelTable.panel(page);
     const csv = ZarvelCsv.panel(page);
     const convergence = ZarvelConvergence.panel(page);
-    // The teacher's options, where the page has them (teacher.js).
-    const teacher = globalThis.ZarvelTeacher || null;
     const link = ZarvelLink.panel(page, { boxes, calculate, showMessage, chart, teacher });
     if (teacher && teacher.onChange) teacher.onChange(link.refresh);
 
@@ -171,6 +180,26 @@
         table.show(0);
         convergence.reset();
         chart.show();
+    }
+
+    // Results held back for the pupil's answer: the study of an earlier run
+    // stops and leaves the page, so that none of its numbers stands there;
+    // the check records this run's study anew.
+    const chartName = $('chart').getAttribute('aria-label');
+    function setStudyAside() {
+        ++generation;
+        setRecorded(false);
+        csv.cancel();
+        core.recordingDrop();
+        // Each panel drawn from no recording: nothing of the earlier run stays.
+        comparison.show();
+        convergence.reset();
+        chart.show();
+        $('study').hidden = true;
+        for (const id of ['studySummary', 'chart', 'chartValueAxis', 'tableBody', 'tableStatus']) $(id).textContent = '';
+        // The chart's name tells of its final state, its data of its range.
+        $('chart').setAttribute('aria-label', chartName);
+        for (const name of Object.keys($('chart').dataset)) delete $('chart').dataset[name];
     }
 
     // A print is a handout: the chart in paper's colours at the page's width,
@@ -267,6 +296,16 @@
             clearTimeout(resizing);
             resizing = setTimeout(chart.resize, 100);
         });
+        if (teacher) {
+            teacher.attach({
+                core: () => core,
+                showResults,
+                setStudyAside,
+                restudy: () => study(generation),
+                // Projector colours write the charts' axes larger.
+                redraw: () => { if (recorded) { chart.show(true); convergence.redraw(); } },
+            });
+        }
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
         await link.start();

@@ -271,7 +271,9 @@
         function draw(row, lo, hi, data, final, kept) {
             const palette = colors();
             const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
-            const axis = (label, size) => ({ label, stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: palette.grid }, values: number, size });
+            // Projector colours write the axes larger (teacher.js).
+            const text = (size) => (root.ZarvelTeacher ? root.ZarvelTeacher.axisText(size) : { size });
+            const axis = (label, size) => ({ label, stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: palette.grid }, values: number, ...text(size) });
             // The value axis's title stands above the plot, where it wraps: turned
             // along the axis, a long one is cut at the plot's height.
             $('chartValueAxis').textContent = row.valueAxis;

@@ -196,7 +196,8 @@
                 ticks: { stroke: grid, width: 1 },
                 values: number,
                 splits: log ? (u, i, min, max) => logSplits(min, max) : undefined,
-                size: 64,
+                // Projector colours write the axes larger (teacher.js).
+                ...(root.ZarvelTeacher ? root.ZarvelTeacher.axisText(64) : { size: 64 }),
             });
             const alone = (size, shape) => ({ stroke: shape, width: 0, points: { show: true, size, stroke: shape, fill: shape }, paths: () => null });
             plot = new uPlot({
@@ -339,7 +340,7 @@
             $('convergenceStatus').textContent = core.convergenceStatus(!complete);
         }
 
-        return { run, reset, cancel, warm };
+        return { run, reset, cancel, warm, redraw: drawChart };
     }
 
     const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, chartColumns, logSplits, onWorkers, panel };

@@ -422,6 +422,19 @@
             this.x.zarvel_convergence_status(cancelled ? 1 : 0);
             return this.text();
         }
+
+        // The task mode: the answer `text` to `kind` ('count' or 'speed') held
+        // to the last calculation's result: { read, right, sentence }.
+        taskCheck(kind, text) {
+            this.x.zarvel_task_check(kind === 'count' ? 0 : 1, this.input(text));
+            return this.record();
+        }
+
+        // The task mode's and the teacher panel's words by their template names.
+        teacherWords() {
+            this.x.zarvel_teacher_words();
+            return this.record();
+        }
     }
 
     ZarvelCore.ExitError = ExitError;

@@ -286,6 +286,32 @@ test('a long recording can be cancelled while the page answers', async () => {
     await page.close();
 });
 
+test('task mode: the results wait for the answer, and the page says how far it is', async () => {
+    const page = await open('zarvel2', 'light');
+    await page.evaluate(() => window.ZarvelTeacher.apply({ task: 'count', lockInputs: true, projector: true }));
+    await page.evaluate(() => { for (const [n, v] of [[1, '1000'], [2, '0'], [3, '0,1'], [4, '3000']]) document.getElementById(`Text${n}`).value = v; });
+    await page.click('#Command1');
+    await until(page, () => document.getElementById('Form1').getAttribute('aria-busy') === 'false' && document.getElementById('announce').textContent !== '');
+    const outputs = () => page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
+    assert.deepStrictEqual(await outputs(), ['', '', '', '']);
+    assert.strictEqual(await page.evaluate(() => document.body.innerText.includes('9763')), false);
+    assert.strictEqual(await page.$eval('#Text1', (box) => box.readOnly), true);
+    await typeInto(page, '#taskAnswer', 'сто');
+    await page.click('#taskCheck');
+    assert.strictEqual(await page.$eval('#taskMessage', (p) => p.textContent),
+        'В поле «Ваш ответ» введено «сто», а это не число: введите число выбросов: целое, не меньше 0.');
+    assert.deepStrictEqual(await outputs(), ['', '', '', '']);
+    await typeInto(page, '#taskAnswer', '9775');
+    await page.keyboard.press('Enter');
+    await until(page, () => document.getElementById('Text8').value !== '');
+    assert.strictEqual(await page.$eval('#taskVerdict', (p) => p.textContent),
+        'Неверно: ваш ответ больше на 12\u00a0выбросов. Верный ответ — 9763\u00a0выброса.');
+    assert.deepStrictEqual(await outputs(), ['11208.721', '23.797167', '976.3', '9763']);
+    await page.waitForSelector('#chart .uplot');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
 test('an accessibility scan finds nothing, light and dark, and the screenshots', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const scheme of ['light', 'dark']) {
