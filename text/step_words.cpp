@@ -24,17 +24,14 @@ constexpr int GainDigits = 9;
 
 // A number that follows an operator: a negative one in brackets, so that the
 // formula never reads "3000·−1".
-std::string Operand(std::string number) {
-    return number.rfind(MinusSign, 0) == 0 ? "(" + number + ")" : number;
-}
+std::string Operand(const std::string& number) { return number.rfind(MinusSign, 0) == 0 ? "(" + number + ")" : number; }
 
 std::string Slash() { return "/" + std::string(WordJoiner); }
 
 }  // namespace
 
 std::string PlaySpeedWords(int stepsPerSecond) {
-    return GroupedCountPhrase(stepsPerSecond, StepForms, NoBreakSpace) + " в" + std::string(NoBreakSpace) +
-           "секунду";
+    return GroupedCountPhrase(stepsPerSecond, StepForms, NoBreakSpace) + " в" + std::string(NoBreakSpace) + "секунду";
 }
 
 StepTexts StepWords(const EjectionInput& input, const RunStep& step, std::int64_t count) {

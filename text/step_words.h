@@ -53,16 +53,17 @@ std::string PlaySpeedWords(int stepsPerSecond);
 // The four values of a step, in the order the panel shows them.
 enum class StepValue { MassBefore, Gain, SpeedAfter, GasThrown };
 inline constexpr std::size_t StepValueCount = 4;
-inline constexpr std::array<std::string_view, StepValueCount> StepValueCaptions{
-    "Масса корабля до выброса M", "Прибавка скорости u·m/\u2060M", "Скорость после выброса V",
-    "Выброшено газа"};
+inline constexpr std::array<std::string_view, StepValueCount> StepValueCaptions{"Масса корабля до выброса M",
+                                                                                "Прибавка скорости u·m/\u2060M",
+                                                                                "Скорость после выброса V",
+                                                                                "Выброшено газа"};
 
 // A step in words: its heading, its values with their units, the formulas
 // with its numbers, and one sentence with it all for a screen reader.
 struct StepTexts {
-    std::string heading;                               // "Выброс 3 из 977"
-    std::array<std::string, StepValueCount> values;    // "998 кг", "3.006012 м/с", …
-    std::array<std::string, 3> formulas;               // ΔV, V and M with the step's numbers
+    std::string heading;                             // "Выброс 3 из 977"
+    std::array<std::string, StepValueCount> values;  // "998 кг", "3.006012 м/с", …
+    std::array<std::string, 3> formulas;             // ΔV, V and M with the step's numbers
     std::string announcement;
 };
 
@@ -71,8 +72,8 @@ StepTexts StepWords(const EjectionInput& input, const RunStep& step, std::int64_
 // What the panel says where there is no step to show: before the first
 // calculation, and for a run that ended before its first ejection.
 inline constexpr std::string_view NoRunForSteps = "Шагов пока нет: сначала выполните расчёт.";
-inline constexpr std::string_view NoEjectionSteps =
-    "В этом расчёте нет ни одного выброса: скорость не менялась, шагать не по чему.";
+inline constexpr std::string_view
+    NoEjectionSteps = "В этом расчёте нет ни одного выброса: скорость не менялась, шагать не по чему.";
 
 // The jump field's text as a number of ejections (1 … 10^15), or nothing
 // with the message that names the field.

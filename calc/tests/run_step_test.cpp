@@ -28,8 +28,8 @@ struct StepCase {
     // The step asked for: its number, or, with fromEnd, the run's count plus it
     // (0 the last step, 1 the one past it).
     std::int64_t number;
-    bool fromEnd;
     std::optional<double> gain;  // where it is a round number
+    bool fromEnd;
     bool exists;
 };
 
@@ -40,23 +40,23 @@ constexpr EjectionInput Textbook{1000, 0, 1, 3000};
 constexpr EjectionInput Unreachable{16777215, 0, 2, 1};
 
 const StepCase stepCases[] = {
-    {"textbook_first", Textbook, 1, false, 3.0, true},
-    {"textbook_second", Textbook, 2, false, std::nullopt, true},
-    {"textbook_last", Textbook, 0, true, std::nullopt, true},
-    {"textbook_past_the_end", Textbook, 1, true, std::nullopt, false},
-    {"textbook_before_the_first", Textbook, 0, false, std::nullopt, false},
-    {"textbook_negative", Textbook, -5, false, std::nullopt, false},
-    {"textbook_far_past_the_end", Textbook, std::numeric_limits<std::int64_t>::max(), false, std::nullopt, false},
+    {"textbook_first", Textbook, 1, 3.0, false, true},
+    {"textbook_second", Textbook, 2, std::nullopt, false, true},
+    {"textbook_last", Textbook, 0, std::nullopt, true, true},
+    {"textbook_past_the_end", Textbook, 1, std::nullopt, true, false},
+    {"textbook_before_the_first", Textbook, 0, std::nullopt, false, false},
+    {"textbook_negative", Textbook, -5, std::nullopt, false, false},
+    {"textbook_far_past_the_end", Textbook, std::numeric_limits<std::int64_t>::max(), std::nullopt, false, false},
     // 1, 5, 13 m/s at 8, 4, 0 kg: the gains 4 and 8 are exact.
-    {"exact_small_first", {8, 1, 4, 8}, 1, false, 4.0, true},
-    {"exact_small_second", {8, 1, 4, 8}, 2, false, 8.0, true},
-    {"exact_small_past_the_end", {8, 1, 4, 8}, 3, false, std::nullopt, false},
-    {"no_ejection_started_above_the_target", {1000, 12000, 1, 3000}, 1, false, std::nullopt, false},
-    {"no_ejection_no_portion", {1000, 0, 0, 3000}, 1, false, std::nullopt, false},
-    {"30M_near_the_end", Unreachable, -2, true, std::nullopt, true},
-    {"30M_last", Unreachable, 0, true, std::nullopt, true},
-    {"30M_past_the_end", Unreachable, 1, true, std::nullopt, false},
-    {"30M_inside_a_block", Unreachable, 29'000'001, false, std::nullopt, true},
+    {"exact_small_first", {8, 1, 4, 8}, 1, 4.0, false, true},
+    {"exact_small_second", {8, 1, 4, 8}, 2, 8.0, false, true},
+    {"exact_small_past_the_end", {8, 1, 4, 8}, 3, std::nullopt, false, false},
+    {"no_ejection_started_above_the_target", {1000, 12000, 1, 3000}, 1, std::nullopt, false, false},
+    {"no_ejection_no_portion", {1000, 0, 0, 3000}, 1, std::nullopt, false, false},
+    {"30M_near_the_end", Unreachable, -2, std::nullopt, true, true},
+    {"30M_last", Unreachable, 0, std::nullopt, true, true},
+    {"30M_past_the_end", Unreachable, 1, std::nullopt, true, false},
+    {"30M_inside_a_block", Unreachable, 29'000'001, std::nullopt, false, true},
 };
 
 class RunSteps : public ::testing::TestWithParam<StepCase> {};
@@ -86,8 +86,7 @@ TEST_P(RunSteps, AreTheWalkedStates) {
     EXPECT_TRUE(SameState(step->Before, states[0]));
     EXPECT_TRUE(SameState(step->After, states[1]));
     // The speed after is the gain added to the speed before, rounded once.
-    EXPECT_EQ(Bits(static_cast<float>(step->Gain + static_cast<double>(step->Before.Speed))),
-              Bits(step->After.Speed));
+    EXPECT_EQ(Bits(static_cast<float>(step->Gain + static_cast<double>(step->Before.Speed))), Bits(step->After.Speed));
     if (c.gain) EXPECT_EQ(Bits(step->Gain), Bits(*c.gain));
 }
 

@@ -112,18 +112,10 @@ struct JumpCase {
 void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.name; }
 
 const JumpCase jumpCases[] = {
-    {"plain", "1000", 1000},
-    {"grouped", "1 000 000", 1000000},
-    {"blanks_around", " 25\t", 25},
-    {"exponent", "1e6", 1000000},
-    {"most", "1e15", 1'000'000'000'000'000},
-    {"past_the_most", "1e16", std::nullopt},
-    {"zero", "0", std::nullopt},
-    {"negative", "-5", std::nullopt},
-    {"fraction", "2,5", std::nullopt},
-    {"empty", "", std::nullopt},
-    {"blank", "\u00A0", std::nullopt},
-    {"not_a_number", "много", std::nullopt},
+    {"plain", "1000", 1000},           {"grouped", "1 000 000", 1000000},       {"blanks_around", " 25\t", 25},
+    {"exponent", "1e6", 1000000},      {"most", "1e15", 1'000'000'000'000'000}, {"past_the_most", "1e16", std::nullopt},
+    {"zero", "0", std::nullopt},       {"negative", "-5", std::nullopt},        {"fraction", "2,5", std::nullopt},
+    {"empty", "", std::nullopt},       {"blank", "\u00A0", std::nullopt},       {"not_a_number", "много", std::nullopt},
     {"infinity", "inf", std::nullopt},
 };
 
