@@ -15,6 +15,8 @@
 #include "study/studied_run.h"
 
 class QCPGraph;
+class QCPItemStraightLine;
+class QScrollArea;
 
 namespace zarvel {
 
@@ -36,18 +38,24 @@ public:
     // The mark of the step on show: one point in the chart's view, none
     // where the view has no point for it.
     QCPGraph* marker() const { return marker_; }
+    // The line across the chart at the mark's key; hidden with the mark.
+    QCPItemStraightLine* cursor() const { return cursor_; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void markStep();
     void applyMarkerPen();
+    void fitPanelHeight();
 
     StudiedRunPointer run_;
     RunChart* chart_;
     StepPanel* panel_;
+    QScrollArea* panelScroll_;
     QCPGraph* marker_;
+    QCPItemStraightLine* cursor_;
 };
 
 }  // namespace zarvel

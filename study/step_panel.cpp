@@ -3,6 +3,7 @@
 
 #include "study/step_panel.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,9 @@ constexpr int LongestFlightMs = 450;
 // gone instead of flying: an animation restarted every few milliseconds
 // only flickers.
 constexpr int ShortestFlightMs = 40;
+
+// Each column's least width side by side: below twice this the two fold into one.
+constexpr int ValuesLeastWidth = 260;
 
 QLabel* Bold(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -134,21 +138,42 @@ void StepPanel::createLayout() {
     jumpButtons->addWidget(jumpForwardButton_);
     jumpButtons->addStretch(1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(new FoldingRow(steps, speed, this));
-    layout->addWidget(new FoldingRow(jump, jumpButtons, this));
-    layout->addWidget(jumpRefusal_);
-    layout->addWidget(ship_);
+    // The controls and the ship, then the values and the formulas: one
+    // column in the narrow panel beside the chart, two side by side where
+    // the panel goes under the chart and has its width.
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(heading_);
+    controls->addWidget(new FoldingRow(steps, speed, this));
+    controls->addWidget(new FoldingRow(jump, jumpButtons, this));
+    controls->addWidget(jumpRefusal_);
+    controls->addWidget(ship_);
+    controls->addStretch(1);
+    auto* values = new QVBoxLayout;
+    // The values' column never narrower than this.
+    values->addSpacerItem(new QSpacerItem(ValuesLeastWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     for (std::size_t i = 0; i < StepValueCount; ++i) {
         auto* caption = Bold(ToQString(StepValueCaptions[i]) + QLatin1Char(':'), this);
         caption->setBuddy(values_[i]);
-        layout->addWidget(caption);
-        layout->addWidget(values_[i]);
+        values->addWidget(caption);
+        values->addWidget(values_[i]);
     }
-    layout->addSpacing(6);
-    for (auto* formula : formulas_) layout->addWidget(formula);
-    layout->addStretch(1);
+    values->addSpacing(6);
+    for (auto* formula : formulas_) values->addWidget(formula);
+    values->addStretch(1);
+    // Layouts, not widgets, in one box: the wrapped texts then get the
+    // height their width needs, in either direction.
+    columns_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    columns_->addLayout(controls);
+    columns_->addLayout(values, 1);
+}
+
+void StepPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // By the width alone, which does not depend on the direction: the
+    // columns do not go back and forth.
+    const auto wanted = width() < 2 * ValuesLeastWidth + 3 * columns_->spacing() ? QBoxLayout::TopToBottom
+                                                                                 : QBoxLayout::LeftToRight;
+    if (columns_->direction() != wanted) columns_->setDirection(wanted);
 }
 
 void StepPanel::connectControls() {

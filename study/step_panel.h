@@ -19,6 +19,7 @@
 #include "calc/run_step.h"
 #include "study/studied_run.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -103,6 +105,8 @@ private:
     std::array<QLabel*, 4> values_{};
     std::array<QLabel*, 3> formulas_{};
     QTimer* timer_;
+    // The controls' column and the values', side by side or one under the other.
+    QBoxLayout* columns_;
 };
 
 }  // namespace zarvel

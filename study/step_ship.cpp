@@ -51,7 +51,7 @@ void StepShip::paintEvent(QPaintEvent*) {
     const QPalette colours = palette();
     const QColor hull = colours.color(QPalette::WindowText);
     const QColor window = colours.color(QPalette::Highlight);
-    const QColor gas = colours.color(QPalette::Mid);
+    const QColor gas = colours.color(QPalette::Highlight);
 
     // The ship is drawn in a 200 × 56 box scaled to the widget's height and
     // centred; it moves right by a few units as the portion leaves.
@@ -65,7 +65,7 @@ void StepShip::paintEvent(QPaintEvent*) {
     // The portion: a puff that leaves the nozzle, drifts back and fades.
     if (progress_ >= 0.0) {
         QColor puff = gas;
-        puff.setAlphaF(static_cast<float>(1.0 - 0.7 * done));
+        puff.setAlphaF(static_cast<float>(0.9 - 0.5 * done));
         painter.setPen(Qt::NoPen);
         painter.setBrush(puff);
         const double puffX = shipX - 4.0 - 60.0 * done;

@@ -299,6 +299,8 @@ void StepPanelTest::marksTheStepOnTheCurveInEveryView() {
         QCOMPARE(page.marker()->dataCount(), 1);
         QCOMPARE(page.marker()->data()->at(0)->key, *key);
         QCOMPARE(page.marker()->data()->at(0)->value, *value);
+        QVERIFY(page.cursor()->visible());
+        QCOMPARE(page.cursor()->point1->key(), *key);
     }
     // Zoomed in on the start, a step out of view brings the chart to it.
     view->setCurrentIndex(0);
