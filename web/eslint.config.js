@@ -49,6 +49,7 @@ module.exports = [
                 ZarvelTable: 'readonly',
                 ZarvelCsv: 'readonly',
                 ZarvelConvergence: 'readonly',
+                ZarvelSteps: 'readonly',
             },
         },
         settings: {

@@ -117,6 +117,9 @@
     const table = ZarvelTable.panel(page);
     const csv = ZarvelCsv.panel(page);
     const convergence = ZarvelConvergence.panel(page);
+    const steps = ZarvelSteps.panel(page);
+    // The chart draws the step on show with the plugins the panels give it.
+    page.chartPlugins = () => [steps.markPlugin()];
 
     // The study's commands act on a recording: without one they are off,
     // rather than doing nothing when pressed.
@@ -128,6 +131,7 @@
         $('csvCancel').disabled = true;
         $('convergenceCancel').disabled = true;
         if (!ready) csv.hideQuestion();
+        steps.reset();
     }
 
     async function study(mine) {
