@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the study window's step tab on a virtual X server under
 # openbox: zarvel2 calculates 1000, 0, 1, 3000, Ctrl+G opens the study, the
-# step tab is clicked and → pressed twice, and the window is saved as
+# step tab is clicked, a jump of 400 and → take it to ejection 402, and the
+# window is saved as
 # docs/study-steps.png, then under the dark GTK theme Adwaita:dark as
 # docs/study-steps-dark.png, and at 800 × 600 (the panel under the chart) as
 # docs/study-steps-small.png. Needs what scripts/screenshots.sh installs and

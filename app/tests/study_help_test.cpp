@@ -47,7 +47,8 @@ void StudyHelpTest::f1InTheStudyWindowOpensItsPart() {
     const auto text = browser->toPlainText();
     for (const auto& phrase : {QStringLiteral("Закрепить расчёт"), QStringLiteral("Ctrl+P"), QStringLiteral("Ctrl+S"),
                                QStringLiteral("Ctrl++"), QStringLiteral("Каждый K-й выброс"),
-                               QStringLiteral("одинарная точность"), QStringLiteral("Home")}) {
+                               QStringLiteral("одинарная точность"), QStringLiteral("Home"),
+                               QStringLiteral("Шаг за шагом"), QStringLiteral("Прыжок, выбросов")}) {
         QVERIFY2(text.contains(phrase), qPrintable(phrase));
     }
 }
