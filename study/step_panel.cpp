@@ -196,7 +196,7 @@ bool StepPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(watched) != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The space bar and Enter stay the focused button's own.
-        if (key->key() != Qt::Key_Space && handleKey(key->key())) return true;
+        if (key->modifiers() == Qt::NoModifier && key->key() != Qt::Key_Space && handleKey(key->key())) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
