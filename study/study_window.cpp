@@ -25,9 +25,12 @@
 #include "study/pinned_runs_panel.h"
 #include "study/run_chart.h"
 #include "study/shared_columns.h"
+#include "study/step_page.h"
+#include "study/step_panel.h"
 #include "study/study_zoom.h"
 #include "study/table_panel.h"
 #include "text/comparison_words.h"
+#include "text/step_words.h"
 #include "text/study_summary.h"
 #include "text/study_words.h"
 
@@ -182,6 +185,8 @@ void StudyWindow::createTabs(QWidget* chartPage) {
     tabs_->addTab(Scrolled(chartPage), ToQString(ChartTab));
     tabs_->addTab(Scrolled(table_), ToQString(TableTab));
     tabs_->addTab(Scrolled(convergence_), ToQString(ConvergenceTab));
+    steps_ = new StepPage(this);
+    tabs_->addTab(Scrolled(steps_), ToQString(StepTab));
     // On a wide screen every column gets a share of the room.
     new SharedColumns(table_->view());
     new SharedColumns(convergence_->table());
@@ -225,6 +230,9 @@ ChartOutput* StudyWindow::shownChartOutput() const {
     }
     if (shown == table_) {
         return nullptr;
+    }
+    if (shown == steps_) {
+        return steps_->chart()->output();
     }
     return chart_->output();
 }
@@ -311,6 +319,7 @@ void StudyWindow::onLoaded(StudiedRunPointer run) {
     chart_->setRun(run_);
     table_->setRun(run_);
     convergence_->setRun(run_);
+    steps_->setRun(run_);
     showSummary();
     showComparison();
     emit runShown();
@@ -370,6 +379,7 @@ void StudyWindow::closeEvent(QCloseEvent* event) {
     // Closing stops the window's work; what it showed stays for the next time.
     convergence_->cancel();
     table_->cancelExport();
+    steps_->panel()->pause();
     if (loader_->loading()) {
         // The calculation is recorded again when the window opens.
         loader_->cancel();

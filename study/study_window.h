@@ -23,6 +23,7 @@ class ChartOutput;
 class ConvergencePanel;
 class PinnedRunsPanel;
 class RunChart;
+class StepPage;
 class StudyZoom;
 class TablePanel;
 
@@ -64,6 +65,8 @@ public:
     TablePanel* tablePanel() const { return table_; }
     ConvergencePanel* convergencePanel() const { return convergence_; }
     PinnedRunsPanel* pinnedRunsPanel() const { return pinned_; }
+    // The step tab: the ejections one at a time.
+    StepPage* stepPage() const { return steps_; }
     // Ctrl++, Ctrl+− and Ctrl+0: the size of the window's text.
     StudyZoom* zoom() const { return zoom_; }
 
@@ -117,6 +120,7 @@ private:
     PinnedRunsPanel* pinned_;
     TablePanel* table_;
     ConvergencePanel* convergence_;
+    StepPage* steps_;
     RunLoader* loader_;
     StudyZoom* zoom_;
 };

@@ -30,11 +30,28 @@ const Programs = [
 ];
 // The page's own scripts after the core's, each in an element of its own, in
 // the order they need each other: the panels' arithmetic, then the wiring.
-const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'teacher.js', 'link.js', 'app.js'];
+const PageScripts = ['form.js', 'slices.js', 'chart.js', 'comparison.js', 'table.js', 'csv.js', 'convergence.js', 'steps.js', 'teacher.js', 'link.js', 'app.js'];
 // The convergence series' worker: the core's script and its own, which the
 // page hands to a Worker as a Blob URL (a page opened from a file can give no
 // other). A script element of a type no browser runs holds it.
 const WorkerScripts = ['core.js', 'convergence_worker.js'];
+// The step panel, with its words filled in: a name in lower camel case is a
+// field of the core's step words, CAPTION_1 … CAPTION_4 the values' captions
+// and SPEED_OPTIONS the speeds on offer.
+function stepPanel(words) {
+    const values = {
+        SPEED_OPTIONS: words.speeds
+            .map((s, i) => `<option value="${s.steps}"${i === 1 ? ' selected' : ''}>${escapeHtml(s.words)}</option>`)
+            .join(''),
+    };
+    words.captions.forEach((caption, i) => { values[`CAPTION_${i + 1}`] = escapeHtml(caption); });
+    for (const [name, text] of Object.entries(words)) {
+        if (typeof text === 'string' || typeof text === 'number') values[name] = escapeHtml(String(text));
+    }
+    // The template's comment is for its readers, not the page's.
+    return fill('page/steps.html', read('page/steps.html').replace(/^<!--[\s\S]*?-->\n/gm, ''), values);
+}
+
 // Past this a page is no longer quick to put on a school's site or a stick.
 const LargestPage = 1.5 * 1024 * 1024;
 
@@ -144,7 +161,8 @@ async function main() {
             HALVINGS_FEWEST: String(rules.halvingsFewest),
             HALVINGS_MOST: String(rules.halvingsMost),
             HALVINGS_USUAL: String(rules.halvingsUsual),
-            STYLE: fill('page/style.css', style, layout),
+            STYLE: fill('page/style.css', style, layout) + '\n' + read('page/steps.css'),
+            STEPS_PANEL: stepPanel(core.stepWords()),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
             UPLOT_JS: inlineScript(uplot),
             UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),

@@ -26,6 +26,7 @@
 #include "calc/ejection_walk.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "calc/run_step.h"
 #include "calc/study_builder.h"
 #include "text/chart_view_words.h"
 #include "text/comparison_words.h"
@@ -45,6 +46,7 @@
 #include "text/page_words.h"
 #include "text/state_rows.h"
 #include "text/study_link.h"
+#include "text/step_words.h"
 #include "text/study_summary.h"
 #include "text/study_words.h"
 #include "text/table_words.h"
@@ -997,6 +999,87 @@ std::int32_t zarvel_convergence_take_row(std::int32_t size) {
         series->current.reset();
     }
     return static_cast<std::int32_t>(series->rows.size());
+}
+
+// The ejections step by step.
+
+std::int32_t zarvel_step(double number, std::int32_t view) {
+    const StudiedRun* studied = Studied();
+    Current().numbers.clear();
+    const std::int64_t count = studied ? studied->run.count() : 0;
+    const std::optional<RunStep> step = studied && number >= 1.0 && number <= static_cast<double>(count)
+                                            ? StepOfRun(studied->run, Count(number))
+                                            : std::nullopt;
+    if (!step) {
+        SetText(Record()
+                    .number("count", static_cast<double>(count))
+                    .text("note", studied ? NoEjectionSteps : NoRunForSteps)
+                    .done());
+        return 0;
+    }
+    const EjectionInput& input = studied->run.input();
+    const StepTexts texts = StepWords(input, *step, count);
+    const ChartViewRow& row = ViewAt(view);
+    const std::optional<double> key = row.key(input, step->After);
+    const std::optional<double> value = row.value(input, step->After);
+    Record record;
+    record.number("number", static_cast<double>(step->Number))
+        .number("count", static_cast<double>(count))
+        .text("heading", texts.heading)
+        .texts("values", texts.values)
+        .texts("formulas", texts.formulas)
+        .text("announcement", texts.announcement)
+        .flag("marked", key && value && std::isfinite(*key) && std::isfinite(*value));
+    if (key && value) record.real("key", *key).real("value", *value);
+    SetText(record.done());
+    return 1;
+}
+
+double zarvel_step_moved(double number, double delta) {
+    const StudiedRun* studied = Studied();
+    if (!studied || std::isnan(number) || std::isnan(delta)) {
+        return 0.0;
+    }
+    // Past 2^62 every delta is "to the end": the counts stay far below it.
+    constexpr double Far = 4.611686018427388e18;
+    const auto whole = [](double x) { return static_cast<std::int64_t>(x < -Far ? -Far : (x > Far ? Far : x)); };
+    return static_cast<double>(MovedStep(whole(number), whole(delta), studied->run.count()));
+}
+
+double zarvel_step_jump(std::int32_t size) {
+    const JumpReading reading = ReadJump(InputText(size));
+    SetText(reading.refusal);
+    return reading.jump ? static_cast<double>(*reading.jump) : -1.0;
+}
+
+void zarvel_step_words() {
+    std::vector<Record> speeds;
+    speeds.reserve(PlaySpeeds.size());
+    for (const int speed : PlaySpeeds) {
+        speeds.push_back(Record().number("steps", speed).text("words", PlaySpeedWords(speed)));
+    }
+    std::vector<std::string> captions(StepValueCaptions.begin(), StepValueCaptions.end());
+    SetText(Record()
+                .text("stepHeading", StepHeading)
+                .text("stepBack", StepBackCommand)
+                .text("stepForward", StepForwardCommand)
+                .text("play", PlayCommand)
+                .text("pause", PauseCommand)
+                .text("stepBackHint", StepBackHint)
+                .text("stepForwardHint", StepForwardHint)
+                .text("playHint", PlayHint)
+                .text("speedCaption", PlaySpeedCaption)
+                .records("speeds", speeds)
+                .text("jumpCaption", JumpCaption)
+                .text("jumpForward", JumpForwardCommand)
+                .text("jumpBack", JumpBackCommand)
+                .text("jumpForwardHint", JumpForwardHint)
+                .text("jumpBackHint", JumpBackHint)
+                .number("usualJump", static_cast<double>(UsualJump))
+                .texts("captions", captions)
+                .text("shipName", ShipPictureName)
+                .text("noRun", NoRunForSteps)
+                .done());
 }
 
 }  // extern "C"

@@ -237,4 +237,19 @@ ZARVEL_EXPORT(zarvel_task_check) std::int32_t zarvel_task_check(std::int32_t kin
 // Record: the task mode's and the teacher panel's words by the names the
 // page's template gives them, for the template at build time.
 ZARVEL_EXPORT(zarvel_teacher_words) void zarvel_teacher_words();
+// The ejections step by step. Record: ejection `number` of the recording
+// {number, count, heading, values (the four values with their units),
+// formulas (ΔV, V and M with the step's numbers), announcement (all of it in
+// one sentence), marked, and key and value: where `view` marks it, when
+// marked}; returns 1. Without that step, {count, note} and 0.
+ZARVEL_EXPORT(zarvel_step) std::int32_t zarvel_step(double number, std::int32_t view);
+// The ejection `number` moves to by `delta` (negative: back), kept within
+// 1 … the count; 0 without an ejection.
+ZARVEL_EXPORT(zarvel_step_moved) double zarvel_step_moved(double number, double delta);
+// Reads the `size` bytes of input as the jump field: the count of ejections,
+// or −1 with the refusal that names the field in the text.
+ZARVEL_EXPORT(zarvel_step_jump) double zarvel_step_jump(std::int32_t size);
+// Record: the step panel's fixed words for the page's template (stepHeading,
+// stepBack, …, speeds: [{steps, words}], captions, usualJump).
+ZARVEL_EXPORT(zarvel_step_words) void zarvel_step_words();
 }

@@ -51,6 +51,7 @@ module.exports = [
                 ZarvelConvergence: 'readonly',
                 ZarvelLink: 'readonly',
                 ZarvelTeacher: 'readonly',
+                ZarvelSteps: 'readonly',
             },
         },
         settings: {

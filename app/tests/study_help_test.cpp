@@ -45,9 +45,10 @@ void StudyHelpTest::f1InTheStudyWindowOpensItsPart() {
     QVERIFY2(top.contains(QStringLiteral("Окно исследования")), qPrintable(top));
     // The part tells of what the window holds.
     const auto text = browser->toPlainText();
-    for (const auto& phrase : {QStringLiteral("Закрепить расчёт"), QStringLiteral("Ctrl+P"), QStringLiteral("Ctrl+S"),
-                               QStringLiteral("Ctrl++"), QStringLiteral("Каждый K-й выброс"),
-                               QStringLiteral("одинарная точность"), QStringLiteral("Home")}) {
+    for (const auto& phrase :
+         {QStringLiteral("Закрепить расчёт"), QStringLiteral("Ctrl+P"), QStringLiteral("Ctrl+S"),
+          QStringLiteral("Ctrl++"), QStringLiteral("Каждый K-й выброс"), QStringLiteral("одинарная точность"),
+          QStringLiteral("Home"), QStringLiteral("Шаг за шагом"), QStringLiteral("Прыжок, выбросов")}) {
         QVERIFY2(text.contains(phrase), qPrintable(phrase));
     }
 }

@@ -3,7 +3,8 @@
 
 // Times the study engine on the slowest input known (16777215 / 0 / 2 / 1,
 // 30 411 287 ejections): the recording pass against RunEjections alone, one
-// state and a range of states from the recording, decimated series of any
+// state, one step (against a step of the textbook's run) and a range of
+// states from the recording, decimated series of any
 // range, the memory the recording holds; and the convergence series on one
 // and on four threads with how soon it stops after a cancel. At the end it
 // prints each figure beside its goal.
@@ -25,6 +26,7 @@
 #include "calc/ejection_walk.h"
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
+#include "calc/run_step.h"
 
 namespace {
 
@@ -80,6 +82,21 @@ void HundredStates(benchmark::State& state) {
         run.States(first, states);
         benchmark::DoNotOptimize(states.data());
     }
+}
+
+// A step as the step panel asks for it, anywhere in the run: in the slowest
+// run and in the textbook's 977 steps, which must cost about the same.
+void StepOf(benchmark::State& state, const RecordedRun& run) {
+    std::mt19937_64 random(3);
+    for (auto _ : state) {
+        const auto n = 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(run.count()));
+        benchmark::DoNotOptimize(zarvel::StepOfRun(run, n));
+    }
+}
+void StepSlowest(benchmark::State& state) { StepOf(state, SlowestRecorded()); }
+void StepTextbook(benchmark::State& state) {
+    static const RecordedRun run = *RecordedRun::Record(EjectionInput{1000, 0, 1, 3000}, zarvel::EscapeSpeed);
+    StepOf(state, run);
 }
 
 // A range into 1000 columns: the whole run, ranges of every size at random
@@ -202,6 +219,8 @@ public:
         Ratio("recording / RunEjections, 30 M", "RecordSlowest", "RunSlowest", 1.3);
         Time("one state", "StateAt", 1e6, "us", 50);
         Time("100 consecutive states", "HundredStates", 1e3, "ms", 1);
+        Time("one step, 30 M run", "StepSlowest", 1e6, "us", 50);
+        Ratio("one step, 30 M run / 977-step run", "StepSlowest", "StepTextbook", 2.0);
         Counter("recorded memory, 30 M run", "RecordSlowest:recorded_MB", "MB", 16);
         Time("whole run into 1000 columns", "DecimateWhole", 1e3, "ms", 50);
         Time("random range into 1000 columns (mean)", "DecimateRandomRanges", 1e3, "ms", 50);
@@ -248,6 +267,8 @@ int main(int argc, char** argv) {
         ->ComputeStatistics("min", fastest);
     benchmark::RegisterBenchmark("StateAt", StateAt)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("HundredStates", HundredStates)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StepSlowest", StepSlowest)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StepTextbook", StepTextbook)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DecimateWhole", DecimateWhole)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DecimateRandomRanges", DecimateRandomRanges)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DecimateLogAxis", DecimateLogAxis)->Unit(benchmark::kMillisecond);

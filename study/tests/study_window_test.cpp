@@ -452,7 +452,7 @@ void StudyWindowTest::everyControlHasANameAndATabStop() {
     // Tab goes from the summary to the tabs, through the open page to Close.
     auto* summary = window.findChild<QLabel*>(QStringLiteral("studySummary"));
     QList<QWidget*> chain;
-    for (QWidget* focus = summary; chain.size() < 200 && !chain.contains(focus); focus = focus->nextInFocusChain()) {
+    for (QWidget* focus = summary; chain.size() < 1000 && !chain.contains(focus); focus = focus->nextInFocusChain()) {
         chain << focus;
     }
     const auto at = [&](const char* name) {

@@ -131,6 +131,9 @@
     const convergence = ZarvelConvergence.panel(page);
     const link = ZarvelLink.panel(page, { boxes, calculate, showMessage, chart, teacher });
     if (teacher && teacher.onChange) teacher.onChange(link.refresh);
+    const steps = ZarvelSteps.panel(page);
+    // The chart draws the step on show with the plugins the panels give it.
+    page.chartPlugins = () => [steps.markPlugin()];
 
     // The study's commands act on a recording: without one they are off,
     // rather than doing nothing when pressed.
@@ -142,6 +145,7 @@
         $('csvCancel').disabled = true;
         $('convergenceCancel').disabled = true;
         if (!ready) csv.hideQuestion();
+        steps.reset();
     }
 
     async function study(mine) {

@@ -301,6 +301,7 @@
                     touchPlugin(showRange),
                     wheelPlugin((factor, key) => zoom(factor, 0, key)),
                     drawnRangePlugin($('chart')),
+                    ...(page.chartPlugins ? page.chartPlugins() : []),
                 ],
                 legend: { live: true },
                 hooks: {

@@ -418,6 +418,30 @@
             return this.record();
         }
 
+        // Ejection `number` of the recording in `view` (zarvel_step), shown
+        // true; else shown false and the note that says why there is none.
+        step(number, view) {
+            const shown = this.x.zarvel_step(number, view) === 1;
+            return { shown, ...this.record() };
+        }
+
+        // The ejection `number` moves to by `delta`, within the run.
+        stepMoved(number, delta) {
+            return this.x.zarvel_step_moved(number, delta);
+        }
+
+        // { jump } when `text` is a count of ejections, else { jump: null, refusal }.
+        stepJump(text) {
+            const jump = this.x.zarvel_step_jump(this.input(text));
+            return jump < 0 ? { jump: null, refusal: this.text() } : { jump, refusal: '' };
+        }
+
+        // The step panel's fixed words, for the page's template.
+        stepWords() {
+            this.x.zarvel_step_words();
+            return this.record();
+        }
+
         convergenceStatus(cancelled = false) {
             this.x.zarvel_convergence_status(cancelled ? 1 : 0);
             return this.text();

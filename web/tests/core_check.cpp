@@ -147,6 +147,22 @@ void Study(const std::vector<std::string>& fields) {
         }
         const std::int32_t final = zarvel_chart_final(view);
         Say("final\t" + std::to_string(final) + "\t" + Numbers() + "\t" + Text());
+        // The steps at the start and the end, and the ones that do not exist.
+        for (const double n : {0.0, 1.0, 2.0, count, count + 1}) {
+            const std::int32_t shown = zarvel_step(n, view);
+            Say("step\t" + std::to_string(shown) + "\t" + Text());
+        }
+    }
+    const auto moved = [](double n, double delta) {
+        return std::to_string(static_cast<long long>(zarvel_step_moved(n, delta)));
+    };
+    Say("moved\t" + moved(1, 1) + "\t" + moved(1, -1) + "\t" + moved(2, 1e300) + "\t" + moved(count, -1e300) + "\t" +
+        moved(5, 1000));
+    for (const std::string jump : {"1000", "1 000", "0", "x"}) {
+        char* in = zarvel_input(static_cast<std::int32_t>(jump.size()));
+        std::copy(jump.begin(), jump.end(), in);
+        const double k = zarvel_step_jump(static_cast<std::int32_t>(jump.size()));
+        Say("jump\t" + std::to_string(static_cast<long long>(k)) + "\t" + Text());
     }
     zarvel_table_rows(0, 12, '.');
     Say("rows\t" + Text());

@@ -82,6 +82,16 @@ function run(core, lines) {
             }
             const final = x.zarvel_chart_final(view);
             say(`final\t${final}\t${numbers(core.numbers())}\t${text(core)}`);
+            for (const n of [0, 1, 2, count, count + 1]) {
+                const shown = x.zarvel_step(n, view);
+                say(`step\t${shown}\t${text(core)}`);
+            }
+        }
+        const moved = (n, delta) => String(x.zarvel_step_moved(n, delta));
+        say(`moved\t${moved(1, 1)}\t${moved(1, -1)}\t${moved(2, 1e300)}\t${moved(count, -1e300)}\t${moved(5, 1000)}`);
+        for (const jump of ['1000', '1 000', '0', 'x']) {
+            const k = x.zarvel_step_jump(core.input(jump));
+            say(`jump\t${k}\t${text(core)}`);
         }
         say(`rows\t${escape(core.tableRows(0, 12, '.'))}`);
         say(`rows\t${escape(core.tableRows(count - 3, count, ','))}`);
