@@ -121,6 +121,7 @@ private:
     QPushButton* printButton_;
     QPushButton* previewButton_;
     QCPGraph* exactGraph_;
+    QCPGraph* combinedGraph_;  // 2·V(m/2) − V(m)
     QCPGraph* belowAxisGraph_;
     QCPGraph* markedGraph_;
     LegendPlace* legendPlace_;

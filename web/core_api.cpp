@@ -779,6 +779,7 @@ void zarvel_convergence_chart() {
                 .records("exact", points(chart.ExactGaps))
                 .records("belowAxis", points(chart.BelowAxis))
                 .records("marked", points(chart.Marked))
+                .records("combined", points(chart.CombinedGaps))
                 .text("name", SeriesPlotName)
                 .text("portionAxis", SeriesPortionAxis)
                 .text("gapAxis", SeriesGapAxis)
@@ -786,6 +787,7 @@ void zarvel_convergence_chart() {
                 .text("exactLegend", ExactGapLegend)
                 .text("belowAxisLegend", BelowAxisLegend)
                 .text("markedLegend", PrecisionLegend)
+                .text("combinedLegend", CombinedGapLegend)
                 .text("note", ConvergenceChartNote(rows, chart.Logarithmic))
                 .done());
 }
