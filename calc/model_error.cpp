@@ -73,7 +73,8 @@ ModelError ExplainModelError(const EjectionInput& input, std::int64_t count) {
     error.MeasuredShortfall = FiniteOrMissing(shortfall);
     error.EstimatedShortfall = FiniteOrMissing(estimate);
     error.AfterThrowExcess = FiniteOrMissing(gasSpeed * width - shortfall);
-    error.EstimateRatio = shortfall == 0 ? Missing<double>(Absence::NoSpeedGain) : FiniteOrMissing(estimate / shortfall);
+    error.EstimateRatio = shortfall == 0 ? Missing<double>(Absence::NoSpeedGain)
+                                         : FiniteOrMissing(estimate / shortfall);
     return error;
 }
 

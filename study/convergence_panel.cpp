@@ -143,14 +143,14 @@ void ConvergencePanel::createPlot() {
     gapGraph_->setName(ToQString(ProgramGapLegend));
     exactGraph_ = plot_->addGraph();
     exactGraph_->setName(ToQString(ExactGapLegend));
-    combinedGraph_ = plot_->addGraph();
-    combinedGraph_->setName(ToQString(CombinedGapLegend));
     belowAxisGraph_ = plot_->addGraph();
     belowAxisGraph_->setName(ToQString(BelowAxisLegend));
     belowAxisGraph_->setLineStyle(QCPGraph::lsNone);
     markedGraph_ = plot_->addGraph();
     markedGraph_->setName(ToQString(PrecisionLegend));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
+    combinedGraph_ = plot_->addGraph();
+    combinedGraph_->setName(ToQString(CombinedGapLegend));
     plot_->legend->setVisible(true);
     // Bottom right is most often clear: large portions have large gaps, and
     // the program's strays and the marks at the axis' edge lie at small ones.
@@ -359,7 +359,7 @@ void ConvergencePanel::showSeries() {
     SetPoints(*combinedGraph_, chart.CombinedGaps);
     SetPoints(*belowAxisGraph_, chart.BelowAxis);
     SetPoints(*markedGraph_, chart.Marked);
-    for (auto* graph : {belowAxisGraph_, markedGraph_}) {
+    for (auto* graph : {belowAxisGraph_, markedGraph_, combinedGraph_}) {
         if (graph->data()->isEmpty()) {
             graph->removeFromLegend();
         } else {

@@ -70,7 +70,7 @@ public:
     // The chart's graphs, in this order: the program's gaps, the exact gaps,
     // the program's gaps a logarithmic axis cannot hold (marked at its lower
     // edge), and the rings around the rows where single precision decides.
-    enum PlotGraph { ProgramGapGraph, ExactGapGraph, BelowAxisGraph, MarkedGraph };
+    enum PlotGraph { ProgramGapGraph, ExactGapGraph, BelowAxisGraph, MarkedGraph, CombinedGapGraph };
 
 signals:
     // On the GUI thread, after a row has been put in the table.

@@ -30,14 +30,6 @@ constexpr int PercentDigits = 4;
 constexpr ComparisonRow ErrorRows[] = {ComparisonRow::ShortfallEstimate, ComparisonRow::ShortfallMeasured,
                                        ComparisonRow::AfterThrow, ComparisonRow::BetweenRules};
 
-// Whether the model's error is shown: where the comparison applies, at least
-// one ejection was made, and u > 0 (with u <= 0 the rules bound nothing the
-// run is after).
-bool ErrorApplies(const EjectionInput& input, const EjectionOutcome& outcome) {
-    return ComparisonScopeFor(input, outcome) == ComparisonScope::Whole && outcome.state.EjectionCount > 0 &&
-           input.GasSpeed > 0.0f;
-}
-
 std::string MeasuredShortfallWords(const ModelError& error) {
     std::string text = QuantityWords(error.MeasuredShortfall, GapDigits, SpeedUnit);
     if (error.MeasuredShortfall.Value && error.EstimateRatio.Value) {
@@ -76,6 +68,11 @@ ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOut
         return ComparisonScope::NoContinuous;
     }
     return scope;
+}
+
+bool ModelErrorApplies(const EjectionInput& input, const EjectionOutcome& outcome) {
+    return ComparisonScopeFor(input, outcome) == ComparisonScope::Whole && outcome.state.EjectionCount > 0 &&
+           input.GasSpeed > 0.0f;
 }
 
 std::string AbsentValue(Absence why) { return std::string(MissingValue) + ": " + DescribeAbsence(why); }
@@ -122,7 +119,7 @@ ComparisonRows<std::string> ComparisonPanelValues(const EjectionInput& input, fl
     values[ComparisonRow::ShortfallMeasured] = MeasuredShortfallWords(comparison.Error);
     values[ComparisonRow::AfterThrow] = AfterThrowWords(comparison.Error);
     values[ComparisonRow::BetweenRules] = BetweenRulesWords(comparison.Error);
-    if (!ErrorApplies(input, outcome)) {
+    if (!ModelErrorApplies(input, outcome)) {
         for (const ComparisonRow row : ErrorRows) values[row].clear();
     }
     values[ComparisonRow::Explanation] = ExplainGap(input, targetSpeed, outcome, comparison);
@@ -182,7 +179,7 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
         gap,
     };
     // The model's error in the panel's words, each after its caption.
-    if (ErrorApplies(input, outcome)) {
+    if (ModelErrorApplies(input, outcome)) {
         const auto values = ComparisonPanelValues(input, targetSpeed, outcome, comparison);
         for (const ComparisonRow row : ErrorRows) lines.push_back(Caption(row) + ": " + values[row]);
     }

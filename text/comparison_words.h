@@ -64,6 +64,12 @@ inline constexpr ComparisonRows<std::string_view> ComparisonCaptions{{
 // speed.
 ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome);
 
+// Whether the model's error is shown for the run, in the panel, the lines
+// and as the chart's band: where the comparison applies, at least one
+// ejection was made, and u > 0 (with u <= 0 the rules bound nothing the run
+// is after).
+bool ModelErrorApplies(const EjectionInput& input, const EjectionOutcome& outcome);
+
 // "нет: <why>", for a value that does not exist.
 std::string AbsentValue(Absence why);
 

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "calc/convergence.h"
 #include "calc/ejection.h"
 #include "calc/model_error.h"
 #include "calc/rocket_comparison.h"
+#include "calc/rule_band.h"
 
 namespace zarvel {
 namespace {
@@ -64,42 +66,84 @@ TEST_P(ModelErrorReference, MatchesFiftyDigits) {
 
 TEST_P(ModelErrorReference, CombinationMatchesFiftyDigits) {
     const Reference& r = GetParam();
-    ExpectRelative("2·V(m/2) − V(m)", HalvedPortionCombinationGap(r.input, r.count), r.combined,
-                   r.combinedTolerance);
+    ExpectRelative("2·V(m/2) − V(m)", HalvedPortionCombinationGap(r.input, r.count), r.combined, r.combinedTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ModelErrorReference,
-    ::testing::Values(
-        // The textbook run: 977 ejections, ending at 23 kg.
-        Reference{{1000, 0, 1, 3000}, 977, 11316.78318915896208374166L, 11253.53804839051413056511L,
-                  11380.97283099920978273903L, 63.24514076844795317655101L, 63.71739130434782608695652L,
-                  1.007466985291864060170839L, 64.18964184024769899736203L, 0.2360918044102611268132338L},
-        // A tenth of a kilogram that is no tenth: m = 0.100000001490116…
-        Reference{{1000, 0, 0.1f, 3000}, 9763, 11226.84253404317219926495L, 11220.66786449332755916011L,
-                  11233.02610029570992712911L, 6.174669549844640104841442L, 6.179117901191183984501877L,
-                  1.000720419337526459846452L, 6.183566252537727864162312L, 0.002224172701782129763597911L},
-        // A heavy ship that loses a third of a percent of its mass: the
-        // combination's 9·10^-9 m/s beside 1155 m/s of ln keeps seven digits.
-        Reference{{5e5f, 120, 3.7f, 2500}, 50000, 1275.088667913506224464555L, 1275.083235390977806877776L,
-                  1275.094100470705169555682L, 0.005432522528417586778857989L, 0.005432539863681338952765605L,
-                  1.000003191015529432772141L, 0.005432557198945091126673221L,
-                  0.00000000866763187596166583135698L, 1e-12, 1e-7},
-        // A ship that takes mass on: the speed falls, still between the rules.
-        Reference{{100, 0, -0.5f, 1000}, 200, -693.1471805599453094172321L, -694.3987430550625579507672L,
-                  -691.8987430550625579507672L, 1.251562495117248533535078L, 1.25L, 0.9987515644457673235908761L,
-                  1.248437504882751466464922L, -0.0007812457275981886991105969L},
-        // Thirty million ejections down to 10 kg.
-        Reference{{30000010, 0, 1, 3000}, 30000000, 44742.36953989698471987995L, 44594.86710167894150455285L,
-                  44894.86700167897483787508L, 147.5024382180432153270978L, 149.9999500000166666611111L,
-                  1.016932003376659732741754L, 152.4974617819901179951244L, 1.247823910921934875009992L},
-        // Thirty million ejections of 2^-15 kg, ending at 84 kg: 2.8 million
-        // portions, where a 5e-4 m/s shortfall keeps eleven digits and the
-        // combination's 1.6e-11 m/s four.
-        Reference{{1000, 250, 0x1p-15f, 3000}, 30000000, 7663.982174984858369968159L, 7663.981678853743503076487L,
-                  7663.982671116038029810591L, 0.0004961311148668916714200077L,
-                  0.0004961311472633670520231214L, 1.0000000652982133347852L, 0.0004961311796598424326262351L,
-                  0.00000000001619823769030139717034511L, 1e-10, 1e-3}));
+INSTANTIATE_TEST_SUITE_P(Rows, ModelErrorReference,
+                         ::testing::Values(
+                             // The textbook run: 977 ejections, ending at 23 kg.
+                             Reference{{1000, 0, 1, 3000},
+                                       977,
+                                       11316.78318915896208374166L,
+                                       11253.53804839051413056511L,
+                                       11380.97283099920978273903L,
+                                       63.24514076844795317655101L,
+                                       63.71739130434782608695652L,
+                                       1.007466985291864060170839L,
+                                       64.18964184024769899736203L,
+                                       0.2360918044102611268132338L},
+                             // A tenth of a kilogram that is no tenth: m = 0.100000001490116…
+                             Reference{{1000, 0, 0.1f, 3000},
+                                       9763,
+                                       11226.84253404317219926495L,
+                                       11220.66786449332755916011L,
+                                       11233.02610029570992712911L,
+                                       6.174669549844640104841442L,
+                                       6.179117901191183984501877L,
+                                       1.000720419337526459846452L,
+                                       6.183566252537727864162312L,
+                                       0.002224172701782129763597911L},
+                             // A heavy ship that loses a third of a percent of its mass: the
+                             // combination's 9·10^-9 m/s beside 1155 m/s of ln keeps seven digits.
+                             Reference{{5e5f, 120, 3.7f, 2500},
+                                       50000,
+                                       1275.088667913506224464555L,
+                                       1275.083235390977806877776L,
+                                       1275.094100470705169555682L,
+                                       0.005432522528417586778857989L,
+                                       0.005432539863681338952765605L,
+                                       1.000003191015529432772141L,
+                                       0.005432557198945091126673221L,
+                                       0.00000000866763187596166583135698L,
+                                       1e-12,
+                                       1e-7},
+                             // A ship that takes mass on: the speed falls, still between the rules.
+                             Reference{{100, 0, -0.5f, 1000},
+                                       200,
+                                       -693.1471805599453094172321L,
+                                       -694.3987430550625579507672L,
+                                       -691.8987430550625579507672L,
+                                       1.251562495117248533535078L,
+                                       1.25L,
+                                       0.9987515644457673235908761L,
+                                       1.248437504882751466464922L,
+                                       -0.0007812457275981886991105969L},
+                             // Thirty million ejections down to 10 kg.
+                             Reference{{30000010, 0, 1, 3000},
+                                       30000000,
+                                       44742.36953989698471987995L,
+                                       44594.86710167894150455285L,
+                                       44894.86700167897483787508L,
+                                       147.5024382180432153270978L,
+                                       149.9999500000166666611111L,
+                                       1.016932003376659732741754L,
+                                       152.4974617819901179951244L,
+                                       1.247823910921934875009992L},
+                             // Thirty million ejections of 2^-15 kg, ending at 84 kg: 2.8 million
+                             // portions, where a 5e-4 m/s shortfall keeps eleven digits and the
+                             // combination's 1.6e-11 m/s four.
+                             Reference{{1000, 250, 0x1p-15f, 3000},
+                                       30000000,
+                                       7663.982174984858369968159L,
+                                       7663.981678853743503076487L,
+                                       7663.982671116038029810591L,
+                                       0.0004961311148668916714200077L,
+                                       0.0004961311472633670520231214L,
+                                       1.0000000652982133347852L,
+                                       0.0004961311796598424326262351L,
+                                       0.00000000001619823769030139717034511L,
+                                       1e-10,
+                                       1e-3}));
 
 // m/M < ln(M/(M − m)) < m/(M − m) at every step: the sum before the throw
 // falls short of the rocket equation and the sum after it passes it, for a
@@ -113,12 +157,12 @@ TEST(ModelError, RocketEquationLiesBetweenTheRules) {
         {{1000, 0, 1, 3000}, 1},
         {{1000, 0, 1, 3000}, 999},
         {{1000, 0, 0.3f, 2500}, 3000},
-        {{0x1p30f, 0, 1, 3000}, 1},                // a ship of 2^30 portions, one ejection
-        {{0x1p30f, 0, 1, 3000}, 1000000000},       // a billion ejections
-        {{16777216, -500, 1, 4000}, 16777215},     // down to one portion
+        {{0x1p30f, 0, 1, 3000}, 1},               // a ship of 2^30 portions, one ejection
+        {{0x1p30f, 0, 1, 3000}, 1000000000},      // a billion ejections
+        {{16777216, -500, 1, 4000}, 16777215},    // down to one portion
         {{1000, 0, 0x1p-20f, 3000}, 1000000000},  // a billion portions of 2^-20 kg
-        {{100, 10, -0.5f, 1000}, 100000},          // taking mass on
-        {{-1000, 0, -1, 3000}, 900},               // masses below zero on both sides
+        {{100, 10, -0.5f, 1000}, 100000},         // taking mass on
+        {{-1000, 0, -1, 3000}, 900},              // masses below zero on both sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.input.ShipMass << " kg, " << c.input.PortionMass << " kg × " << c.count);
@@ -159,8 +203,7 @@ TEST(ModelError, AbsentValuesSayWhy) {
         {"an infinite input", {Inf, 0, 1, 3000}, 5, Absence::NotFinite, Absence::NotFinite},
         {"u = 0", {1000, 0, 1, 0}, 5, Absence::ZeroGasSpeed, Absence::ZeroGasSpeed},
         {"M0 = 0", {0, 0, 1, 3000}, 5, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive},
-        {"the mass runs out", {1000, 0, 1, 3000}, 1000, Absence::MassRatioNotPositive,
-         Absence::MassRatioNotPositive},
+        {"the mass runs out", {1000, 0, 1, 3000}, 1000, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive},
         {"past zero", {1000, 0, 1, 3000}, 1200, Absence::MassRatioNotPositive, Absence::MassRatioNotPositive},
         {"no ejection", {1000, 7, 1, 3000}, 0, std::nullopt, Absence::NoSpeedGain},
         {"no portion", {1000, 7, 0, 3000}, 5, std::nullopt, Absence::NoSpeedGain},
@@ -200,6 +243,35 @@ TEST(ModelError, CombinationFallsWithTheSquareOfThePortion) {
         if (previous) EXPECT_NEAR(*previous / *row.CombinedGap.Value, 4.0, 0.5) << "K = " << k;
         previous = row.CombinedGap.Value;
     }
+}
+
+// The chart's band: at each key the two rules' speeds after the nearest
+// whole count, around the rocket equation, in both speed views; none in the
+// difference view or where the rules bound nothing.
+TEST(RuleBand, AroundTheRocketEquationAtEachKey) {
+    const EjectionInput in{1000, 0, 1, 3000};
+    const std::vector<double> counts{0, 1, 2.4, 500, 976.6, 977};
+    const RuleBand byCount = RuleBandAt(in, 977, ChartView::ByEjection, counts);
+    ASSERT_EQ(byCount.before.size(), counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const auto n = static_cast<std::int64_t>(std::round(counts[i]));
+        const ModelError e = ExplainModelError(in, n);
+        EXPECT_NEAR(byCount.before[i], *e.BeforeThrowSpeed.Value, 1e-9) << n;
+        EXPECT_NEAR(byCount.after[i], *e.AfterThrowSpeed.Value, 1e-9) << n;
+        EXPECT_LE(byCount.before[i], *e.ContinuousSpeed.Value);
+        EXPECT_GE(byCount.after[i], *e.ContinuousSpeed.Value);
+    }
+    // ln(M0/M) at 500 ejections, the exact mass: the same speeds as at n = 500.
+    const std::vector<double> logs{std::log(1000.0 / 500.0)};
+    const RuleBand byLog = RuleBandAt(in, 977, ChartView::ByLogMass, logs);
+    ASSERT_EQ(byLog.before.size(), 1u);
+    EXPECT_EQ(byLog.before[0], byCount.before[3]);
+    EXPECT_EQ(byLog.after[0], byCount.after[3]);
+    EXPECT_TRUE(RuleBandAt(in, 977, ChartView::Difference, counts).Empty());
+    EXPECT_TRUE(RuleBandAt({1000, 0, 1, -3000}, 977, ChartView::ByEjection, counts).Empty());
+    EXPECT_TRUE(RuleBandAt({1000, 0, 1, 0}, 977, ChartView::ByEjection, counts).Empty());
+    EXPECT_TRUE(RuleBandAt(in, 0, ChartView::ByEjection, counts).Empty());
+    EXPECT_TRUE(RuleBandAt(in, 1000, ChartView::ByEjection, counts).Empty());  // the mass runs out
 }
 
 }  // namespace

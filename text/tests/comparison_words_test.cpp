@@ -18,7 +18,9 @@ namespace zarvel {
 namespace {
 
 // A line of the model's error: the panel's caption and value.
-std::string ErrorLine(ComparisonRow row, const char* value) { return std::string(ComparisonCaptions[row]) + ": " + value; }
+std::string ErrorLine(ComparisonRow row, const char* value) {
+    return std::string(ComparisonCaptions[row]) + ": " + value;
+}
 
 struct ComparisonCase {
     const char* name;
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Разность непрерывной и программной скорости: 63.2461\u00A0м/\u2060с, 0.5589 % прироста скорости",
              ErrorLine(ComparisonRow::ShortfallEstimate, "63.7174\u00A0м/\u2060с"),
              ErrorLine(ComparisonRow::ShortfallMeasured, "63.2451\u00A0м/\u2060с (оценка больше на 0.7467 %)"),
-             ErrorLine(ComparisonRow::AfterThrow, "11\u202F380.97283\u00A0м/\u2060с, на 64.1896\u00A0м/\u2060с больше формулы"),
+             ErrorLine(ComparisonRow::AfterThrow,
+                       "11\u202F380.97283\u00A0м/\u2060с, на 64.1896\u00A0м/\u2060с больше формулы"),
              ErrorLine(ComparisonRow::BetweenRules,
                        "11\u202F253.53805 < 11\u202F316.78319 < 11\u202F380.97283\u00A0м/\u2060с")}},
         // 21 ejections: "после 21 выброса" on both, the window's with a plain space.
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Разность непрерывной и программной скорости: 0.033214\u00A0м/\u2060с, 0.05217 % прироста скорости",
              ErrorLine(ComparisonRow::ShortfallEstimate, "0.0321757\u00A0м/\u2060с"),
              ErrorLine(ComparisonRow::ShortfallMeasured, "0.0321648\u00A0м/\u2060с (оценка больше на 0.0337 %)"),
-             ErrorLine(ComparisonRow::AfterThrow, "11\u202F201.7031\u00A0м/\u2060с, на 0.0321865\u00A0м/\u2060с больше формулы"),
+             ErrorLine(ComparisonRow::AfterThrow,
+                       "11\u202F201.7031\u00A0м/\u2060с, на 0.0321865\u00A0м/\u2060с больше формулы"),
              ErrorLine(ComparisonRow::BetweenRules,
                        "11\u202F201.63874 < 11\u202F201.67091 < 11\u202F201.7031\u00A0м/\u2060с")}},
         // The run stops at 0 ÷ 0 with the ship all gone: the continuous values
@@ -112,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{
             "NoGasSpeed",
             {1000, 0, 1, 0},
-            {"0\u00A0м/\u2060с после 1000 выбросов", "0\u00A0м/\u2060с", NoGasSpeed.c_str(), "", "", "", "", "", "", ""},
+            {"0\u00A0м/\u2060с после 1000 выбросов", "0\u00A0м/\u2060с", NoGasSpeed.c_str(), "", "", "", "", "", "",
+             ""},
             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
             {"Программа (одинарная точность): 0\u00A0м/\u2060с после 1000\u00A0выбросов, масса корабля 0\u00A0кг "
              "(расчёт остановился)",

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {1000.0f, 0.0f, 1.0f, 3000.0f},
                 0,
                 {"0", "1", "цель достигнута", "977", "11" GROUP "253.537", "23", "11" GROUP "316.783189158961",
-                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.24514076844795", "0.23609180441026095", ""},
+                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.24514076844795", "0.23609180441026095",
+                 ""},
                 {}},
         // Eight halvings: the portion 1/256, counts grouped by three, and the
         // program's gap strays from the exact one, so the row is marked.
@@ -153,7 +154,8 @@ TEST(ConvergenceColumns, CalculatorHeader) {
         CsvWriter csv(text);
         WriteConvergenceHeader(csv);
     }
-    EXPECT_EQ(text.str(), "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n");
+    EXPECT_EQ(text.str(),
+              "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n");
 }
 
 #undef GROUP
