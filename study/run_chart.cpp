@@ -520,6 +520,18 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
             WidenWithin(shown_.continuous, range.lower, range.upper, low, high);
         }
     }
+    // The band between the rules is drawn whole: its upper edge passes the
+    // continuous curve by as much as the program falls short of it.
+    if (bandAfter_->visible()) {
+        for (const auto* graph : {bandBefore_, bandAfter_}) {
+            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+                if (std::isfinite(it->value) && (pinned.empty() || range.contains(it->key))) {
+                    low = std::min(low, it->value);
+                    high = std::max(high, it->value);
+                }
+            }
+        }
+    }
     if (std::isfinite(low) && std::isfinite(high)) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
         plot_->yAxis->setRange(low - margin, high + margin);
@@ -667,14 +679,18 @@ void RunChart::applyPalette() {
     plot_->legend->setTextColor(text);
     program_->setPen(QPen(programColour, 2));
     continuous_->setPen(QPen(continuousColour, 1.5, Qt::DashLine));
-    // The band in the link colour, light enough for the curves to show
-    // through, its edges a thin line of the same hue; print keeps the hue.
-    QColor bandColour = colours.color(QPalette::Link);
-    bandColour.setAlpha(150);
+    // The band green, a hue no theme selects with and no pinned run takes,
+    // light enough for the curves to show through, its edges a thin line of
+    // the same hue; print keeps the hue at a grey of its own.
+    // A lighter green and a denser fill on a dark base, where the light
+    // theme's would sink into it.
+    const bool darkBase = base.lightness() < 128;
+    QColor bandColour = darkBase ? QColor(0x7C, 0xD6, 0x7C) : QColor(0x2C, 0xA0, 0x2C);
+    bandColour.setAlpha(170);
     for (auto* graph : {bandBefore_, bandAfter_}) {
         graph->setPen(QPen(bandColour, 1));
     }
-    bandColour.setAlpha(50);
+    bandColour.setAlpha(darkBase ? 110 : 60);
     bandAfter_->setBrush(bandColour);
     finalMark_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, programColour, programColour, 9));
     // The labels on a patch of the background, so that a curve under them

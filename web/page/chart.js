@@ -189,7 +189,7 @@
         function colors() {
             const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
             return dark
-                ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c', band: 'rgba(129, 201, 149, 0.7)', bandFill: 'rgba(129, 201, 149, 0.22)' }
+                ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c', band: 'rgba(129, 201, 149, 0.8)', bandFill: 'rgba(129, 201, 149, 0.38)' }
                 : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0', band: 'rgba(25, 128, 56, 0.6)', bandFill: 'rgba(25, 128, 56, 0.16)' };
         }
 
@@ -204,7 +204,10 @@
             const final = page.core.chartFinal(view);
             const data = mergeCurves(points, final, lo, hi, row.drawsTarget ? target : null);
             built = [lo, hi];
-            valueRange = rangeOfValues([data[1], row.drawsContinuous ? data[2] : []], final, lo, hi);
+            // The band between the rules drawn whole: its upper edge passes the
+            // continuous curve by as much as the program falls short of it.
+            const band = data.length > 6 ? [data[5], data[6]] : [];
+            valueRange = rangeOfValues([data[1], row.drawsContinuous ? data[2] : [], ...band], final, lo, hi);
             return { data, final };
         }
 
