@@ -680,17 +680,16 @@ void RunChart::applyPalette() {
     program_->setPen(QPen(programColour, 2));
     continuous_->setPen(QPen(continuousColour, 1.5, Qt::DashLine));
     // The band green, a hue no theme selects with and no pinned run takes,
-    // light enough for the curves to show through, its edges a thin line of
-    // the same hue; print keeps the hue at a grey of its own.
-    // A lighter green and a denser fill on a dark base, where the light
-    // theme's would sink into it.
-    const bool darkBase = base.lightness() < 128;
-    QColor bandColour = darkBase ? QColor(0x7C, 0xD6, 0x7C) : QColor(0x2C, 0xA0, 0x2C);
-    bandColour.setAlpha(170);
+    // its fill dense enough to show on a dark base and light enough on a
+    // light one for the curves to show through, its edges a thin line of the
+    // same hue. One colour for every theme, so that a page prints the same
+    // under each (print keeps the hue at a grey of its own).
+    QColor bandColour(0x3C, 0xB4, 0x3C);
+    bandColour.setAlpha(200);
     for (auto* graph : {bandBefore_, bandAfter_}) {
         graph->setPen(QPen(bandColour, 1));
     }
-    bandColour.setAlpha(darkBase ? 110 : 60);
+    bandColour.setAlpha(85);
     bandAfter_->setBrush(bandColour);
     finalMark_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, programColour, programColour, 9));
     // The labels on a patch of the background, so that a curve under them

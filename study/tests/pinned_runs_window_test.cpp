@@ -247,7 +247,7 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     unpinAll->click();
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(fixture.window.chart()->pinnedGraphs().isEmpty());
-    QCOMPARE(plot->graphCount(), 3);
+    QCOMPARE(plot->graphCount(), 5);  // the current run's three graphs and the band's two edges
     QVERIFY(!unpinAll->isEnabled());
 }
 
