@@ -24,6 +24,11 @@
 namespace zarvel {
 namespace {
 
+template <class T>
+Quantity<T> Missing(Absence why) {
+    return Quantity<T>{std::nullopt, why};
+}
+
 // Row k's input: the portion m / 2^k.
 EjectionInput RowInput(const EjectionInput& input, int k) {
     EjectionInput rowInput = input;
@@ -39,6 +44,8 @@ ConvergenceRow MakeRow(const EjectionInput& rowInput, int k, const EjectionOutco
                        ContinuousSpeedAt(rowInput, outcome.state.ShipMass),
                        ContinuousGapAt(rowInput, outcome.state.ShipMass, outcome.state.Speed),
                        exact,
+                       exact.Count.Value ? HalvedPortionCombinationGap(rowInput, *exact.Count.Value)
+                                         : Missing<double>(exact.Count.Why),
                        {}};
     row.Marks = MarkConvergenceRow(rowInput.ShipMass, rowInput.PortionMass, row.Gap, row.Exact.Gap);
     return row;

@@ -16,6 +16,7 @@
 #include "calc/ejection.h"
 #include "calc/ejection_walk.h"
 #include "calc/exact_arithmetic.h"
+#include "calc/model_error.h"
 #include "calc/rocket_comparison.h"
 
 namespace zarvel {
@@ -37,6 +38,9 @@ struct ConvergenceRow {
     // exact_n, the exact speed after it and the exact gap, which halves with
     // the portion.
     ExactPass Exact;
+    // The rocket equation at the exact pass's mass minus 2·V(m/2) − V(m),
+    // the two runs' combination: it falls with the square of the portion.
+    Quantity<double> CombinedGap;
     ConvergenceMarks Marks;
 };
 

@@ -56,7 +56,7 @@ ConvergenceChart ConvergenceChartOf(std::span<const ConvergenceRow> rows, float 
             continue;  // no place on the logarithmic portion axis
         }
         portions.Add(row.Portion);
-        for (const auto& gap : {row.Gap, row.Exact.Gap}) {
+        for (const auto& gap : {row.Gap, row.Exact.Gap, row.CombinedGap}) {
             if (Finite(gap) && (!logarithmic || *gap.Value > 0.0)) {
                 values.Add(*gap.Value);
             }
@@ -99,6 +99,11 @@ ConvergenceChart ConvergenceChartOf(std::span<const ConvergenceRow> rows, float 
         if (Finite(row->Exact.Gap)) {
             chart.ExactGaps.push_back({key, *row->Exact.Gap.Value});
             shownAt = shownAt ? shownAt : row->Exact.Gap.Value;
+        }
+        // Below the exact gap by the factor the portion's square gives: a
+        // logarithmic axis holds only the positive ones, rounding aside.
+        if (Finite(row->CombinedGap) && (!logarithmic || *row->CombinedGap.Value > 0.0)) {
+            chart.CombinedGaps.push_back({key, *row->CombinedGap.Value});
         }
         if (ShowsPrecision(*row) && shownAt) {
             chart.Marked.push_back({key, *shownAt});

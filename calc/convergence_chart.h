@@ -36,6 +36,9 @@ struct ConvergenceChart {
     std::vector<ChartPoint> ProgramGaps;
     // The finite exact gaps.
     std::vector<ChartPoint> ExactGaps;
+    // The gaps left by two runs together, 2·V(m/2) − V(m): those a
+    // logarithmic axis can hold (they fall four times with each halving).
+    std::vector<ChartPoint> CombinedGaps;
     // The program's finite gaps ≤ 0 a logarithmic value axis cannot hold,
     // drawn at its lower edge (as triangles pointing down).
     std::vector<ChartPoint> BelowAxis;

@@ -13,6 +13,7 @@
 namespace zarvel {
 
 using detail::AllFinite;
+using detail::ClosedReciprocalSum;
 using detail::Missing;
 using detail::Present;
 
@@ -70,19 +71,6 @@ long double ReciprocalSum(long double a, std::int64_t from, std::int64_t to) {
 
 // Counts beyond this are taken as never passing.
 constexpr std::int64_t CountCeiling = std::int64_t{1} << 62;
-
-// Σ 1/(a − k), k = 0 … n − 1, for a = M0/m != 0 and no k with a − k = 0:
-// split where a − k changes sign, each piece from the digamma function.
-long double ClosedReciprocalSum(long double a, std::int64_t n) {
-    if (a > 0) {
-        const long double ceilA = std::ceil(a);
-        if (ceilA < static_cast<long double>(n)) {
-            const auto crossing = static_cast<std::int64_t>(ceilA);
-            return ReciprocalSum(a, 0, crossing) + ReciprocalSum(a, crossing, n);
-        }
-    }
-    return ReciprocalSum(a, 0, n);
-}
 
 // The gains of the same ejections in exact arithmetic on the single inputs,
 // u·m/(M0 − k·m): u·m of two singles and k·m (k < 2^29) are exact in double,
@@ -161,6 +149,21 @@ Quantity<double> FiniteOrMissing(double value) {
 }
 
 }  // namespace
+
+namespace detail {
+
+long double ClosedReciprocalSum(long double a, std::int64_t n) {
+    if (a > 0) {
+        const long double ceilA = std::ceil(a);
+        if (ceilA < static_cast<long double>(n)) {
+            const auto crossing = static_cast<std::int64_t>(ceilA);
+            return ReciprocalSum(a, 0, crossing) + ReciprocalSum(a, crossing, n);
+        }
+    }
+    return ReciprocalSum(a, 0, n);
+}
+
+}  // namespace detail
 
 Quantity<double> ExactSpeedAfter(const EjectionInput& input, std::int64_t count) {
     ExactSpeedRun run(input, count);

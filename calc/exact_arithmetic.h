@@ -70,6 +70,14 @@ private:
 // loop's sum for every count, small ones included.
 Quantity<double> ExactSpeedByClosedForm(const EjectionInput& input, std::int64_t count);
 
+namespace detail {
+// Σ 1/(a − k), k = 0 … n − 1, for a = M0/m != 0 and no k with a − k = 0,
+// split where a − k changes sign, each piece a difference of the digamma
+// function: u times it is the sum of the gains, at the cost of a few
+// logarithms whatever n. The comparison's error rows take their sums from here.
+long double ClosedReciprocalSum(long double a, std::int64_t n);
+}  // namespace detail
+
 // The ship in exact arithmetic, run until it passes the target.
 struct ExactPass {
     // The ejections it needs, …

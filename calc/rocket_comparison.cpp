@@ -103,6 +103,8 @@ RocketComparison CompareWithRocketEquation(const EjectionInput& input, float tar
             c.GapPercent = std::isfinite(percent) ? Present(percent) : Missing<double>(Absence::NotFinite);
         }
     }
+    // A few logarithms, whatever the run's length.
+    c.Error = ExplainModelError(input, state.EjectionCount);
     return c;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "calc/ejection.h"
+#include "calc/model_error.h"
 #include "calc/quantity.h"
 
 namespace zarvel {
@@ -31,6 +32,9 @@ struct RocketComparison {
     // percent of the continuous speed gain (continuous speed − V0).
     Quantity<double> Gap;
     Quantity<double> GapPercent;
+    // The run's ejections between the two classroom rules, and the model's
+    // shortfall measured and estimated, at the exact mass M0 − n·m.
+    ModelError Error;
 };
 
 // How much of the comparison speaks for a run.

@@ -29,10 +29,13 @@ inline constexpr std::string_view
     TableHelp = "вместо итога — состояние после каждого выброса,\nCSV: n,speed,mass,gas (n от 0 до числа выбросов)";
 inline constexpr std::string_view EveryHelp = "с --table: только состояния 0, K, 2K, … и последнее";
 inline constexpr std::string_view
-    CompareHelp = "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разность";
+    CompareHelp = "расчёт рядом с формулой ракеты V = V0 + u·ln(M0/M):\nточный счёт, непрерывная формула, разность,\n"
+                  "ошибка модели: её оценка, правило «после выброса»";
 inline constexpr std::string_view ConvergeHelp = "ряд расчётов с порциями m, m/2, … m/2^K (K от 0 до 20),\n"
                                                  "CSV: portion,outcome,n,speed,mass,continuous_speed,gap,\n"
-                                                 "exact_n,exact_speed,exact_gap (точный счёт тех же порций)";
+                                                 "exact_n,exact_speed,exact_gap,combined_gap\n"
+                                                 "(exact_* — точный счёт тех же порций,\n"
+                                                 "combined_gap — разность после 2V(m/2) − V(m))";
 inline constexpr std::string_view
     ThreadsHelp = "с --converge: сколько потоков считают ряд\n(по умолчанию — все процессоры, доступные программе)";
 inline constexpr std::string_view BatchHelp = "варианты из файла, по строке «M0 V0 m u» (через пробелы\n"

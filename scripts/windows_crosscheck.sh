@@ -30,10 +30,10 @@ passed=0
 failed=0
 
 # The --converge CSV: the single-precision columns (the first five) exact;
-# continuous_speed, gap, exact_speed and exact_gap (the sixth, seventh, ninth
-# and tenth) may differ by 1e-12 of the largest magnitude among the row's
-# speeds and gaps, and exact_n (the eighth) by 1e-12 of itself; an empty value
-# must be empty in both.
+# continuous_speed, gap, exact_speed, exact_gap and combined_gap (the sixth,
+# seventh, ninth, tenth and eleventh) may differ by 1e-12 of the largest
+# magnitude among the row's speeds and gaps, and exact_n (the eighth) by 1e-12
+# of itself; an empty value must be empty in both.
 same_convergence() {
     awk -F, '
         function abs(x) { return x < 0 ? -x : x }

@@ -149,6 +149,8 @@ void ConvergencePanel::createPlot() {
     markedGraph_ = plot_->addGraph();
     markedGraph_->setName(ToQString(PrecisionLegend));
     markedGraph_->setLineStyle(QCPGraph::lsNone);
+    combinedGraph_ = plot_->addGraph();
+    combinedGraph_->setName(ToQString(CombinedGapLegend));
     plot_->legend->setVisible(true);
     // Bottom right is most often clear: large portions have large gaps, and
     // the program's strays and the marks at the axis' edge lie at small ones.
@@ -354,9 +356,10 @@ void ConvergencePanel::showSeries() {
     legendPlace_->reset();  // placed anew for these rows
     SetPoints(*gapGraph_, chart.ProgramGaps);
     SetPoints(*exactGraph_, chart.ExactGaps);
+    SetPoints(*combinedGraph_, chart.CombinedGaps);
     SetPoints(*belowAxisGraph_, chart.BelowAxis);
     SetPoints(*markedGraph_, chart.Marked);
-    for (auto* graph : {belowAxisGraph_, markedGraph_}) {
+    for (auto* graph : {belowAxisGraph_, markedGraph_, combinedGraph_}) {
         if (graph->data()->isEmpty()) {
             graph->removeFromLegend();
         } else {
@@ -384,7 +387,7 @@ LegendPlace::Drawn ConvergencePanel::drawnForLegend() const {
     // the biggest mark (the rings of 15 px).
     constexpr double Half = 8.0;
     LegendPlace::Drawn drawn;
-    for (auto* graph : {gapGraph_, exactGraph_, belowAxisGraph_, markedGraph_}) {
+    for (auto* graph : {gapGraph_, exactGraph_, combinedGraph_, belowAxisGraph_, markedGraph_}) {
         QPolygonF line;
         for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
             const QPointF at(plot_->xAxis->coordToPixel(it->key), plot_->yAxis->coordToPixel(it->value));
@@ -456,6 +459,10 @@ void ConvergencePanel::applyPalette() {
     // squares, so that the two part in grey print too.
     exactGraph_->setPen(QPen(text, 2));
     exactGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, text, text, 5));
+    // The two runs' combination dotted in the text colour with open
+    // diamonds: apart from both lines in grey print as well.
+    combinedGraph_->setPen(QPen(text, 1.5, Qt::DotLine));
+    combinedGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(text, 1.5), Qt::NoBrush, 8));
     gapGraph_->setPen(QPen(point, 1.5, Qt::DashLine));
     gapGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, point, point, 7));
     belowAxisGraph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, point, point, 10));

@@ -72,7 +72,7 @@ public:
     // The chart's graphs, in this order: the program's gaps, the exact gaps,
     // the program's gaps a logarithmic axis cannot hold (marked at its lower
     // edge), and the rings around the rows where single precision decides.
-    enum PlotGraph { ProgramGapGraph, ExactGapGraph, BelowAxisGraph, MarkedGraph };
+    enum PlotGraph { ProgramGapGraph, ExactGapGraph, BelowAxisGraph, MarkedGraph, CombinedGapGraph };
 
 signals:
     // On the GUI thread, after a row has been put in the table.
@@ -123,6 +123,7 @@ private:
     QPushButton* printButton_;
     QPushButton* previewButton_;
     QCPGraph* exactGraph_;
+    QCPGraph* combinedGraph_;  // 2·V(m/2) − V(m)
     QCPGraph* belowAxisGraph_;
     QCPGraph* markedGraph_;
     LegendPlace* legendPlace_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "calc/chart_data.h"
+#include "calc/rule_band.h"
 #include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
@@ -31,6 +32,7 @@
 #include "text/chart_note_words.h"
 #include "text/chart_title_block.h"
 #include "text/chart_view_words.h"
+#include "text/comparison_words.h"
 #include "text/pinned_run_words.h"
 #include "text/study_words.h"
 
@@ -64,6 +66,8 @@ void WidenWithin(const PlotCurve& curve, double lo, double hi, double& low, doub
 
 // The layer of the pinned runs: above the grid, below the current run.
 const QString PinnedLayer = QStringLiteral("pinned");
+// The band between the two rules, under every curve.
+const QString BandLayer = QStringLiteral("ruleBand");
 
 // What one build hands back: the current run's data and each pinned run's.
 struct ChartBuild {
@@ -162,6 +166,17 @@ void RunChart::createPlot() {
     massNote_->setText(ToQString(UnchangingMassNote));
     massNote_->setVisible(false);
     plot_->addLayer(PinnedLayer, plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
+    plot_->addLayer(BandLayer, plot_->layer(PinnedLayer), QCustomPlot::limBelow);
+    bandBefore_ = plot_->addGraph();
+    bandAfter_ = plot_->addGraph();
+    for (auto* graph : {bandBefore_, bandAfter_}) {
+        graph->setLayer(BandLayer);
+        graph->setVisible(false);
+    }
+    bandBefore_->removeFromLegend();
+    bandAfter_->removeFromLegend();
+    bandAfter_->setChannelFillGraph(bandBefore_);
+    bandAfter_->setName(ToQString(RuleBandName));
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignBottom);
     // Room at the right for the half of the final mark beyond the last key.
@@ -480,6 +495,7 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     program_->setLineStyle(stateByState && row.steps ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     program_->setData(shown_.program.keys, shown_.program.values, true);
     continuous_->setData(shown_.continuous.keys, shown_.continuous.values, true);
+    showRuleBand();
     if (oneKey_) {
         // Every state at one key: its speeds from the lowest to the highest.
         double lowest = std::numeric_limits<double>::infinity();
@@ -516,6 +532,18 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
             WidenWithin(shown_.continuous, range.lower, range.upper, low, high);
         }
     }
+    // The band between the rules is drawn whole: its upper edge passes the
+    // continuous curve by as much as the program falls short of it.
+    if (bandAfter_->visible()) {
+        for (const auto* graph : {bandBefore_, bandAfter_}) {
+            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+                if (std::isfinite(it->value) && (pinned.empty() || range.contains(it->key))) {
+                    low = std::min(low, it->value);
+                    high = std::max(high, it->value);
+                }
+            }
+        }
+    }
     if (std::isfinite(low) && std::isfinite(high)) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.05, 0.5);
         plot_->yAxis->setRange(low - margin, high + margin);
@@ -524,6 +552,29 @@ void RunChart::showData(ChartSeries data, std::vector<ChartSeries> pinned) {
     // is laid out (placeLabels).
     showFinalMark();
     plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void RunChart::showRuleBand() {
+    const auto& row = ChartViewRowOf(view_);
+    RuleBand band;
+    if (run_ && row.drawsContinuous && ModelErrorApplies(run_->run.input(), run_->run.outcome())) {
+        band = RuleBandAt(run_->run.input(), run_->run.count(), view_, shown_.continuous.keys);
+    }
+    const bool shown = !band.Empty();
+    if (shown) {
+        bandBefore_->setData(shown_.continuous.keys, QVector<double>(band.before.begin(), band.before.end()), true);
+        bandAfter_->setData(shown_.continuous.keys, QVector<double>(band.after.begin(), band.after.end()), true);
+    } else {
+        bandBefore_->data()->clear();
+        bandAfter_->data()->clear();
+    }
+    bandBefore_->setVisible(shown);
+    bandAfter_->setVisible(shown);
+    if (shown) {
+        bandAfter_->addToLegend();
+    } else {
+        bandAfter_->removeFromLegend();
+    }
 }
 
 void RunChart::showFinalMark() {
@@ -640,6 +691,18 @@ void RunChart::applyPalette() {
     plot_->legend->setTextColor(text);
     program_->setPen(QPen(programColour, 2));
     continuous_->setPen(QPen(continuousColour, 1.5, Qt::DashLine));
+    // The band green, a hue no theme selects with and no pinned run takes,
+    // its fill dense enough to show on a dark base and light enough on a
+    // light one for the curves to show through, its edges a thin line of the
+    // same hue. One colour for every theme, so that a page prints the same
+    // under each (print keeps the hue at a grey of its own).
+    QColor bandColour(0x3C, 0xB4, 0x3C);
+    bandColour.setAlpha(200);
+    for (auto* graph : {bandBefore_, bandAfter_}) {
+        graph->setPen(QPen(bandColour, 1));
+    }
+    bandColour.setAlpha(85);
+    bandAfter_->setBrush(bandColour);
     finalMark_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, programColour, programColour, 9));
     // The labels on a patch of the background, so that a curve under them
     // does not cross their text.

@@ -103,6 +103,7 @@ private:
     void updateFullRange();
     void namePinned();
     void applyPalette();
+    void showRuleBand();
     void applyView();
     // The final state's mark is drawn beyond the plot's edge, so that it is
     // whole at the end of the run, and only while its key is in view.
@@ -141,6 +142,10 @@ private:
     QCPGraph* program_;
     QCPGraph* continuous_;
     QCPGraph* finalMark_;
+    // The band between the two classroom rules, the speed after the throw
+    // filled down to the speed before it (showRuleBand).
+    QCPGraph* bandBefore_;
+    QCPGraph* bandAfter_;
     QCPItemText* finalLabel_;
     QCPItemStraightLine* targetLine_;
     QCPItemText* targetLabel_;

@@ -148,6 +148,10 @@ QWidget* StudyWindow::createComparison() {
     continuousValue_ = addRow("continuousValue", caption(ComparisonRow::ContinuousSpeed));
     continuousTargetValue_ = addRow("continuousTargetValue", caption(ComparisonRow::ContinuousTarget));
     gapValue_ = addRow("gapValue", caption(ComparisonRow::Gap));
+    errorValues_ = {addRow("shortfallEstimateValue", caption(ComparisonRow::ShortfallEstimate)),
+                    addRow("shortfallMeasuredValue", caption(ComparisonRow::ShortfallMeasured)),
+                    addRow("afterThrowValue", caption(ComparisonRow::AfterThrow)),
+                    addRow("betweenRulesValue", caption(ComparisonRow::BetweenRules))};
     explanation_ = ValueLabel(comparison_, "gapExplanation", caption(ComparisonRow::Explanation));
     form->addWidget(explanation_);
     // The runs pinned beside this one, under the comparison they are set against.
@@ -342,8 +346,9 @@ void StudyWindow::showSummary() {
 
 void StudyWindow::showComparison() {
     // In the order of ComparisonRow.
-    const QList<QLabel*> values{programValue_,          exactValue_, exactCountValue_, continuousValue_,
-                                continuousTargetValue_, gapValue_,   explanation_};
+    QList<QLabel*> values{programValue_,          exactValue_, exactCountValue_, continuousValue_,
+                          continuousTargetValue_, gapValue_};
+    values << errorValues_ << explanation_;
     // A value that does not apply to the run is hidden with its caption; the
     // explanation says once why.
     const auto captions = comparison_->findChildren<QLabel*>();

@@ -7,6 +7,7 @@
 // Its work runs off the GUI thread and stops when the window closes or goes.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -116,6 +117,9 @@ private:
     QLabel* continuousValue_;
     QLabel* continuousTargetValue_;
     QLabel* gapValue_;
+    // The model's error: the shortfall estimated and measured, the
+    // after-throw rule, the formula between the rules.
+    QList<QLabel*> errorValues_;
     QLabel* explanation_;
     PinnedRunsPanel* pinned_;
     TablePanel* table_;

@@ -37,5 +37,7 @@ std::string LastStateDescription(std::string_view label);
 // The continuous curve in the legend of the views that draw it. Its formula,
 // like every formula in these words, is joined so that it never wraps inside.
 inline constexpr std::string_view ContinuousCurveName = "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M)";
+// The band between the sums of the gains against the ship before and after each throw.
+inline constexpr std::string_view RuleBandName = "Между правилами «до» и «после выброса»";
 
 }  // namespace zarvel

@@ -3,6 +3,8 @@
 
 #include "text/comparison_words.h"
 
+#include <cmath>
+
 #include "text/messages.h"
 #include "text/plural.h"
 #include "text/study_words.h"
@@ -24,6 +26,39 @@ constexpr int PortionDigits = 7;
 constexpr int GapDigits = 6;
 constexpr int PercentDigits = 4;
 
+// The rows of the model's error, top to bottom.
+constexpr ComparisonRow ErrorRows[] = {ComparisonRow::ShortfallEstimate, ComparisonRow::ShortfallMeasured,
+                                       ComparisonRow::AfterThrow, ComparisonRow::BetweenRules};
+
+std::string MeasuredShortfallWords(const ModelError& error) {
+    std::string text = QuantityWords(error.MeasuredShortfall, GapDigits, SpeedUnit);
+    if (error.MeasuredShortfall.Value && error.EstimateRatio.Value) {
+        const double ratio = *error.EstimateRatio.Value;
+        text += ratio >= 1.0 ? " (оценка больше на " : " (оценка меньше на ";
+        text += MessageNumber(100.0 * std::abs(ratio - 1.0), PercentDigits) + " %)";
+    }
+    return text;
+}
+
+std::string AfterThrowWords(const ModelError& error) {
+    std::string text = QuantityWords(error.AfterThrowSpeed, RealSpeedDigits, SpeedUnit);
+    if (error.AfterThrowSpeed.Value && error.AfterThrowExcess.Value) {
+        text += ", на " + QuantityWords(error.AfterThrowExcess, GapDigits, SpeedUnit) + " больше формулы";
+    }
+    return text;
+}
+
+// "11 253.53805 < 11 316.78319 < 11 380.97283 м/с": the sum before the throw,
+// the formula, the sum after it.
+std::string BetweenRulesWords(const ModelError& error) {
+    for (const Quantity<double>* speed : {&error.BeforeThrowSpeed, &error.ContinuousSpeed, &error.AfterThrowSpeed}) {
+        if (!speed->Value) return AbsentValue(speed->Why);
+    }
+    return MessageNumber(*error.BeforeThrowSpeed.Value, RealSpeedDigits) + " < " +
+           MessageNumber(*error.ContinuousSpeed.Value, RealSpeedDigits) + " < " +
+           WithUnit(MessageNumber(*error.AfterThrowSpeed.Value, RealSpeedDigits), SpeedUnit);
+}
+
 }  // namespace
 
 ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome) {
@@ -33,6 +68,11 @@ ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOut
         return ComparisonScope::NoContinuous;
     }
     return scope;
+}
+
+bool ModelErrorApplies(const EjectionInput& input, const EjectionOutcome& outcome) {
+    return ComparisonScopeFor(input, outcome) == ComparisonScope::Whole && outcome.state.EjectionCount > 0 &&
+           input.GasSpeed > 0.0f;
 }
 
 std::string AbsentValue(Absence why) { return std::string(MissingValue) + ": " + DescribeAbsence(why); }
@@ -75,6 +115,13 @@ ComparisonRows<std::string> ComparisonPanelValues(const EjectionInput& input, fl
                                                 : AbsentValue(comparison.GapPercent.Why)) +
                                            ")"
                                      : AbsentValue(comparison.Gap.Why);
+    values[ComparisonRow::ShortfallEstimate] = QuantityWords(comparison.Error.EstimatedShortfall, GapDigits, SpeedUnit);
+    values[ComparisonRow::ShortfallMeasured] = MeasuredShortfallWords(comparison.Error);
+    values[ComparisonRow::AfterThrow] = AfterThrowWords(comparison.Error);
+    values[ComparisonRow::BetweenRules] = BetweenRulesWords(comparison.Error);
+    if (!ModelErrorApplies(input, outcome)) {
+        for (const ComparisonRow row : ErrorRows) values[row].clear();
+    }
     values[ComparisonRow::Explanation] = ExplainGap(input, targetSpeed, outcome, comparison);
     // Values that do not apply to the run are left empty; the explanation
     // says once why.
@@ -119,7 +166,7 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
     case ComparisonScope::Whole:
         break;
     }
-    return {
+    std::vector<std::string> lines{
         program,
         Caption(ComparisonRow::ExactSpeed) + ": " + QuantityWords(comparison.ExactSpeed, RealSpeedDigits, SpeedUnit),
         "Выбросов до " + target + " в точной арифметике: " + QuantityWords(comparison.ExactCount),
@@ -130,8 +177,14 @@ std::vector<std::string> ComparisonLines(const EjectionInput& input, float targe
         "Порций до " + target +
             " у непрерывного корабля: " + QuantityWords(comparison.ContinuousPortions, PortionDigits),
         gap,
-        ExplainGap(input, targetSpeed, outcome, comparison),
     };
+    // The model's error in the panel's words, each after its caption.
+    if (ModelErrorApplies(input, outcome)) {
+        const auto values = ComparisonPanelValues(input, targetSpeed, outcome, comparison);
+        for (const ComparisonRow row : ErrorRows) lines.push_back(Caption(row) + ": " + values[row]);
+    }
+    lines.push_back(ExplainGap(input, targetSpeed, outcome, comparison));
+    return lines;
 }
 
 }  // namespace zarvel

@@ -28,9 +28,16 @@ enum class ComparisonRow {
     ContinuousSpeed,
     ContinuousTarget,
     Gap,
+    // The model's error: its shortfall estimated and measured, the rule
+    // that counts each gain against the ship after the throw, and the rocket
+    // equation between the two.
+    ShortfallEstimate,
+    ShortfallMeasured,
+    AfterThrow,
+    BetweenRules,
     Explanation,
 };
-inline constexpr std::size_t ComparisonRowCount = 7;
+inline constexpr std::size_t ComparisonRowCount = 11;
 template <typename T>
 using ComparisonRows = EnumArray<ComparisonRow, T, ComparisonRowCount>;
 
@@ -44,6 +51,10 @@ inline constexpr ComparisonRows<std::string_view> ComparisonCaptions{{
     "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе",
     "Непрерывный корабль проходит цель",
     "Разность: непрерывная − программа",
+    "Оценка недобора модели u·m/\u20602·(1/\u2060M\u00A0−\u00A01/\u2060M0)",
+    "Недобор в точной арифметике (формула при массе M0\u00A0−\u00A0n·m минус те же выбросы)",
+    "Правило «после выброса»: прибавки u·m/\u2060(M\u00A0−\u00A0m)",
+    "Формула между правилами «до» и «после выброса»",
     "Что значит разность",
 }};
 
@@ -52,6 +63,12 @@ inline constexpr ComparisonRows<std::string_view> ComparisonCaptions{{
 // continuous counterpart either, the formula at its mass being the start
 // speed.
 ComparisonScope ComparisonScopeFor(const EjectionInput& input, const EjectionOutcome& outcome);
+
+// Whether the model's error is shown for the run, in the panel, the lines
+// and as the chart's band: where the comparison applies, at least one
+// ejection was made, and u > 0 (with u <= 0 the rules bound nothing the run
+// is after).
+bool ModelErrorApplies(const EjectionInput& input, const EjectionOutcome& outcome);
 
 // "нет: <why>", for a value that does not exist.
 std::string AbsentValue(Absence why);
@@ -65,7 +82,8 @@ std::string QuantityWords(const Quantity<std::int64_t>& quantity);
 
 // The panel's values for a run, in the order of ComparisonCaptions. Those that
 // do not apply to the run (ComparisonScopeFor) are empty, and the explanation
-// says why: the panel shows the rows with a value.
+// says why: the panel shows the rows with a value. The model's error needs
+// more: at least one ejection and u > 0, for the two rules to bound anything.
 ComparisonRows<std::string> ComparisonPanelValues(const EjectionInput& input, float targetSpeed,
                                                   const EjectionOutcome& outcome, const RocketComparison& comparison);
 

@@ -52,6 +52,9 @@ ConvergenceCell ExactSpeedCell(const EjectionInput&, float, const ConvergenceRow
 ConvergenceCell ExactGapCell(const EjectionInput&, float, const ConvergenceRow& row) {
     return ConvergenceValueCell(row.Exact.Gap);
 }
+ConvergenceCell CombinedGapCell(const EjectionInput&, float, const ConvergenceRow& row) {
+    return ConvergenceValueCell(row.CombinedGap);
+}
 ConvergenceCell MarkCell(const EjectionInput&, float, const ConvergenceRow& row) { return ConvergenceMarkCell(row); }
 
 void HalvingsValue(CsvWriter& csv, const ConvergenceRow& row) { csv.field(row.K); }
@@ -67,6 +70,7 @@ void ExactEjectionsValue(CsvWriter& csv, const ConvergenceRow& row) {
 }
 void ExactSpeedValue(CsvWriter& csv, const ConvergenceRow& row) { WriteQuantity(csv, row.Exact.Speed); }
 void ExactGapValue(CsvWriter& csv, const ConvergenceRow& row) { WriteQuantity(csv, row.Exact.Gap); }
+void CombinedGapValue(CsvWriter& csv, const ConvergenceRow& row) { WriteQuantity(csv, row.CombinedGap); }
 void MarkValue(CsvWriter& csv, const ConvergenceRow& row) { csv.field(ConvergenceMarkCell(row).text); }
 
 }  // namespace detail

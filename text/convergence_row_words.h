@@ -33,6 +33,7 @@ enum class ConvergenceColumn {
     ExactEjections,
     ExactSpeed,
     ExactGap,
+    CombinedGap,  // the rocket equation minus 2·V(m/2) − V(m)
     Mark,
 };
 
@@ -70,6 +71,7 @@ ConvergenceCell GapCell(const EjectionInput&, float, const ConvergenceRow& row);
 ConvergenceCell ExactEjectionsCell(const EjectionInput&, float, const ConvergenceRow& row);
 ConvergenceCell ExactSpeedCell(const EjectionInput&, float, const ConvergenceRow& row);
 ConvergenceCell ExactGapCell(const EjectionInput&, float, const ConvergenceRow& row);
+ConvergenceCell CombinedGapCell(const EjectionInput&, float, const ConvergenceRow& row);
 ConvergenceCell MarkCell(const EjectionInput&, float, const ConvergenceRow& row);
 
 void HalvingsValue(CsvWriter& csv, const ConvergenceRow& row);
@@ -83,6 +85,7 @@ void GapValue(CsvWriter& csv, const ConvergenceRow& row);
 void ExactEjectionsValue(CsvWriter& csv, const ConvergenceRow& row);
 void ExactSpeedValue(CsvWriter& csv, const ConvergenceRow& row);
 void ExactGapValue(CsvWriter& csv, const ConvergenceRow& row);
+void CombinedGapValue(CsvWriter& csv, const ConvergenceRow& row);
 void MarkValue(CsvWriter& csv, const ConvergenceRow& row);
 }  // namespace detail
 
@@ -108,6 +111,8 @@ inline constexpr std::array ConvergenceColumns{
                          false, detail::ExactSpeedCell, detail::ExactSpeedValue},
     ConvergenceColumnRow{ConvergenceColumn::ExactGap, "exact_gap", "Точная разность, м/с", "Точная\nразность, м/с",
                          false, detail::ExactGapCell, detail::ExactGapValue},
+    ConvergenceColumnRow{ConvergenceColumn::CombinedGap, "combined_gap", "Разность 2V(m/2) − V(m), м/с",
+                         "2V(m/2) − V(m):\nразность, м/с", false, detail::CombinedGapCell, detail::CombinedGapValue},
     ConvergenceColumnRow{ConvergenceColumn::Mark, "", "Решает точность", "Решает\nточность", true, detail::MarkCell,
                          detail::MarkValue},
 };

@@ -69,6 +69,7 @@ inline constexpr std::string_view
     SeriesPlotHint = "Колесо мыши увеличивает, перетаскивание сдвигает, Home показывает весь ряд";
 inline constexpr std::string_view ProgramGapLegend = "разность программы";
 inline constexpr std::string_view ExactGapLegend = "разность точного счёта";
+inline constexpr std::string_view CombinedGapLegend = "разность 2V(m/2) − V(m)";
 inline constexpr std::string_view BelowAxisLegend = "разность программы ≤ 0, у края оси";
 inline constexpr std::string_view PrecisionLegend = "сказывается одинарная точность";
 // The name a saved convergence chart is offered under.

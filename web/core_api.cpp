@@ -27,6 +27,7 @@
 #include "calc/recorded_run.h"
 #include "calc/rocket_comparison.h"
 #include "calc/run_step.h"
+#include "calc/rule_band.h"
 #include "calc/study_builder.h"
 #include "text/chart_view_words.h"
 #include "text/comparison_words.h"
@@ -426,6 +427,7 @@ std::int32_t zarvel_chart_view(std::int32_t view) {
                 .text("valueAxis", words.valueAxis)
                 .text("program", words.program)
                 .text("continuous", ContinuousCurveName)
+                .text("band", RuleBandName)
                 .text("target", TargetCurveName)
                 .flag("drawsContinuous", row.drawsContinuous)
                 .flag("drawsTarget", row.drawsTarget)
@@ -472,6 +474,20 @@ std::int32_t zarvel_chart_points(std::int32_t view, double lo, double hi, std::i
         where.number("values", static_cast<double>(numbers.size()));
         numbers.insert(numbers.end(), curve->values.begin(), curve->values.end());
         record.record(name, where);
+    }
+    // The band between the two rules at the continuous curve's keys, where
+    // the model's error is shown: its values only, the keys being that curve's.
+    const RecordedRun& run = studied->run;
+    if (ModelErrorApplies(run.input(), run.outcome())) {
+        const RuleBand band = RuleBandAt(run.input(), run.count(), ViewAt(view).view, data.continuous.keys);
+        for (const auto& [name, values] : {std::pair{"before", &band.before}, std::pair{"after", &band.after}}) {
+            if (values->empty()) continue;
+            Record where;
+            where.number("count", static_cast<double>(values->size()));
+            where.number("values", static_cast<double>(numbers.size()));
+            numbers.insert(numbers.end(), values->begin(), values->end());
+            record.record(name, where);
+        }
     }
     SetText(record.done());
     return static_cast<std::int32_t>(data.program.keys.size());
@@ -897,6 +913,7 @@ void zarvel_convergence_chart() {
                 .records("exact", points(chart.ExactGaps))
                 .records("belowAxis", points(chart.BelowAxis))
                 .records("marked", points(chart.Marked))
+                .records("combined", points(chart.CombinedGaps))
                 .text("name", SeriesPlotName)
                 .text("portionAxis", SeriesPortionAxis)
                 .text("gapAxis", SeriesGapAxis)
@@ -904,6 +921,7 @@ void zarvel_convergence_chart() {
                 .text("exactLegend", ExactGapLegend)
                 .text("belowAxisLegend", BelowAxisLegend)
                 .text("markedLegend", PrecisionLegend)
+                .text("combinedLegend", CombinedGapLegend)
                 .text("note", ConvergenceChartNote(rows, chart.Logarithmic))
                 .done());
 }

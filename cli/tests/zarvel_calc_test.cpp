@@ -403,8 +403,8 @@ const Case Cases[] = {
      {"--converge", "0", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
-     "1,InvalidOperation,1000,0,0,,,,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,,\n",
      "",
      ""},
     // However many threads run it, the series comes out the same, in K order.
@@ -412,16 +412,16 @@ const Case Cases[] = {
      {"--converge", "1", "--threads", "1", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
-     "1,InvalidOperation,1000,0,0,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,,\n",
      "",
      ""},
     {"ConvergeOnMoreThreadsThanRows",
      {"--converge", "1", "--threads", "99999999999", "1000", "0", "1", "0"},
      "",
      0,
-     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n"
-     "1,InvalidOperation,1000,0,0,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,\n",
+     "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n"
+     "1,InvalidOperation,1000,0,0,,,,,,\n0.5,InvalidOperation,2000,0,0,,,,,,\n",
      "",
      ""},
     {"HelpNamesThreads", {"--help"}, "", 0, std::nullopt, "--threads N", ""},
@@ -579,7 +579,7 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
     EXPECT_EQ(ran.err, "");
     const std::vector<std::string> lines = Lines(ran.out);
     ASSERT_EQ(lines.size(), 1u + 4u);
-    EXPECT_EQ(lines[0], "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap");
+    EXPECT_EQ(lines[0], "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap");
     const char* const runs[] = {"1,ok,977,11253.537,23", "0.5,ok,1953,11221.209,23.5", "0.25,ok,3905,11205.126,23.75",
                                 "0.125,ok,7810,11212.819,23.75"};
     const double continuous[] = {3000 * std::log(1000 / 23.0), 3000 * std::log(1000 / 23.5),
@@ -587,11 +587,14 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
     const double speeds[] = {11253.537109375, 11221.208984375, 11205.1259765625, 11212.8193359375};
     const char* const exactCounts[] = {"977", "1953", "3905", "7810"};
     const double exactGaps[] = {63.245, 31.052, 15.387, 7.700};
+    // 3000·(ln(M0/M) − Σ 1/(a − k − 1/2)) with a = M0/m at the exact pass's
+    // mass, worked out to 40 digits (mpmath).
+    const double combinedGaps[] = {0.2360918044, 0.05655095901, 0.01384233446, 0.003460633968};
     for (int k = 0; k <= 3; ++k) {
         const std::string& line = lines[static_cast<std::size_t>(k) + 1];
         EXPECT_EQ(line.rfind(runs[k], 0), 0u) << line;
         const std::vector<std::string> fields = Fields(line);
-        ASSERT_EQ(fields.size(), 10u) << line;
+        ASSERT_EQ(fields.size(), 11u) << line;
         EXPECT_NEAR(std::stod(fields[5]), continuous[k], 1e-9) << line;
         EXPECT_NEAR(std::stod(fields[6]), continuous[k] - speeds[k], 1e-9) << line;
         // Exact arithmetic on the same single inputs: the count as printed,
@@ -602,6 +605,8 @@ TEST(ZarvelCalc, ConvergenceRowsInOrder) {
                     3000 * std::log(1000 / (1000 - std::stod(fields[7]) * std::stod(fields[0]))) - std::stod(fields[9]),
                     1e-9)
             << line;
+        // Two runs together: their gap falls by about four with each halving.
+        EXPECT_NEAR(std::stod(fields[10]), combinedGaps[k], 1e-9 * combinedGaps[k]) << line;
     }
 }
 

@@ -176,6 +176,7 @@ private slots:
     void legendsCoverNoData_data();
     void legendsCoverNoData();
     void unchangingMassIsOneVerticalSegment();
+    void ruleBandLiesAroundTheContinuousCurve();
     void keysGoToTheChartOnShow();
     void convergenceChartSavesWithItsTitle();
     void convergencePageFollowsTheSeries();
@@ -593,6 +594,50 @@ void ChartPageTest::unchangingMassIsOneVerticalSegment() {
     QVERIFY(!chart->massNote()->visible());
 }
 
+// The band between the two rules in both speed views, its edges below and
+// above the continuous curve at every key and one legend entry; none in the
+// difference view, nor where the rules bound nothing (u < 0).
+void ChartPageTest::ruleBandLiesAroundTheContinuousCurve() {
+    StudyWindow window(EscapeSpeed);
+    window.resize(1180, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(ShowAndWait(window, Textbook));
+    auto* chart = window.chart();
+    auto* plot = chart->plot();
+    const auto bandEntry = [plot] {
+        for (int i = 0; i < plot->graphCount(); ++i) {
+            if (plot->graph(i)->name() == ToQString(RuleBandName)) return plot->graph(i);
+        }
+        return static_cast<QCPGraph*>(nullptr);
+    };
+    QCPGraph* after = bandEntry();
+    QVERIFY(after);
+    QCPGraph* before = after->channelFillGraph();
+    QVERIFY(before);
+    for (const ChartView view : {ChartView::ByEjection, ChartView::ByLogMass}) {
+        chart->setView(view);
+        QTRY_VERIFY(!chart->shownData().continuous.keys.isEmpty());
+        QTRY_VERIFY(after->visible() && !after->data()->isEmpty());
+        QVERIFY(plot->legend->hasItemWithPlottable(after));
+        QVERIFY(!plot->legend->hasItemWithPlottable(before));
+        const auto& continuous = chart->shownData().continuous;
+        QCOMPARE(after->dataCount(), continuous.keys.size());
+        for (int i = 0; i < continuous.keys.size(); ++i) {
+            const double speed = continuous.values[i];
+            QVERIFY2(before->data()->at(i)->value <= speed + 1e-6 * std::abs(speed) &&
+                         after->data()->at(i)->value >= speed - 1e-6 * std::abs(speed),
+                     qPrintable(QString::number(continuous.keys[i])));
+        }
+    }
+    chart->setView(ChartView::Difference);
+    QTRY_VERIFY(!after->visible() && !plot->legend->hasItemWithPlottable(after));
+    chart->setView(ChartView::ByEjection);
+    QVERIFY(ShowAndWait(window, EjectionInput{1000.0f, 0.0f, 1.0f, -3000.0f}));
+    QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
+    QTRY_VERIFY(!after->visible() && after->data()->isEmpty());
+}
+
 void ChartPageTest::finalLabelKeepsClear() {
     QFETCH(EjectionInput, input);
     QFETCH(QSize, size);
@@ -745,11 +790,14 @@ void ChartPageTest::convergenceCopiesSelectedRowsWithHeader() {
     QCOMPARE(lines.size(), 4);  // the header, two rows and the empty piece after the last "\n"
     QCOMPARE(lines[0], QStringLiteral("K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\t"
                                       "Непрерывная скорость, м/с\tРазность, м/с\tТочно: выбросов\t"
-                                      "Точная скорость, м/с\tТочная разность, м/с\tРешает точность"));
+                                      "Точная скорость, м/с\tТочная разность, м/с\tРазность 2V(m/2) − V(m), м/с\t"
+                                      "Решает точность"));
     // The numbers as the chosen CSV style writes them, not as the screen groups them. The
-    // exact gap is 3000·(ln(1000/23.5) − (H(2000) − H(47))) = 31.05178785758090055… to 50 digits.
+    // exact gap is 3000·(ln(1000/23.5) − (H(2000) − H(47))) = 31.05178785758090055… to 50 digits,
+    // the two runs' 0.05655095901… (ln(1000/23.5) less the gains against the ship halfway).
     QCOMPARE(lines[1], QStringLiteral("1\t0.5\tцель достигнута\t1953\t11221.209\t23.5\t11252.264573496073\t"
-                                      "31.055589121072718\t1953\t11221.21278563849\t31.0517878575809\t"));
+                                      "31.055589121072718\t1953\t11221.21278563849\t31.0517878575809\t"
+                                      "0.056550959006066444\t"));
     QVERIFY(lines[2].startsWith(QStringLiteral("3\t0.125\t")));
     QCOMPARE(lines[3], QString());
     // With the semicolon style chosen on the table tab, a decimal comma.

@@ -101,7 +101,7 @@ void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
         });
         QCOMPARE(plot->yAxis->scaleType() == QCPAxis::stLogarithmic, logarithmic);
 
-        std::map<double, double> program, exact;
+        std::map<double, double> program, exact, combined;
         int belowAxis = 0;
         int marked = 0;
         for (const auto& row : rows) {
@@ -114,10 +114,14 @@ void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
             if (row.Exact.Gap.Value) {
                 exact[key] = *row.Exact.Gap.Value;
             }
+            if (row.CombinedGap.Value && (!logarithmic || *row.CombinedGap.Value > 0.0)) {
+                combined[key] = *row.CombinedGap.Value;
+            }
             marked += row.Marks.Any() && (row.Gap.Value || row.Exact.Gap.Value);
         }
         QCOMPARE(Points(plot->graph(ConvergencePanel::ProgramGapGraph)), program);
         QCOMPARE(Points(plot->graph(ConvergencePanel::ExactGapGraph)), exact);
+        QCOMPARE(Points(plot->graph(ConvergencePanel::CombinedGapGraph)), combined);
         QCOMPARE(plot->graph(ConvergencePanel::BelowAxisGraph)->data()->size(), belowAxis);
         QCOMPARE(plot->graph(ConvergencePanel::MarkedGraph)->data()->size(), marked);
         if (maxK == 20 && logarithmic) {
@@ -138,7 +142,7 @@ void ConvergencePanelTest::eachSeriesDrawsItsOwnRows() {
 
         // Every gap drawn is in view, and the view is about as tall as they need.
         double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
-        for (const auto* points : {&program, &exact}) {
+        for (const auto* points : {&program, &exact, &combined}) {
             for (const auto& [key, value] : *points) {
                 low = std::min(low, value);
                 high = std::max(high, value);

@@ -234,7 +234,8 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     const auto& graphs = fixture.window.chart()->pinnedGraphs();
     QCOMPARE(graphs.size(), 1);
     QCOMPARE(graphs[0]->name(), QStringLiteral("m = 10 кг, u = 3000 м/с"));
-    QCOMPARE(fixture.window.chart()->plot()->graphCount(), 4);
+    // The current run's curve, the continuous one, the final mark, the rules' band's two edges and the pin.
+    QCOMPARE(fixture.window.chart()->plot()->graphCount(), 6);
     // The axis shrinks back to what is still drawn.
     auto* plot = fixture.window.chart()->plot();
     const auto& current = *fixture.window.run();
@@ -246,7 +247,7 @@ void PinnedRunsWindowTest::unpinOneOrAll() {
     unpinAll->click();
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(fixture.window.chart()->pinnedGraphs().isEmpty());
-    QCOMPARE(plot->graphCount(), 3);
+    QCOMPARE(plot->graphCount(), 5);  // the current run's three graphs and the band's two edges
     QVERIFY(!unpinAll->isEnabled());
 }
 

@@ -139,8 +139,12 @@ void StudyWindowTest::showsEachValueUnderItsCaption() {
     const auto& run = window.run()->run;
     QCOMPARE(Summary(window), ToQString(StudySummary(input, EscapeSpeed, run.outcome())));
     const auto values = ComparisonPanelValues(input, EscapeSpeed, run.outcome(), window.run()->comparison);
-    const char* const names[] = {"programValue",          "exactValue", "exactCountValue", "continuousValue",
-                                 "continuousTargetValue", "gapValue",   "gapExplanation"};
+    const char* const names[] = {"programValue",           "exactValue",
+                                 "exactCountValue",        "continuousValue",
+                                 "continuousTargetValue",  "gapValue",
+                                 "shortfallEstimateValue", "shortfallMeasuredValue",
+                                 "afterThrowValue",        "betweenRulesValue",
+                                 "gapExplanation"};
     for (int row = 0; row < ComparisonRowCount; ++row) {
         auto* value = window.findChild<QLabel*>(QString::fromLatin1(names[row]));
         QCOMPARE(value->text(), ToQString(values[static_cast<std::size_t>(row)]));

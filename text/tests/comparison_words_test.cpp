@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 
 namespace zarvel {
 namespace {
+
+// A line of the model's error: the panel's caption and value.
+std::string ErrorLine(ComparisonRow row, const char* value) {
+    return std::string(ComparisonCaptions[row]) + ": " + value;
+}
 
 struct ComparisonCase {
     const char* name;
@@ -65,34 +71,53 @@ INSTANTIATE_TEST_SUITE_P(
             {1000, 0, 1, 3000},
             {"11\u202F253.537\u00A0м/\u2060с после 977 выбросов", "11\u202F253.53805\u00A0м/\u2060с", "977",
              "11\u202F316.78319\u00A0м/\u2060с", "при массе 23.91299\u00A0кг, это 976.087 порций",
-             "63.2461\u00A0м/\u2060с (0.5589 % прироста скорости)"},
+             "63.2461\u00A0м/\u2060с (0.5589 % прироста скорости)", "63.7174\u00A0м/\u2060с",
+             "63.2451\u00A0м/\u2060с (оценка больше на 0.7467 %)",
+             "11\u202F380.97283\u00A0м/\u2060с, на 64.1896\u00A0м/\u2060с больше формулы",
+             "11\u202F253.53805 < 11\u202F316.78319 < 11\u202F380.97283\u00A0м/\u2060с"},
             {"Программа (одинарная точность): 11\u202F253.537\u00A0м/\u2060с после 977\u00A0выбросов, масса корабля 23\u00A0кг",
              "Те же выбросы в точной арифметике: 11\u202F253.53805\u00A0м/\u2060с",
              "Выбросов до 11\u202F200\u00A0м/\u2060с в точной арифметике: 977",
              "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе: 11\u202F316.78319\u00A0м/\u2060с",
              "Масса, при которой непрерывный корабль проходит 11\u202F200\u00A0м/\u2060с: 23.91299\u00A0кг",
              "Порций до 11\u202F200\u00A0м/\u2060с у непрерывного корабля: 976.087",
-             "Разность непрерывной и программной скорости: 63.2461\u00A0м/\u2060с, 0.5589 % прироста скорости"}},
+             "Разность непрерывной и программной скорости: 63.2461\u00A0м/\u2060с, 0.5589 % прироста скорости",
+             ErrorLine(ComparisonRow::ShortfallEstimate, "63.7174\u00A0м/\u2060с"),
+             ErrorLine(ComparisonRow::ShortfallMeasured, "63.2451\u00A0м/\u2060с (оценка больше на 0.7467 %)"),
+             ErrorLine(ComparisonRow::AfterThrow,
+                       "11\u202F380.97283\u00A0м/\u2060с, на 64.1896\u00A0м/\u2060с больше формулы"),
+             ErrorLine(ComparisonRow::BetweenRules,
+                       "11\u202F253.53805 < 11\u202F316.78319 < 11\u202F380.97283\u00A0м/\u2060с")}},
         // 21 ejections: "после 21 выброса" on both, the window's with a plain space.
         ComparisonCase{
             "TwentyOneEjections",
             {1000, 11138, 1, 3000},
             {"11\u202F201.638\u00A0м/\u2060с после 21 выброса", "11\u202F201.63874\u00A0м/\u2060с", "21",
              "11\u202F201.67091\u00A0м/\u2060с", "при массе 979.5454\u00A0кг, это 20.45457 порций",
-             "0.033214\u00A0м/\u2060с (0.05217 % прироста скорости)"},
+             "0.033214\u00A0м/\u2060с (0.05217 % прироста скорости)", "0.0321757\u00A0м/\u2060с",
+             "0.0321648\u00A0м/\u2060с (оценка больше на 0.0337 %)",
+             "11\u202F201.7031\u00A0м/\u2060с, на 0.0321865\u00A0м/\u2060с больше формулы",
+             "11\u202F201.63874 < 11\u202F201.67091 < 11\u202F201.7031\u00A0м/\u2060с"},
             {"Программа (одинарная точность): 11\u202F201.638\u00A0м/\u2060с после 21\u00A0выброса, масса корабля 979\u00A0кг",
              "Те же выбросы в точной арифметике: 11\u202F201.63874\u00A0м/\u2060с",
              "Выбросов до 11\u202F200\u00A0м/\u2060с в точной арифметике: 21",
              "Непрерывная формула V0\u00A0+\u00A0u·ln(M0/\u2060M) при той же массе: 11\u202F201.67091\u00A0м/\u2060с",
              "Масса, при которой непрерывный корабль проходит 11\u202F200\u00A0м/\u2060с: 979.5454\u00A0кг",
              "Порций до 11\u202F200\u00A0м/\u2060с у непрерывного корабля: 20.45457",
-             "Разность непрерывной и программной скорости: 0.033214\u00A0м/\u2060с, 0.05217 % прироста скорости"}},
+             "Разность непрерывной и программной скорости: 0.033214\u00A0м/\u2060с, 0.05217 % прироста скорости",
+             ErrorLine(ComparisonRow::ShortfallEstimate, "0.0321757\u00A0м/\u2060с"),
+             ErrorLine(ComparisonRow::ShortfallMeasured, "0.0321648\u00A0м/\u2060с (оценка больше на 0.0337 %)"),
+             ErrorLine(ComparisonRow::AfterThrow,
+                       "11\u202F201.7031\u00A0м/\u2060с, на 0.0321865\u00A0м/\u2060с больше формулы"),
+             ErrorLine(ComparisonRow::BetweenRules,
+                       "11\u202F201.63874 < 11\u202F201.67091 < 11\u202F201.7031\u00A0м/\u2060с")}},
         // The run stops at 0 ÷ 0 with the ship all gone: the continuous values
         // do not apply, and the explanation alone says so.
         ComparisonCase{
             "NoGasSpeed",
             {1000, 0, 1, 0},
-            {"0\u00A0м/\u2060с после 1000 выбросов", "0\u00A0м/\u2060с", NoGasSpeed.c_str(), "", "", ""},
+            {"0\u00A0м/\u2060с после 1000 выбросов", "0\u00A0м/\u2060с", NoGasSpeed.c_str(), "", "", "", "", "", "",
+             ""},
             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
             {"Программа (одинарная точность): 0\u00A0м/\u2060с после 1000\u00A0выбросов, масса корабля 0\u00A0кг "
              "(расчёт остановился)",
@@ -104,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeFinalMass",
             {1000, 0, 2000, 3000},
             {"\u221243\u202F377.906\u00A0м/\u2060с после 16\u202F793\u202F047 выбросов",
-             "\u221249\u202F799.95637\u00A0м/\u2060с", NeverPasses.c_str(), "", "", ""},
+             "\u221249\u202F799.95637\u00A0м/\u2060с", NeverPasses.c_str(), "", "", "", "", "", "", ""},
             {"Программа (одинарная точность): \u221243\u202F377.906\u00A0м/\u2060с после 16\u202F793\u202F047\u00A0"
              "выбросов, масса корабля \u221234\u202F359\u202F738\u202F368\u00A0кг (расчёт остановился)",
              "Те же выбросы в точной арифметике: \u221249\u202F799.95637\u00A0м/\u2060с",
@@ -113,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{
             "NoShip",
             {0, 0, 1, 3000},
-            {"0\u00A0м/\u2060с после 0 выбросов", "", "", "", "", ""},
+            {"0\u00A0м/\u2060с после 0 выбросов", "", "", "", "", "", "", "", "", ""},
             {"Программа (одинарная точность): 0\u00A0м/\u2060с после 0\u00A0выбросов, масса корабля 0\u00A0кг "
              "(расчёт остановился)"}},
         // A gap of zero exists, its share of a zero gain does not.
@@ -122,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
             {1000, 20000, 1, 3000},
             {"20\u202F000\u00A0м/\u2060с после 0 выбросов", "20\u202F000\u00A0м/\u2060с", "0",
              "20\u202F000\u00A0м/\u2060с", "нет: скорость на старте уже больше целевой, и проходить её не нужно",
-             "0\u00A0м/\u2060с (нет: непрерывная прибавка скорости равна нулю, и доли от неё нет)"},
+             "0\u00A0м/\u2060с (нет: непрерывная прибавка скорости равна нулю, и доли от неё нет)", "", "", "", ""},
             {"Программа (одинарная точность): 20\u202F000\u00A0м/\u2060с после 0\u00A0выбросов, масса корабля 1000\u00A0кг",
              "Те же выбросы в точной арифметике: 20\u202F000\u00A0м/\u2060с",
              "Выбросов до 11\u202F200\u00A0м/\u2060с в точной арифметике: 0",
@@ -177,6 +202,40 @@ TEST(ComparisonWords, NothingContinuousForAMassThatNeverChanges) {
     // A mass that does change keeps the whole comparison.
     const EjectionInput textbook{1000, 0, 1, 3000};
     EXPECT_EQ(ComparisonScopeFor(textbook, RunEjections(textbook, EscapeSpeed)), ComparisonScope::Whole);
+}
+
+// The model's error shows only where the two rules bound a run: none of its
+// rows or lines where the comparison does not apply, nothing was ejected,
+// or u <= 0.
+TEST(ComparisonWords, ModelErrorOnlyWhereTheRulesBoundTheRun) {
+    struct Case {
+        const char* name;
+        EjectionInput input;
+        float target;
+    };
+    const Case cases[] = {
+        {"the mass never changes", {30000000, 0, 1, 3000}, EscapeSpeed},
+        {"no ejection", {1000, 20000, 1, 3000}, EscapeSpeed},
+        {"gas thrown forward", {1000, 0, 1, -3000}, EscapeSpeed},
+        {"no gas speed", {1000, 0, 1, 0}, EscapeSpeed},
+        {"no ship", {0, 0, 1, 3000}, EscapeSpeed},
+        {"an infinite ship", {INFINITY, 0, 1, 3000}, EscapeSpeed},
+        {"the mass turns negative", {1000, 0, 2000, 3000}, EscapeSpeed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EjectionOutcome outcome = RunEjections(c.input, c.target);
+        const RocketComparison comparison = CompareWithRocketEquation(c.input, c.target, outcome);
+        const auto values = ComparisonPanelValues(c.input, c.target, outcome, comparison);
+        for (const ComparisonRow row : {ComparisonRow::ShortfallEstimate, ComparisonRow::ShortfallMeasured,
+                                        ComparisonRow::AfterThrow, ComparisonRow::BetweenRules}) {
+            EXPECT_EQ(values[row], "") << ComparisonCaptions[row];
+        }
+        for (const std::string& line : ComparisonLines(c.input, c.target, outcome, comparison)) {
+            EXPECT_EQ(line.find("Недобор"), std::string::npos) << line;
+            EXPECT_EQ(line.find("после выброса»"), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -60,12 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ConvergenceWordsTest,
     ::testing::Values(
         // The exact gaps to their last digit: the real numbers' (worked out
-        // to 50 digits), 63.2451407684479532 and 0.2391919532715833 m/s.
+        // to 50 digits), 63.2451407684479532 and 0.2391919532715833 m/s. The
+        // two runs' combination, 0.23609180441026113 and 3.33439385371e-6 m/s
+        // to 50 digits, keeps some 10^-19 of u·ln(M0/M) ≈ 11 000 m/s.
         RowCase{"textbook",
                 {1000.0f, 0.0f, 1.0f, 3000.0f},
                 0,
                 {"0", "1", "цель достигнута", "977", "11" GROUP "253.537", "23", "11" GROUP "316.783189158961",
-                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.24514076844795", ""},
+                 "63.24607978396196", "977", "11" GROUP "253.538048390514", "63.24514076844795", "0.23609180441026095",
+                 ""},
                 {}},
         // Eight halvings: the portion 1/256, counts grouped by three, and the
         // program's gap strays from the exact one, so the row is marked.
@@ -74,16 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 {"8", "0.00390625", "цель достигнута", "249" GROUP "879", "11" GROUP "200.084", "23.910156",
                  "11" GROUP "200.355887831889", "0.27190345688986095", "249" GROUP "879", "11" GROUP "200.116695878618",
-                 "0.23919195327158313", "разность"},
+                 "0.23919195327158313", "0.0000033343938534748097", "разность"},
                 {MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason, MarkReason,
-                 MarkReason, MarkReason, MarkReason, MarkReason}},
+                 MarkReason, MarkReason, MarkReason, MarkReason, MarkReason}},
         // No gas speed: the run faults, and what does not exist says why in its own tooltip.
         RowCase{"no gas speed",
                 {1000.0f, 0.0f, 1.0f, 0.0f},
                 0,
-                {"0", "1", "недопустимая операция", "1000", "0", "0", "нет", "нет", "нет", "нет", "нет", ""},
+                {"0", "1", "недопустимая операция", "1000", "0", "0", "нет", "нет", "нет", "нет", "нет", "нет", ""},
                 {NoReason, NoReason, "Задайте скорость выбросов газов u больше нуля", NoReason, NoReason, NoReason,
-                 MassGone, MassGone, NoGasSpeed, NoGasSpeed, NoGasSpeed, NoReason}}),
+                 MassGone, MassGone, NoGasSpeed, NoGasSpeed, NoGasSpeed, NoGasSpeed, NoReason}}),
     [](const auto& info) {
         std::string name(info.param.name);
         for (char& c : name) {
@@ -115,7 +118,8 @@ TEST_P(ConvergenceCopyTest, FollowsTheCsvStyle) {
     const std::array rows{run.row()};
     EXPECT_EQ(ConvergenceRowsAsTabText(c.input, EscapeSpeed, rows, c.point),
               "K\tПорция, кг\tИтог\tВыбросов\tСкорость, м/с\tМасса, кг\tНепрерывная скорость, м/с\t"
-              "Разность, м/с\tТочно: выбросов\tТочная скорость, м/с\tТочная разность, м/с\tРешает точность\n" +
+              "Разность, м/с\tТочно: выбросов\tТочная скорость, м/с\tТочная разность, м/с\t"
+              "Разность 2V(m/2) − V(m), м/с\tРешает точность\n" +
                   std::string(c.row) + "\n");
 }
 
@@ -126,19 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                                8,
                                '.',
                                "8\t0.00390625\tцель достигнута\t249879\t11200.084\t23.910156\t11200.355887831889\t"
-                               "0.27190345688986095\t249879\t11200.116695878618\t0.23919195327158313\tразность"},
+                               "0.27190345688986095\t249879\t11200.116695878618\t0.23919195327158313\t"
+                               "3.3343938534748097e-06\tразность"},
                       CopyCase{"comma",
                                {1000.0f, 0.0f, 1.0f, 3000.0f},
                                8,
                                ',',
                                "8\t0,00390625\tцель достигнута\t249879\t11200,084\t23,910156\t11200,355887831889\t"
-                               "0,27190345688986095\t249879\t11200,116695878618\t0,23919195327158313\tразность"},
+                               "0,27190345688986095\t249879\t11200,116695878618\t0,23919195327158313\t"
+                               "3,3343938534748097e-06\tразность"},
                       // No gas speed: the values that do not exist are left empty.
                       CopyCase{"missing",
                                {1000.0f, 0.0f, 1.0f, 0.0f},
                                0,
                                ',',
-                               "0\t1\tнедопустимая операция\t1000\t0\t0\t\t\t\t\t\t"}),
+                               "0\t1\tнедопустимая операция\t1000\t0\t0\t\t\t\t\t\t\t"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // zarvel-calc --converge's header: the columns with a key, K and the mark left out.
@@ -148,7 +154,8 @@ TEST(ConvergenceColumns, CalculatorHeader) {
         CsvWriter csv(text);
         WriteConvergenceHeader(csv);
     }
-    EXPECT_EQ(text.str(), "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap\n");
+    EXPECT_EQ(text.str(),
+              "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n");
 }
 
 #undef GROUP

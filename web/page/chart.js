@@ -15,16 +15,25 @@
 
     // uPlot's columns for lo … hi: keys, the program, the continuous curve,
     // the target (`target`, or null where the view draws none) and the final
-    // mark, from the core's two curves (keys rising) and its final state.
+    // mark, from the core's two curves (keys rising) and its final state;
+    // then, where the core gives the band between the two rules (its values
+    // at the continuous curve's keys), the speeds before and after the throw.
     function mergeCurves(points, final, lo, hi, target) {
         const keys = [];
-        const series = [[], [], [], []];
-        const push = (key, program, continuous, mark) => {
+        const band = points.before && points.after;
+        const series = band ? [[], [], [], [], [], []] : [[], [], [], []];
+        const push = (key, program, continuous, mark, j) => {
             keys.push(key);
             series[0].push(program);
             series[1].push(continuous);
             series[2].push(target);
             series[3].push(mark);
+            if (band) {
+                const before = j == null ? null : points.before[j];
+                const after = j == null ? null : points.after[j];
+                series[4].push(Number.isFinite(before) ? before : null);
+                series[5].push(Number.isFinite(after) ? after : null);
+            }
         };
         const p = points.program;
         const c = points.continuous;
@@ -35,7 +44,7 @@
                 push(p.keys[i], p.values[i], null, null);
                 ++i;
             } else {
-                push(c.keys[j], null, c.values[j], null);
+                push(c.keys[j], null, c.values[j], null, j);
                 ++j;
             }
         }
@@ -47,6 +56,10 @@
             series[1].splice(at, 0, null);
             series[2].splice(at, 0, target);
             series[3].splice(at, 0, final.value);
+            if (band) {
+                series[4].splice(at, 0, null);
+                series[5].splice(at, 0, null);
+            }
         }
         return [keys, ...series];
     }
@@ -180,8 +193,8 @@
         function colors() {
             const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
             return dark
-                ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c' }
-                : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0' };
+                ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c', band: 'rgba(129, 201, 149, 0.8)', bandFill: 'rgba(129, 201, 149, 0.38)' }
+                : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0', band: 'rgba(25, 128, 56, 0.6)', bandFill: 'rgba(25, 128, 56, 0.16)' };
         }
 
         function width() {
@@ -195,7 +208,10 @@
             const final = page.core.chartFinal(view);
             const data = mergeCurves(points, final, lo, hi, row.drawsTarget ? target : null);
             built = [lo, hi];
-            valueRange = rangeOfValues([data[1], row.drawsContinuous ? data[2] : []], final, lo, hi);
+            // The band between the rules drawn whole: its upper edge passes the
+            // continuous curve by as much as the program falls short of it.
+            const band = data.length > 6 ? [data[5], data[6]] : [];
+            valueRange = rangeOfValues([data[1], row.drawsContinuous ? data[2] : [], ...band], final, lo, hi);
             return { data, final };
         }
 
@@ -285,6 +301,15 @@
                 { label: row.target, stroke: palette.target, width: 1, spanGaps: true, show: row.drawsTarget },
                 { label: final ? final.label : '', stroke: palette.final, width: 0, points: { show: true, size: 9, fill: palette.final }, paths: () => null },
             ];
+            // The band between the two rules: the speed after the throw filled
+            // down to the speed before it, its edges thin, one legend entry.
+            const band = data.length > 6;
+            if (band) {
+                series.push(
+                    { label: row.band, stroke: palette.band, width: 1, spanGaps: true },
+                    { label: row.band, stroke: palette.band, width: 1, spanGaps: true },
+                );
+            }
             $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
             chart = new uPlot({
                 width: width(),
@@ -304,6 +329,7 @@
                     ...(page.chartPlugins ? page.chartPlugins() : []),
                 ],
                 legend: { live: true },
+                bands: band ? [{ series: [6, 5], fill: palette.bandFill }] : [],
                 hooks: {
                     setScale: [(u, key) => {
                         if (key !== 'x' || drawing) return;
@@ -316,6 +342,11 @@
                     }],
                 },
             }, data, $('chart'));
+            // The band's lower edge needs no entry of its own beside the upper one's.
+            if (band) {
+                const entries = chart.root.querySelectorAll('.u-legend .u-series');
+                if (entries[5]) entries[5].style.display = 'none';
+            }
             // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
             drawing = true;
             chart.setScale('x', { min: lo, max: hi });

@@ -34,9 +34,10 @@
 
     // uPlot's columns for the core's chart: the portions of every graph on one
     // rising key axis, then the program's gaps, the exact ones, the program's
-    // at the axis' edge and the rings, each null where its graph has no point.
+    // at the axis' edge, the rings and the two runs' combination, each null
+    // where its graph has no point.
     function chartColumns(chart) {
-        const graphs = [chart.program, chart.exact, chart.belowAxis, chart.marked].map((points) => points || []);
+        const graphs = [chart.program, chart.exact, chart.belowAxis, chart.marked, chart.combined].map((points) => points || []);
         const keys = [...new Set([].concat(...graphs).map((point) => point.key))].sort((a, b) => a - b);
         const place = new Map(keys.map((key, i) => [key, i]));
         const columns = graphs.map((points) => {
@@ -209,6 +210,7 @@
                     { label: chart.exactLegend, stroke: ink, width: 2, spanGaps: true, points: { show: true, size: 5, fill: ink } },
                     { label: chart.belowAxisLegend, ...alone(10, point), show: chart.belowAxis.length > 0 },
                     { label: chart.markedLegend, ...alone(15, mark), points: { show: true, size: 15, stroke: mark, width: 2, fill: 'transparent' }, show: chart.marked.length > 0 },
+                    { label: chart.combinedLegend, stroke: ink, width: 1.5, dash: [2, 3], spanGaps: true, points: { show: true, size: 8, stroke: ink, width: 1.5, fill: 'transparent' }, show: (chart.combined || []).length > 0 },
                 ],
                 scales: {
                     x: { time: false, distr: 3, range: () => [chart.portions.lo, chart.portions.hi] },

@@ -228,7 +228,13 @@
                     ? { keys: numbers.subarray(at.keys, at.keys + at.count), values: numbers.subarray(at.values, at.values + at.count) }
                     : { keys: new Float64Array(0), values: new Float64Array(0) };
             };
-            return { program: curve('program'), continuous: curve('continuous') };
+            const points = { program: curve('program'), continuous: curve('continuous') };
+            // The band between the two rules, at the continuous curve's keys, where the core gives it.
+            for (const name of ['before', 'after']) {
+                const at = where[name];
+                if (at) points[name] = numbers.subarray(at.values, at.values + at.count);
+            }
+            return points;
         }
 
         // { key, value, label } or null.

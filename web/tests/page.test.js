@@ -238,6 +238,32 @@ test('the comparison panel shows only the rows that apply to the run', async () 
     }
 });
 
+test('the model\'s error: its rows in the comparison, the band between the rules in the speed views only', async () => {
+    const page = await open('zarvel2');
+    await studied(page, ['1000', '0', '1', '3000']);
+    const captions = (await comparisonShown(page)).map(([caption]) => caption);
+    for (const start of ['Оценка недобора модели', 'Недобор в точной арифметике', 'Правило «после выброса»', 'Формула между правилами']) {
+        assert.ok(captions.some((caption) => caption.startsWith(start)), start);
+    }
+    // One legend entry for the band, in both speed views; none in the difference view.
+    const bandEntries = () => page.$$eval('#chart .u-legend .u-series', (rows) => rows.filter((row) => row.style.display !== 'none' && row.textContent.includes('Между правилами')).length);
+    for (const [view, entries] of [['0', 1], ['1', 1], ['2', 0]]) {
+        await page.selectOption('#chartView', view);
+        await page.waitForSelector('#chart .uplot');
+        await until(page, (want) => document.querySelectorAll('#chart .u-legend .u-series').length === want, entries ? 7 : 5);
+        assert.strictEqual(await bandEntries(), entries, `view ${view}`);
+    }
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+    // Gas thrown forward: the rules bound nothing, and neither rows nor band are shown.
+    const forward = await open('zarvel2');
+    await studied(forward, ['1000', '0', '1', '-3000']);
+    await until(forward, () => document.querySelectorAll('#comparison dt').length > 0);
+    assert.ok((await comparisonShown(forward)).every(([caption]) => !caption.startsWith('Оценка недобора')));
+    assert.strictEqual(await forward.$$eval('#chart .u-legend .u-series', (rows) => rows.length), 5);
+    await forward.context().close();
+});
+
 test('the convergence series gives the desktop\'s rows and sentences', async () => {
     const page = await open('zarvel2');
     await studied(page, ['1000', '0', '1', '3000']);
@@ -247,8 +273,9 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     await until(page, () => !document.getElementById('convergenceStart').disabled);
     // Every cell with its text and its tooltip, as the core gives them by turns.
     const headers = await page.$$eval('#convergenceHead th', (ths) => ths.map((th) => th.textContent));
-    assert.strictEqual(headers.length, 12);
-    assert.strictEqual(headers[11], 'Решает точность');
+    assert.strictEqual(headers.length, 13);
+    assert.strictEqual(headers[11], 'Разность 2V(m/2) − V(m), м/с');
+    assert.strictEqual(headers[12], 'Решает точность');
     const rows = await page.$$eval('#convergenceBody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => [c.textContent, c.title])));
     const native = nativeAnswers([['study', 11200, '1000', '0', '1', '3000', '1', '3'].join('\t')]);
     const nativeRows = native.filter((line) => line.startsWith('row\t')).map((line) => line.split('\t'));
@@ -276,6 +303,9 @@ test('the convergence series gives the desktop\'s rows and sentences', async () 
     // come from each platform's logarithm).
     const chart = JSON.parse(unescape(native.find((l) => l.startsWith('chart\t')).slice(6)));
     assert.strictEqual(chart.program.length, 4);
+    // Two runs together: a point a row, below the exact gap by more than the halving alone.
+    assert.strictEqual(chart.combined.length, 4);
+    assert.ok(chart.combined.every((point, i) => point.value > 0 && point.value < chart.exact[i].value / 100));
     assert.strictEqual(await page.$eval('#convergenceChart', (box) => box.hidden), false);
     assert.ok(await page.$eval('#convergenceChart', (box) => box.querySelector('canvas') !== null));
     assert.strictEqual(await page.$eval('#convergenceChart', (box) => box.getAttribute('aria-label')), chart.name);

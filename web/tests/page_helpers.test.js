@@ -72,6 +72,25 @@ test('the two curves merge on rising keys, with the final mark in its place and 
     assert.ok(target.every((v) => v === null) && mark.every((v) => v === null));
 });
 
+test('the band between the two rules rides on the continuous curve\'s keys, null elsewhere', () => {
+    const points = {
+        program: curve([0, 2], [10, 12]),
+        continuous: curve([1, 2], [11, 12.5]),
+        before: Float64Array.from([10.9, NaN]),
+        after: Float64Array.from([11.2, 12.8]),
+    };
+    const final = { key: 1.5, value: 13 };
+    assert.deepStrictEqual(chart.mergeCurves(points, final, 0, 4, null), [
+        [0, 1, 1.5, 2, 2],
+        [10, null, null, 12, null],
+        [null, 11, null, null, 12.5],
+        [null, null, null, null, null],
+        [null, null, 13, null, null],
+        [null, 10.9, null, null, null],
+        [null, 11.2, null, null, 12.8],
+    ]);
+});
+
 test('the value axis spans what is drawn in the window and nothing else', () => {
     const cases = [
         ['two curves', [[1, null, 3], [2, 5]], null, [0.8, 5.2]],
