@@ -130,7 +130,8 @@
     const csv = ZarvelCsv.panel(page);
     const convergence = ZarvelConvergence.panel(page);
     const link = ZarvelLink.panel(page, { boxes, calculate, showMessage, chart, teacher });
-    if (teacher && teacher.onChange) teacher.onChange(link.refresh);
+    // A teacher's change is rare and its panel shows the address at once.
+    if (teacher && teacher.onChange) teacher.onChange(link.refreshNow);
     const steps = ZarvelSteps.panel(page);
     // The chart draws the step on show with the plugins the panels give it.
     page.chartPlugins = () => [steps.markPlugin()];

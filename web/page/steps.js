@@ -137,7 +137,9 @@
             if (!playing()) $('stepAnnounce').textContent = step ? step.announcement : record.note;
             throwPortion(animate);
             controls();
-            if (plot) plot.redraw(false, false);
+            // Without a recording the chart is being emptied: a redraw, which
+            // uPlot runs later, would write the dropped run's range back on it.
+            if (plot && page.recorded) plot.redraw(false, false);
             follow();
         }
 

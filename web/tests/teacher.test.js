@@ -253,6 +253,10 @@ test('the panel sets the options, writes their link and copies it; a link with t
     // Until the link's own module runs, the link carries the teacher keys.
     if (!(await page.evaluate(() => Boolean(window.ZarvelLink)))) {
         assert.strictEqual(link, `${base}#task=count&hide=study&lock=1&colours=projector`);
+    } else {
+        // The address is the link at once, and the panel shows it.
+        assert.strictEqual(link, `${base}#program=zarvel2&task=count&hide=study&lock=1&colours=projector`);
+        assert.strictEqual(await page.evaluate(() => location.href), link);
     }
     await page.click('#teacherCopy');
     await until(page, () => document.getElementById('teacherStatus').textContent !== '');
