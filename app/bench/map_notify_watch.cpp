@@ -117,15 +117,21 @@ int main(int argc, char* argv[]) {
     }
 
     std::int64_t mapped = 0;
+    bool endedUnmapped = false;
     const std::int64_t deadline = before + std::int64_t{GiveUpMilliseconds} * 1'000'000;
     while (mapped == 0) {
         xcb_generic_event_t* raw = xcb_poll_for_event(x);
         if (raw == nullptr) {
-            if (xcb_connection_has_error(x) != 0) break;
-            const std::int64_t left = deadline - MonotonicNanoseconds();
-            if (left <= 0) break;
+            if (xcb_connection_has_error(x) != 0 || MonotonicNanoseconds() >= deadline) break;
+            // A program that ends before it maps a window is not waited for;
+            // an event wakes the poll at once, so the slices cost no precision.
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                endedUnmapped = true;
+                break;
+            }
             pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
-            poll(&watch, 1, static_cast<int>(left / 1'000'000) + 1);
+            poll(&watch, 1, 10);
             continue;
         }
         const Reply<xcb_generic_event_t> event(raw);
@@ -137,7 +143,7 @@ int main(int argc, char* argv[]) {
     }
     xcb_disconnect(x);
     if (mapped == 0) {
-        ExitStatus(child, 0);
+        if (!endedUnmapped) ExitStatus(child, 0);
         std::fprintf(stderr, "map_notify_watch: %s mapped no window\n", argv[1]);
         return 1;
     }
