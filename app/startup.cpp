@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <initializer_list>
+
 #include "app/file_dialog_fit.h"
 #include "app/first_expose.h"
 #include "text/qt_words.h"
@@ -96,13 +98,20 @@ bool InstallQtTranslation(QCoreApplication& app) {
     return false;
 }
 
-QIcon EmbeddedProgramIcon() {
+namespace {
+
+// The embedded spacecraft in `sizes` (square, in pixels).
+QIcon EmbeddedIconOf(std::initializer_list<int> sizes) {
     QIcon embedded;
-    for (const int size : {48, 64, 128, 256}) {
+    for (const int size : sizes) {
         embedded.addFile(QStringLiteral(":/app/spacecraft-%1.png").arg(size), QSize(size, size));
     }
     return embedded;
 }
+
+}  // namespace
+
+QIcon EmbeddedProgramIcon() { return EmbeddedIconOf({48, 64, 128, 256}); }
 
 QIcon ProgramIcon(const QString& desktopId) { return QIcon::fromTheme(desktopId, EmbeddedProgramIcon()); }
 
@@ -120,18 +129,17 @@ void SetUpApplication(QApplication& app, const char* programName, const char* ve
     const QString desktopId = QStringLiteral("org.zarvel.") + QString::fromUtf8(programName);
     app.setDesktopFileName(desktopId);
     // The title bar, the task bar and Alt+Tab show it (_NET_WM_ICON on X11).
-    // The theme is asked once the window is on screen: reading its index
+    // Qt decodes every picture of an icon when it is made; the 128 and 256
+    // pixel ones, nine tenths of the pixels, took some 4 ms, nearly half of
+    // what the start added to an empty form. The window appears with the 48
+    // and 64 pixel pictures, those the title and task bars draw from, and
+    // gets all four once it is on screen. The theme is asked then too: reading its index
     // takes a fifth of the start, and what it holds for the installed program
     // is the picture embedded. Only a theme that draws its own changes it.
-    const QIcon embedded = EmbeddedProgramIcon();
-    QApplication::setWindowIcon(embedded);
-    OnFirstExpose([desktopId, embedded] {
-        QTimer::singleShot(0, QCoreApplication::instance(), [desktopId, embedded] {
-            const QIcon themed = QIcon::fromTheme(desktopId, embedded);
-            if (themed.cacheKey() != embedded.cacheKey()) {
-                QApplication::setWindowIcon(themed);
-            }
-        });
+    QApplication::setWindowIcon(EmbeddedIconOf({48, 64}));
+    OnFirstExpose([desktopId] {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [desktopId] { QApplication::setWindowIcon(ProgramIcon(desktopId)); });
     });
     InstallQtTranslation(app);
     FitFileDialogColumns(app);

@@ -31,9 +31,10 @@ QIcon ProgramIcon(const QString& desktopId);
 
 // Names the organisation, the application and its version for the desktop
 // and the settings' file, gives every window
-// the program's icon and loads Qt's Russian texts. The embedded icon comes at
-// once; the theme's (ProgramIcon) replaces it just after the first window is
-// on screen, where the theme has one.
+// the program's icon and loads Qt's Russian texts. The embedded icon's two
+// small pictures come at once; the whole icon (ProgramIcon: the theme's where
+// it has one, else all four embedded sizes) just after the first window is
+// on screen.
 void SetUpApplication(QApplication& app, const char* programName, const char* version);
 
 }  // namespace zarvel

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
+#include <utility>
 
 #include "qt_support/error_report.h"
 #include "qt_support/qt_text.h"
@@ -117,6 +120,12 @@ int ScrollToShow(int value, int view, int start, int length, int margin) {
 }  // namespace
 
 Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSpeed_(targetSpeed) {
+    // The picture is decoded off the GUI thread while the controls are made:
+    // decoding the GIF was some 2.5 ms of the start, and the first box, which
+    // loads the font database, takes longer still. A QImage, unlike a
+    // QPixmap, may be made on any thread.
+    QImage picture;
+    std::jthread decoding([&picture] { picture = QImage(QStringLiteral(":/window/spacecraft.gif")); });
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvel"));
@@ -130,6 +139,8 @@ Form1::Form1(float targetSpeed, QWidget* parent) : QMainWindow(parent), targetSp
     createTabOrder();
     createFocusScrolling();
     createMenus();
+    decoding.join();
+    Image1->setPixmap(QPixmap::fromImage(std::move(picture)));
     resize(ClientSize.width(), ClientSize.height() + menuBarHeight());
 }
 
@@ -165,7 +176,6 @@ void Form1::createTitle() {
     Image1 = new QLabel(client_);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Place("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/window/spacecraft.gif")));
     Image1->setAccessibleName(ToQString(SpacecraftDescription));
 }
 

@@ -49,6 +49,12 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         zarvel::SetUpApplication(*qApp, "zarvel2", "1.00");
+        // Before any window is on screen: the small pictures only, which the
+        // title and task bars draw from.
+        const QList<QSize> early = QApplication::windowIcon().availableSizes();
+        QVERIFY(early.contains(QSize(48, 48)));
+        QVERIFY(early.contains(QSize(64, 64)));
+        QVERIFY(!early.contains(QSize(256, 256)));
     }
 
     // The boxes' right-click menu: Undo, Cut, Copy, Paste, Delete, Select All.
@@ -181,6 +187,19 @@ private slots:
         QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
         QVERIFY(picture.pixelColor(32, 32).alpha() > 0);
         QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
+    // Once a window is on screen, every window's icon has all four sizes, as
+    // a task switcher draws them large.
+    void windowIconIsWholeOnceAWindowIsOnScreen() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const int size : {48, 64, 128, 256}) {
+            QTRY_VERIFY2(QApplication::windowIcon().availableSizes().contains(QSize(size, size)),
+                         qPrintable(QString::number(size)));
+        }
+        QCOMPARE(window.windowIcon().availableSizes().size(), 4);
     }
 };
 

@@ -7,7 +7,9 @@
 // same bits and count. The whole series, exact columns and all, on one thread
 // beside the plain loops of all its rows one after the other, which must end
 // where the series' rows do; on P threads beside ⌈rows / P⌉ × the longest
-// row's plain loop, what P CPUs cannot beat with rows of that length. At the
+// row's plain loop, what P CPUs cannot beat with rows of that length, and
+// beside the plain loops on as many threads, with the CPUs each had (CPU time
+// over wall time: a shared machine gives P threads less than P CPUs). At the
 // end it prints each figure beside its floor and their ratio, the median of
 // the rounds' ratios: run with --benchmark_enable_random_interleaving=true, a
 // round times each benchmark once, in a shuffled order, so that a figure and
@@ -205,6 +207,7 @@ public:
             const std::string name = run.run_name.function_name +
                                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             seconds_[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            cpuSeconds_[name].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
         }
     }
 
@@ -233,6 +236,7 @@ public:
                          std::to_string(rounds) + " × the longest row's plain loop");
                     // What the machine gives P threads: the same plain loops on them.
                     Line("", measured, plainRows, 1, "the rows' plain loops on as many threads");
+                    CpusHad(SeriesName(s, threads), FloorName(s, threads), FloorName(s, 1));
                 }
             }
         }
@@ -249,6 +253,33 @@ public:
     }
 
 private:
+    // How many CPUs the series and its plain loops had on P threads (their
+    // process's CPU time over their wall time, medians): on a shared machine
+    // P threads may get much less than P CPUs, and the ⌈rows / P⌉ floor then
+    // says more about the machine than about the series. Beside it, the CPU
+    // time each spent over the plain loops on one thread in the same round:
+    // what the threads cost in work, whatever the machine gave them.
+    void CpusHad(const std::string& series, const std::string& plainLoops, const std::string& oneThread) const {
+        const std::vector<double>* seriesWall = Find(series);
+        const std::vector<double>* plainWall = Find(plainLoops);
+        const std::vector<double>* oneWall = Find(oneThread);
+        const auto seriesCpu = cpuSeconds_.find(series);
+        const auto plainCpu = cpuSeconds_.find(plainLoops);
+        if (seriesWall == nullptr || plainWall == nullptr || oneWall == nullptr || seriesCpu == cpuSeconds_.end() ||
+            plainCpu == cpuSeconds_.end()) {
+            return;
+        }
+        const auto ratios = [](const std::vector<double>& a, const std::vector<double>& b) {
+            std::vector<double> r;
+            for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) r.push_back(a[i] / b[i]);
+            return Median(r);
+        };
+        std::printf("%-32s %12s %12s %8s   CPUs had: the series %.1f, the plain loops %.1f; CPU time over "
+                    "the plain loops on one thread: %.3f, %.3f\n",
+                    "", "", "", "", ratios(seriesCpu->second, *seriesWall), ratios(plainCpu->second, *plainWall),
+                    ratios(seriesCpu->second, *oneWall), ratios(plainCpu->second, *oneWall));
+    }
+
     const std::vector<double>* Find(const std::string& name) const {
         const auto found = seconds_.find(name);
         return found == seconds_.end() ? nullptr : &found->second;
@@ -267,6 +298,7 @@ private:
     }
 
     std::map<std::string, std::vector<double>> seconds_;
+    std::map<std::string, std::vector<double>> cpuSeconds_;  // the process's CPU time, round by round
 };
 
 }  // namespace
@@ -287,14 +319,22 @@ int main(int argc, char** argv) {
         }
         auto* whole = benchmark::RegisterBenchmark(("Series/" + std::string(s.name)).c_str(),
                                                    [&s](benchmark::State& state) { WholeSeries(state, s); });
-        whole->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
+        whole->ArgName("threads")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime()
+            ->Repetitions(Rounds);
         for (const int threads : ThreadCounts()) whole->Arg(threads);
         benchmark::RegisterBenchmark(("ExactColumns/" + std::string(s.name)).c_str(), [&s](benchmark::State& state) {
             ExactColumns(state, s);
         })->Unit(benchmark::kMicrosecond);
         auto* floor = benchmark::RegisterBenchmark(("Floor/series/" + std::string(s.name)).c_str(),
                                                    [&s](benchmark::State& state) { SeriesFloor(state, s); });
-        floor->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Rounds);
+        floor->ArgName("threads")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime()
+            ->Repetitions(Rounds);
         for (const int threads : ThreadCounts()) floor->Arg(threads);
     }
     benchmark::Initialize(&argc, argv);

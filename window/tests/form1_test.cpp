@@ -430,6 +430,9 @@ void Form1Test::pictureIsTheEmbeddedGif() {
     auto* picture = form.findChild<QLabel*>(QStringLiteral("Image1"));
     QCOMPARE(picture->pixmap().size(), QSize(140, 400));
     QVERIFY(!picture->hasScaledContents());
+    // Decoded off the GUI thread, it is still the embedded picture pixel for pixel.
+    const QImage shown = picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, QImage(path).convertToFormat(QImage::Format_RGB32));
 }
 
 void Form1Test::boxesAreNamedByTheirCaptions() {
