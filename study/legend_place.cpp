@@ -52,6 +52,11 @@ void LegendPlace::moveOutside() {
     // The wrap first: the new order lays the entries out anew by it.
     legend->setWrap(2);
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    // One to a row where two side by side would be cut at the plot's width.
+    if (legend->minimumOuterSizeHint().width() > plot_.viewport().width()) {
+        legend->setWrap(1);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    }
     plot_.plotLayout()->addElement(plot_.plotLayout()->rowCount(), 0, legend);
     // As high as its entries, the rest for the plot.
     plot_.plotLayout()->setRowStretchFactor(plot_.plotLayout()->rowCount() - 1, 0.001);

@@ -3,26 +3,127 @@
 
 #include "study/reading_ticks.h"
 
+#include <QFontMetrics>
+#include <QPointer>
+
+#include <cmath>
+
 #include "qt_support/qt_text.h"
-#include "text/messages.h"
+#include "text/number_words.h"
 
 namespace zarvel {
 namespace {
 
-class LinearTicker : public QCPAxisTicker {
-protected:
-    QString getTickLabel(double tick, const QLocale&, QChar, int) override { return ToQString(AxisNumber(tick)); }
-};
+// The axis' length in pixels, along it.
+int LengthOf(const QCPAxis& axis) {
+    const QRect rect = axis.axisRect()->rect();
+    return axis.orientation() == Qt::Horizontal ? rect.width() : rect.height();
+}
 
-class LogTicker : public QCPAxisTickerLog {
+int ExtentOf(const QCustomPlot& plot, Qt::Orientation orientation) {
+    return orientation == Qt::Horizontal ? plot.viewport().width() : plot.viewport().height();
+}
+
+template <class Base>
+class SpacedTicker : public Base {
+public:
+    explicit SpacedTicker(QCPAxis* axis) : axis_(axis) {
+        if (axis != nullptr) {
+            // The ticks are made before the plot's layout, from the axis'
+            // length at the one before: where the layout then gives it
+            // another length, the ticks are made again for it.
+            laidOut_ = QObject::connect(axis->parentPlot(), &QCustomPlot::afterLayout, [this] { checkLength(); });
+        }
+    }
+    ~SpacedTicker() override { QObject::disconnect(laidOut_); }
+    SpacedTicker(const SpacedTicker&) = delete;
+    SpacedTicker& operator=(const SpacedTicker&) = delete;
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>* tickLabels) override {
+        if (axis_.isNull() || tickLabels == nullptr) {
+            Base::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+            return;
+        }
+        usedLength_ = expectedLength();
+        // The most ticks whose labels stand apart, down to one.
+        const int most = this->tickCount();
+        for (int count = most; count >= 1; --count) {
+            this->setTickCount(count);
+            Base::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+            if (apart(range, ticks, *tickLabels)) {
+                break;
+            }
+        }
+        this->setTickCount(most);
+    }
+
 protected:
     QString getTickLabel(double tick, const QLocale&, QChar, int) override { return ToQString(AxisNumber(tick)); }
+
+private:
+    // The length the layout about to be made gives the axis: as long as at
+    // the last layout, with what the plot gained or lost since (a page is
+    // drawn at another size than the screen's).
+    int expectedLength() const {
+        const int now = ExtentOf(*axis_->parentPlot(), axis_->orientation());
+        return LengthOf(*axis_) + (laidExtent_ > 0 ? now - laidExtent_ : 0);
+    }
+
+    bool apart(const QCPRange& range, const QVector<double>& ticks, const QVector<QString>& labels) const {
+        const QFontMetrics metrics(axis_->tickLabelFont());
+        const bool horizontal = axis_->orientation() == Qt::Horizontal;
+        // Between two labels, at least half a line (a line's height on a value axis).
+        const double gap = metrics.height() / (horizontal ? 1.0 : 2.0);
+        const bool logarithmic = axis_->scaleType() == QCPAxis::stLogarithmic;
+        const auto at = [&](double value) {
+            const double lower = logarithmic ? std::log(range.lower) : range.lower;
+            const double upper = logarithmic ? std::log(range.upper) : range.upper;
+            const double v = logarithmic ? std::log(value) : value;
+            return (v - lower) / (upper - lower) * usedLength_;
+        };
+        for (int i = 1; i < ticks.size() && i < labels.size(); ++i) {
+            const double half = horizontal ? (metrics.horizontalAdvance(labels[i - 1]) +
+                                              metrics.horizontalAdvance(labels[i])) /
+                                                 2.0
+                                           : metrics.height();
+            if (std::abs(at(ticks[i]) - at(ticks[i - 1])) < half + gap) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void checkLength() {
+        if (axis_.isNull()) {
+            return;
+        }
+        laidExtent_ = ExtentOf(*axis_->parentPlot(), axis_->orientation());
+        if (LengthOf(*axis_) == usedLength_) {
+            retries_ = 0;
+        } else if (retries_ < 3) {
+            // A few times at most: the axis' length depends on the labels
+            // beside it only a little, so it settles at once.
+            ++retries_;
+            axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+        }
+    }
+
+    QPointer<QCPAxis> axis_;
+    QMetaObject::Connection laidOut_;
+    int usedLength_ = 0;
+    int laidExtent_ = 0;
+    int retries_ = 0;
 };
 
 }  // namespace
 
-QSharedPointer<QCPAxisTicker> ReadingTicker() { return QSharedPointer<LinearTicker>::create(); }
+QSharedPointer<QCPAxisTicker> ReadingTicker(QCPAxis* axis) {
+    return QSharedPointer<SpacedTicker<QCPAxisTicker>>::create(axis);
+}
 
-QSharedPointer<QCPAxisTickerLog> ReadingLogTicker() { return QSharedPointer<LogTicker>::create(); }
+QSharedPointer<QCPAxisTickerLog> ReadingLogTicker(QCPAxis* axis) {
+    return QSharedPointer<SpacedTicker<QCPAxisTickerLog>>::create(axis);
+}
 
 }  // namespace zarvel

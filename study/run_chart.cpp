@@ -7,11 +7,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <qcustomplot.h>
 
@@ -24,10 +22,12 @@
 #include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
+#include "study/folding_bar.h"
 #include "study/label_place.h"
 #include "study/legend_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
+#include "study/reading_ticks.h"
 #include "text/chart_note_words.h"
 #include "text/chart_title_block.h"
 #include "text/chart_view_words.h"
@@ -129,7 +129,9 @@ void RunChart::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("chartPlot"));
     plot_->setAccessibleName(ToQString(ChartPlotName));
-    plot_->setMinimumSize(480, 320);
+    // Small enough for large text on a small screen, where the controls go
+    // beside it (study/folding_bar.h).
+    plot_->setMinimumSize(240, 200);
     plot_->setFocusPolicy(Qt::StrongFocus);
     plot_->setToolTip(ToQString(ChartPlotHint));
     plot_->installEventFilter(this);
@@ -138,6 +140,9 @@ void RunChart::createPlot() {
     // in view, so that a few steps fill the height when zoomed in.
     plot_->axisRect()->setRangeDrag(Qt::Horizontal);
     plot_->axisRect()->setRangeZoom(Qt::Horizontal);
+    // Ticks that read as the summary does, as many as the axes have room for.
+    plot_->xAxis->setTicker(ReadingTicker(plot_->xAxis));
+    plot_->yAxis->setTicker(ReadingTicker(plot_->yAxis));
 
     program_ = plot_->addGraph();
     continuous_ = plot_->addGraph();
@@ -179,16 +184,8 @@ void RunChart::createPlot() {
 }
 
 void RunChart::createLayout() {
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(viewChoice_, 1);
-    buttons->addWidget(resetButton_);
-    buttons->addWidget(saveButton_);
-    buttons->addWidget(printButton_);
-    buttons->addWidget(previewButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(plot_, 1);
+    // The controls above the plot, or at its right where their row does not fit.
+    new FoldingBar(this, {viewChoice_, resetButton_, saveButton_, printButton_, previewButton_}, plot_);
     setTabOrder(viewChoice_, resetButton_);
     setTabOrder(resetButton_, saveButton_);
     setTabOrder(saveButton_, printButton_);

@@ -24,6 +24,7 @@ class ConvergencePanel;
 class PinnedRunsPanel;
 class RunChart;
 class StudyZoom;
+class SummaryArea;
 class TablePanel;
 
 class StudyWindow : public QWidget {
@@ -104,6 +105,7 @@ private:
     StudiedRunPointer run_;
 
     QLabel* summary_;
+    SummaryArea* summaryArea_;
     QTabWidget* tabs_;
     RunChart* chart_;
     QWidget* comparison_;
