@@ -56,6 +56,9 @@ public:
             }
         }
         this->setTickCount(most);
+        if (ticks.size() < 2) {
+            twoApart(range, locale, formatChar, precision, ticks, subTicks, *tickLabels);
+        }
     }
 
 protected:
@@ -92,6 +95,51 @@ private:
             }
         }
         return true;
+    }
+
+    // Where even the fewest ticks leave one label or none (less than a
+    // decade on a short axis, or large text), two round values as far apart
+    // as the range holds, when their labels stand apart: an axis reads by two.
+    void twoApart(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>& labels) {
+        const double size = range.upper - range.lower;
+        if (!(size > 0.0) || !std::isfinite(size)) {
+            return;
+        }
+        const auto take = [&](const QVector<double>& pair) {
+            const QVector<QString> pairLabels = this->createLabelVector(pair, locale, formatChar, precision);
+            if (!apart(range, pair, pairLabels)) {
+                return false;
+            }
+            ticks = pair;
+            labels = pairLabels;
+            if (subTicks != nullptr) {
+                subTicks->clear();
+            }
+            return true;
+        };
+        // Over decades, the outermost powers of ten.
+        if (axis_->scaleType() == QCPAxis::stLogarithmic && range.lower > 0.0) {
+            const double low = std::pow(10.0, std::ceil(std::log10(range.lower)));
+            const double high = std::pow(10.0, std::floor(std::log10(range.upper)));
+            if (low < high && take({low, high})) {
+                return;
+            }
+        }
+        // From the step of the range's size down to a thousandth of it.
+        for (double power = std::pow(10.0, std::floor(std::log10(size))); power > size / 2000.0; power /= 10.0) {
+            for (const double mantissa : {5.0, 2.0, 1.0}) {
+                const double step = mantissa * power;
+                const double low = std::ceil(range.lower / step) * step;
+                const double high = std::floor(range.upper / step) * step;
+                if (!(low < high) || (axis_->scaleType() == QCPAxis::stLogarithmic && !(low > 0.0))) {
+                    continue;
+                }
+                // The widest pair: a finer step only brings them closer.
+                take({low, high});
+                return;
+            }
+        }
     }
 
     void checkLength() {
