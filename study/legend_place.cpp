@@ -31,15 +31,22 @@ void LegendPlace::place() {
         inset->updateLayout();
         plot_.legend->update(QCPLayoutElement::upLayout);
     }
-    if (!corner.free && !moving_) {
-        // The plot's layout cannot change while it is being made: the legend
-        // moves under it for the next one.
-        moving_ = true;
-        QTimer::singleShot(0, this, [this] {
-            moving_ = false;
-            moveOutside();
-        });
+    if (!corner.free) {
+        makeRoom();
     }
+}
+
+void LegendPlace::makeRoom() {
+    if (outside_ || moving_ || !plot_.legend->visible()) {
+        return;
+    }
+    // The plot's layout cannot change while it is being made: the legend
+    // moves under it for the next one.
+    moving_ = true;
+    QTimer::singleShot(0, this, [this] {
+        moving_ = false;
+        moveOutside();
+    });
 }
 
 void LegendPlace::moveOutside() {

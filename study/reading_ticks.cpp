@@ -29,6 +29,9 @@ class SpacedTicker : public Base {
 public:
     explicit SpacedTicker(QCPAxis* axis) : axis_(axis) {
         if (axis != nullptr) {
+            // The axis' length now is that of the plot's last layout, at
+            // the plot's size now: what a page's size is measured from.
+            laidExtent_ = ExtentOf(*axis->parentPlot(), axis->orientation());
             // The ticks are made before the plot's layout, from the axis'
             // length at the one before: where the layout then gives it
             // another length, the ticks are made again for it.
@@ -70,7 +73,7 @@ private:
     // drawn at another size than the screen's).
     int expectedLength() const {
         const int now = ExtentOf(*axis_->parentPlot(), axis_->orientation());
-        return LengthOf(*axis_) + (laidExtent_ > 0 ? now - laidExtent_ : 0);
+        return LengthOf(*axis_) + now - laidExtent_;
     }
 
     bool apart(const QCPRange& range, const QVector<double>& ticks, const QVector<QString>& labels) const {

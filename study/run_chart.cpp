@@ -606,6 +606,15 @@ void RunChart::placeFinalLabel() {
     constexpr double Gap = 8.0;  // clear of the final mark's disc
     const QRectF place = PlaceLabel(size, point, Gap, area, avoid, curves);
     finalLabel_->position->setCoords(place.topLeft());
+    // Where no place beside the mark is clear (large text on a small plot),
+    // the legend goes under the plot and the label is placed anew there.
+    const bool clear = std::none_of(avoid.begin(), avoid.end(),
+                                    [&](const QRectF& other) { return place.intersects(other); }) &&
+                       std::none_of(curves.begin(), curves.end(),
+                                    [&](const QPolygonF& curve) { return CrossesRect(curve, place); });
+    if (!clear) {
+        legendPlace_->makeRoom();
+    }
 }
 
 void RunChart::applyPalette() {
