@@ -130,7 +130,9 @@ private:
             }
         }
         // From the step of the range's size down to a thousandth of it.
-        for (double power = std::pow(10.0, std::floor(std::log10(size))); power > size / 2000.0; power /= 10.0) {
+        const int top = static_cast<int>(std::floor(std::log10(size)));
+        for (int exponent = top; exponent > top - 4; --exponent) {
+            const double power = std::pow(10.0, exponent);
             for (const double mantissa : {5.0, 2.0, 1.0}) {
                 const double step = mantissa * power;
                 const double low = std::ceil(range.lower / step) * step;

@@ -27,14 +27,14 @@ SummaryArea::SummaryArea(QLabel* summary, QWidget* parent) : QScrollArea(parent)
 
 void SummaryArea::fit() {
     const QWidget* window = parentWidget() != nullptr ? parentWidget() : this;
-    // Whole lines, so that none shows cut; at least one, so that the summary
-    // never disappears.
+    // The text's height at the width it has without a scroll bar.
+    const int forWidth = summary_->heightForWidth(width());
+    const int needed = forWidth > 0 ? forWidth : summary_->sizeHint().height();
+    const int room = window->height() / WindowShare;
+    // Where it needs more, whole lines, so that none shows cut (at least
+    // one, so that the summary never disappears), and the rest scrolls.
     const int line = summary_->fontMetrics().lineSpacing();
-    const int most = std::max(1, window->height() / WindowShare / line) * line + 2 * summary_->margin();
-    // The text's height at the width it has without a scroll bar; where it
-    // needs more than the most, the bar takes a little of the width.
-    const int needed = summary_->heightForWidth(width());
-    const int height = std::min(needed > 0 ? needed : summary_->sizeHint().height(), most);
+    const int height = needed <= room ? needed : std::max(1, room / line) * line + 2 * summary_->margin();
     if (height != this->height() || minimumHeight() != height) {
         setFixedHeight(height);
     }

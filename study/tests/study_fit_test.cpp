@@ -470,6 +470,15 @@ void FitTest::chartKeepsItsHeight() {
     const QRect inView(plot->mapTo(area->viewport(), QPoint(0, 0)), plot->size());
     QVERIFY2(area->viewport()->rect().contains(inView), report());
     QVERIFY2(area->widget()->width() <= area->viewport()->width(), report());
+    // The summary takes a quarter of the window at most, and all it needs
+    // where that is enough: then it does not scroll.
+    auto* summary = window.findChild<QScrollArea*>(QStringLiteral("studySummaryScroll"));
+    QVERIFY(summary != nullptr);
+    QVERIFY2(4 * summary->height() <= window.height(), report());
+    const auto* text = qobject_cast<QLabel*>(summary->widget());
+    if (4 * text->heightForWidth(summary->viewport()->width()) <= window.height()) {
+        QVERIFY(!summary->verticalScrollBar()->isVisible());
+    }
     // Close stays on the window.
     auto* close = window.findChild<QPushButton*>(QStringLiteral("studyClose"));
     QVERIFY(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())));
