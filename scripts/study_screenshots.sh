@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Zarvel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Pictures of the study window on a virtual X server: zarvel2 calculates
-# 1000, 0, 1, 3000, Ctrl+G opens the study, and its chart and its table are
-# saved as docs/study-chart.png and docs/study-table.png, the convergence
-# series for K = 20 (both gaps, and where single precision decides) as
-# docs/study-convergence.png, and the chart again
-# under the dark GTK theme Adwaita:dark as docs/study-chart-dark.png; then the
-# chart is printed with Ctrl+P to Qt's «Печать в файл (PDF)» and the page,
-# rendered by pdftoppm, saved as docs/study-print.png. Then two runs side by
-# side: 1000, 0, 1, 3000 pinned (Ctrl+D), 1000, 0, 10, 3000 pinned, and
-# 1000, 0, 1, 2000 on show, as docs/study-pinned.png. Needs what
-# scripts/screenshots.sh installs, and installs poppler-utils (pdftoppm) if it
-# is missing; builds nothing (set ZARVEL_BUILD_DIR).
+# Pictures of the study window on a virtual X server with a window manager
+# (openbox), each program started with settings of its own (a fresh
+# XDG_CONFIG_HOME: no text size or pins left from a user's session). zarvel2
+# calculates 1000, 0, 1, 3000 and Ctrl+G opens the study, where it opens
+# inside the screen at a size that fits.
+#
+# At 1366 × 768: the chart, light and dark (study-chart.png,
+# study-chart-dark.png), the table (study-table.png), the convergence series
+# for K = 20 turned down to K = 8, where single precision starts to decide
+# (study-convergence.png), the chart printed with Ctrl+P to Qt's «Печать в
+# файл (PDF)» under the dark theme and rendered by pdftoppm
+# (study-print.png: the paper is white whatever the screen), and two runs
+# pinned beside a third (study-pinned.png: 1000, 0, 1, 3000 and 1000, 0, 10,
+# 3000 pinned with Ctrl+D, 1000, 0, 1, 2000 on show).
+# The whole screen at 1366 × 768 with the study's text at 300 %
+# (study-zoom300.png), at 800 × 600 (study-800x600.png, study-800x600-dark.png)
+# and at the projector's 1920 × 1080 with QT_SCALE_FACTOR=2
+# (study-projector.png, study-projector-dark.png).
+# The dark theme is GTK's Adwaita:dark through Qt's GTK 3 platform theme.
+# Needs what scripts/screenshots.sh installs, openbox and poppler-utils;
+# builds nothing (set ZARVEL_BUILD_DIR).
 #
 #   scripts/study_screenshots.sh
 set -euo pipefail
@@ -21,18 +30,23 @@ cd "$(dirname "$self")/.."
 
 build_dir=${ZARVEL_BUILD_DIR:-build}
 
-capture() {
-    local chart=$1 table=$2 convergence=${3:-} printed=${4:-}
+# Keys through XTEST to the focused window: a shortcut sent to a window as
+# an event of its own does not reach Qt's menu actions. With a window
+# manager, the window is activated first.
+keys_to() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    shift
+    xdotool "$@"
+}
+
+# Starts zarvel2, types the textbook run and opens the study: sets
+# $program, $main and $study.
+open_study() {
     "$build_dir/zarvel2" &
-    local pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
+    program=$!
+    main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
     sleep 1
-    # Keys through XTEST to the focused window: a shortcut sent to a window
-    # as an event of its own does not reach Qt's menu actions.
-    exec 3>&2 2>/dev/null
-    xdotool windowfocus --sync "$window"
-    xdotool type --delay 20 1000
+    keys_to "$main" type --delay 20 1000
     xdotool key Tab
     xdotool type --delay 20 0
     xdotool key Tab
@@ -42,58 +56,21 @@ capture() {
     xdotool key Return
     sleep 1
     xdotool key ctrl+g
-    local study
     study=$(timeout 20 xdotool search --sync --onlyvisible --name "сследование расчёта" | head -n 1)
     sleep 2
-    exec 2>&3 3>&-
-    import -window "$study" "$chart"
-    if [[ -n $printed ]]; then
-        # The print dialog offers Qt's PDF printer, writing to the home
-        # folder under the chart's name.
-        exec 3>&2 2>/dev/null
-        xdotool key ctrl+p
-        local dialog
-        dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "Печать графика" | head -n 1)
-        sleep 1
-        # «Печать», under the GTK style the last button at its bottom right, clicked where it lies:
-        # Return would go to the printer's choice, which has the focus under some styles.
-        eval "$(xdotool getwindowgeometry --shell "$dialog")"
-        xdotool mousemove --window "$dialog" $((WIDTH - 50)) $((HEIGHT - 23)) click 1
-        sleep 3
-        exec 2>&3 3>&-
-        cp "$HOME/zarvel-график.pdf" "$printed"
-    fi
-    if [[ -n $table ]]; then
-        exec 3>&2 2>/dev/null
-        # The second tab, «Таблица выбросов», clicked where it lies.
-        xdotool mousemove --window "$study" 225 58 click 1
-        sleep 1
-        exec 2>&3 3>&-
-        import -window "$study" "$table"
-        # The third tab, «Сходимость», K = 20 typed into its box, and «Рассчитать ряд».
-        xdotool mousemove --window "$study" 345 58 click 1
-        sleep 1
-        xdotool mousemove --window "$study" 340 90 click 1
-        xdotool key ctrl+a
-        xdotool type --delay 20 20
-        xdotool mousemove --window "$study" 428 90 click 1
-        sleep 8
-        # The table turned down to K = 8, where single precision starts to decide.
-        xdotool mousemove --window "$study" 600 250 click --repeat 2 5
-        sleep 1
-        import -window "$study" "$convergence"
-    fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+}
+
+close_program() {
+    kill "$program"
+    wait "$program" 2>/dev/null || true
 }
 
 # Types the portion and the gas speed anew into the main window, whose focus
 # is still in the gas speed's box from the last Return, and calculates.
 recalculate() {
-    local window=$1 portion=$2 gas=$3
-    xdotool windowfocus --sync "$window"
+    local portion=$1 gas=$2
     # Shift+Tab and Tab select the box's whole text, which the typing replaces.
-    xdotool key shift+Tab
+    keys_to "$main" key shift+Tab
     xdotool type --delay 20 "$portion"
     xdotool key Tab
     xdotool type --delay 20 "$gas"
@@ -101,72 +78,155 @@ recalculate() {
     sleep 2
 }
 
-capture_pinned() {
-    local picture=$1
-    "$build_dir/zarvel2" &
-    local pid=$!
-    local window study
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
-    sleep 1
-    exec 3>&2 2>/dev/null
-    xdotool windowfocus --sync "$window"
-    xdotool type --delay 20 1000
-    xdotool key Tab
-    xdotool type --delay 20 0
-    xdotool key Tab
-    xdotool type --delay 20 1
-    xdotool key Tab
-    xdotool type --delay 20 3000
-    xdotool key Return
-    sleep 1
-    xdotool key ctrl+g
-    study=$(timeout 20 xdotool search --sync --onlyvisible --name "Исследование" | head -n 1)
-    sleep 2
-    xdotool windowfocus --sync "$study"
-    xdotool key ctrl+d
-    sleep 1
-    recalculate "$window" 10 3000
-    xdotool windowfocus --sync "$study"
-    xdotool key ctrl+d
-    sleep 1
-    recalculate "$window" 1 2000
-    xdotool windowfocus --sync "$study"
-    sleep 1
-    exec 2>&3 3>&-
-    import -window "$study" "$picture"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+# The study's chart alone (`window`) or the whole screen (`screen`).
+capture_chart() {
+    local where=$1 picture=$2
+    open_study
+    if [[ $where == screen ]]; then
+        import -window root "$picture"
+    else
+        import -window "$study" "$picture"
+    fi
+    close_program
 }
 
-if [[ ${1:-} == --capture-pinned ]]; then
+# The table, then the convergence series (the window at its 1366 × 768 size:
+# the series' box and button are clicked where they lie).
+capture_tabs() {
+    local table=$1 convergence=$2
+    open_study
+    # The tabs' mnemonics: «Таблица выбросов» and «Сходимость».
+    keys_to "$study" key alt+Cyrillic_te
+    sleep 1
+    import -window "$study" "$table"
+    keys_to "$study" key alt+Cyrillic_es
+    sleep 1
+    xdotool mousemove --window "$study" 340 90 click 1
+    xdotool key ctrl+a
+    xdotool type --delay 20 20
+    xdotool mousemove --window "$study" 428 90 click 1
+    sleep 8
+    # The table turned down to K = 8, where single precision starts to decide.
+    xdotool mousemove --window "$study" 600 250 click --repeat 2 5
+    sleep 1
+    import -window "$study" "$convergence"
+    close_program
+}
+
+# Ctrl+P, then «Печать»: the dialog's default button, by Return from the
+# file's name where that reaches it (Qt's own platform theme); where it does
+# not (the GTK one), the buttons follow GNOME's order and «Печать» is the
+# last at the bottom right, clicked where it lies. Which one the keys or the
+# click reached is told by the file: without it the script fails instead of
+# taking an old page. The dialog offers Qt's PDF printer, writing to the
+# home folder under the chart's name.
+capture_print() {
+    local printed=$1 file=$HOME/zarvel-график.pdf
+    open_study
+    keys_to "$study" key ctrl+p
+    local dialog
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "Печать графика" | head -n 1)
+    sleep 1
+    keys_to "$dialog" key Tab Tab Return
+    wait_for "$file" 5 || {
+        eval "$(xdotool getwindowgeometry --shell "$dialog")"
+        xdotool mousemove --window "$dialog" $((WIDTH - 50)) $((HEIGHT - 23)) click 1
+        wait_for "$file" 20
+    } || {
+        echo "study_screenshots.sh: the print dialog wrote no page" >&3
+        exit 1
+    }
+    sleep 1
+    cp "$file" "$printed"
+    close_program
+}
+
+# Waits up to `seconds` for `file` to be written.
+wait_for() {
+    local file=$1 seconds=$2
+    for ((waited = 0; waited < seconds; ++waited)); do
+        [[ -s $file ]] && return 0
+        sleep 1
+    done
+    [[ -s $file ]]
+}
+
+capture_pinned() {
+    local picture=$1
+    open_study
+    keys_to "$study" key ctrl+d
+    sleep 1
+    recalculate 10 3000
+    keys_to "$study" key ctrl+d
+    sleep 1
+    recalculate 1 2000
+    # The study in front again, over the main window.
+    xdotool windowactivate --sync "$study" || true
+    sleep 1
+    import -window "$study" "$picture"
+    close_program
+}
+
+# Inside xvfb-run: a window manager, settings of its own, then one capture.
+if [[ ${1:-} == --inside ]]; then
     shift
-    capture_pinned "$@"
+    XDG_CONFIG_HOME=$(mktemp -d)
+    export XDG_CONFIG_HOME
+    # A text size chosen before, as Ctrl++ leaves it for the next time.
+    if [[ -n ${STUDY_ZOOM:-} ]]; then
+        mkdir -p "$XDG_CONFIG_HOME/Zarvel"
+        printf '[study]\nzoom=%s\n' "$STUDY_ZOOM" >"$XDG_CONFIG_HOME/Zarvel/zarvel2.conf"
+    fi
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    # With no focus to take, xdotool warns on every key; the keys still arrive.
+    exec 3>&2 2>/dev/null
+    "$@"
     exit 0
 fi
 
-if [[ ${1:-} == --capture ]]; then
-    shift
-    capture "$@"
-    exit 0
-fi
+for tool in openbox pdftoppm xdotool import; do
+    command -v "$tool" >/dev/null || {
+        echo "study_screenshots.sh: $tool is missing (openbox, poppler-utils, xdotool, imagemagick)" >&2
+        exit 2
+    }
+done
 
-if ! command -v pdftoppm >/dev/null; then
-    as_root=()
-    [[ $(id -u) -ne 0 ]] && as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends poppler-utils
-fi
+# One picture: the screen's size, the scale, the theme, then the capture.
+shoot() {
+    local size=$1 scale=$2 theme=$3
+    shift 3
+    local theme_env=()
+    [[ $theme == dark ]] && theme_env=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
+    env QT_SCALE_FACTOR="$scale" "${theme_env[@]}" \
+        xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$self" --inside "$@"
+}
 
-xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart.png docs/study-table.png \
-    docs/study-convergence.png
-QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
-    xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture docs/study-chart-dark.png ""
-# The printed page, under the dark theme: the paper is white whatever the
-# screen. From a home folder of its own, so that no earlier file is taken for it.
+# Few colours and no metadata: the pictures stay small.
+shrink() {
+    for picture in "$@"; do
+        convert "$picture" -strip -colors 256 -define png:compression-level=9 "PNG8:$picture"
+    done
+}
+
+# The printed page from a home folder of its own, so that no earlier file
+# is taken for it.
 print_home=$(mktemp -d)
 trap 'rm -rf "$print_home"' EXIT
-HOME=$print_home QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
-    xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture "$print_home/shown.png" "" "" "$print_home/printed.pdf"
+
+shoot 1366x768 1 light capture_chart window docs/study-chart.png
+shoot 1366x768 1 dark capture_chart window docs/study-chart-dark.png
+shoot 1366x768 1 light capture_tabs docs/study-table.png docs/study-convergence.png
+HOME=$print_home shoot 1366x768 1 dark capture_print "$print_home/printed.pdf"
 pdftoppm -png -r 100 -singlefile "$print_home/printed.pdf" docs/study-print
-xvfb-run -a -s "-screen 0 1280x1000x24" "$self" --capture-pinned docs/study-pinned.png
-echo "saved docs/study-chart.png, docs/study-table.png, docs/study-convergence.png, docs/study-chart-dark.png,"\
-    "docs/study-print.png and docs/study-pinned.png"
+shoot 1366x768 1 light capture_pinned docs/study-pinned.png
+STUDY_ZOOM=300 shoot 1366x768 1 light capture_chart screen docs/study-zoom300.png
+shoot 800x600 1 light capture_chart screen docs/study-800x600.png
+shoot 800x600 1 dark capture_chart screen docs/study-800x600-dark.png
+shoot 1920x1080 2 light capture_chart screen docs/study-projector.png
+shoot 1920x1080 2 dark capture_chart screen docs/study-projector-dark.png
+pictures=(docs/study-chart.png docs/study-chart-dark.png docs/study-table.png docs/study-convergence.png
+    docs/study-print.png docs/study-pinned.png docs/study-800x600.png docs/study-800x600-dark.png
+    docs/study-zoom300.png docs/study-projector.png docs/study-projector-dark.png)
+shrink "${pictures[@]}"
+echo "study_screenshots.sh: saved ${pictures[*]}"

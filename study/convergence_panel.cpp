@@ -132,7 +132,7 @@ void ConvergencePanel::createPlot() {
     plot_->setAccessibleName(ToQString(SeriesPlotName));
     plot_->setMinimumSize(360, 240);
     plot_->xAxis->setScaleType(QCPAxis::stLogarithmic);
-    plot_->xAxis->setTicker(ReadingLogTicker());
+    plot_->xAxis->setTicker(ReadingLogTicker(plot_->xAxis));
     plot_->xAxis->setLabel(ToQString(SeriesPortionAxis));
     plot_->yAxis->setLabel(ToQString(SeriesGapAxis));
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -370,10 +370,10 @@ void ConvergencePanel::showSeries() {
     auto* axis = plot_->yAxis;
     if (chart.Logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
-        axis->setTicker(ReadingLogTicker());
+        axis->setTicker(ReadingLogTicker(axis));
     } else {
         axis->setScaleType(QCPAxis::stLinear);
-        axis->setTicker(ReadingTicker());
+        axis->setTicker(ReadingTicker(axis));
     }
     plot_->xAxis->setRange(RangeOf(chart.Portions));
     axis->setRange(RangeOf(chart.Gaps));

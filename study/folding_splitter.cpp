@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "study/folding_bar.h"
+
 namespace zarvel {
 
 FoldingSplitter::FoldingSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
@@ -54,12 +56,27 @@ void FoldingSplitter::fold() {
     int needed = handleWidth() * std::max(0, count() - 1);
     for (int pane = 0; pane < count(); ++pane) {
         const auto* w = widget(pane);
-        needed += std::max(w->minimumSizeHint().width(), w->minimumWidth());
+        // A pane whose controls would go beside it side by side keeps them
+        // in their row: the panel folds under it first.
+        const auto* bar = w->findChild<FoldingBar*>();
+        needed += std::max({w->minimumSizeHint().width(), w->minimumWidth(), bar != nullptr ? bar->rowWidth() : 0});
     }
-    const int room = parentWidget() != nullptr ? parentWidget()->width() : width();
-    const auto wanted = room < needed ? Qt::Vertical : Qt::Horizontal;
+    const QWidget* area = parentWidget() != nullptr ? parentWidget() : this;
+    const auto wanted = area->width() < needed ? Qt::Vertical : Qt::Horizontal;
     if (orientation() != wanted) {
         setOrientation(wanted);
+    }
+    // Folded, the first pane takes the whole height in view and each later
+    // one as much again below it, to scroll to: large text on a short screen
+    // leaves the chart its height instead of splitting it with the panel.
+    for (int pane = 0; pane < count(); ++pane) {
+        auto* w = widget(pane);
+        w->setMinimumHeight(wanted == Qt::Vertical ? std::max(area->height(), w->minimumSizeHint().height()) : 0);
+        // Side by side, as wide as the row of its controls, which the
+        // handle cannot squeeze beside it.
+        if (const auto* bar = w->findChild<FoldingBar*>()) {
+            w->setMinimumWidth(wanted == Qt::Horizontal ? bar->rowWidth() : 0);
+        }
     }
 }
 

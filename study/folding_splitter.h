@@ -3,7 +3,8 @@
 
 // A splitter that puts its panes side by side where there is room for them
 // and folds the later ones under the first where there is not: on a small
-// screen or in large text the side panel goes under the chart.
+// screen or in large text the side panel goes under the chart, which keeps
+// the height of the scroll area the splitter is in.
 #pragma once
 
 #include <QSplitter>

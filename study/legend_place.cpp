@@ -31,15 +31,22 @@ void LegendPlace::place() {
         inset->updateLayout();
         plot_.legend->update(QCPLayoutElement::upLayout);
     }
-    if (!corner.free && !moving_) {
-        // The plot's layout cannot change while it is being made: the legend
-        // moves under it for the next one.
-        moving_ = true;
-        QTimer::singleShot(0, this, [this] {
-            moving_ = false;
-            moveOutside();
-        });
+    if (!corner.free) {
+        makeRoom();
     }
+}
+
+void LegendPlace::makeRoom() {
+    if (outside_ || moving_ || !plot_.legend->visible()) {
+        return;
+    }
+    // The plot's layout cannot change while it is being made: the legend
+    // moves under it for the next one.
+    moving_ = true;
+    QTimer::singleShot(0, this, [this] {
+        moving_ = false;
+        moveOutside();
+    });
 }
 
 void LegendPlace::moveOutside() {
@@ -52,6 +59,11 @@ void LegendPlace::moveOutside() {
     // The wrap first: the new order lays the entries out anew by it.
     legend->setWrap(2);
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    // One to a row where two side by side would be cut at the plot's width.
+    if (legend->minimumOuterSizeHint().width() > plot_.viewport().width()) {
+        legend->setWrap(1);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    }
     plot_.plotLayout()->addElement(plot_.plotLayout()->rowCount(), 0, legend);
     // As high as its entries, the rest for the plot.
     plot_.plotLayout()->setRowStretchFactor(plot_.plotLayout()->rowCount() - 1, 0.001);

@@ -36,6 +36,9 @@ public:
     void place();
     // Back inside the plot, to be placed anew at the next layout.
     void reset();
+    // Under the plot from the next layout on, to leave the plot's corners to
+    // a label that has found no free place.
+    void makeRoom();
     bool outside() const { return outside_; }
 
 private:

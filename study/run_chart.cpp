@@ -7,11 +7,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <qcustomplot.h>
 
@@ -25,10 +23,12 @@
 #include "qt_support/qt_text.h"
 #include "study/chart_output.h"
 #include "study/chart_page.h"
+#include "study/folding_bar.h"
 #include "study/label_place.h"
 #include "study/legend_place.h"
 #include "study/pinned_run_pens.h"
 #include "study/plot_palette.h"
+#include "study/reading_ticks.h"
 #include "text/chart_note_words.h"
 #include "text/chart_title_block.h"
 #include "text/chart_view_words.h"
@@ -133,7 +133,9 @@ void RunChart::createPlot() {
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("chartPlot"));
     plot_->setAccessibleName(ToQString(ChartPlotName));
-    plot_->setMinimumSize(480, 320);
+    // Small enough for large text on a small screen, where the controls go
+    // beside it (study/folding_bar.h).
+    plot_->setMinimumSize(240, 200);
     plot_->setFocusPolicy(Qt::StrongFocus);
     plot_->setToolTip(ToQString(ChartPlotHint));
     plot_->installEventFilter(this);
@@ -142,6 +144,9 @@ void RunChart::createPlot() {
     // in view, so that a few steps fill the height when zoomed in.
     plot_->axisRect()->setRangeDrag(Qt::Horizontal);
     plot_->axisRect()->setRangeZoom(Qt::Horizontal);
+    // Ticks that read as the summary does, as many as the axes have room for.
+    plot_->xAxis->setTicker(ReadingTicker(plot_->xAxis));
+    plot_->yAxis->setTicker(ReadingTicker(plot_->yAxis));
 
     program_ = plot_->addGraph();
     continuous_ = plot_->addGraph();
@@ -194,16 +199,8 @@ void RunChart::createPlot() {
 }
 
 void RunChart::createLayout() {
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(viewChoice_, 1);
-    buttons->addWidget(resetButton_);
-    buttons->addWidget(saveButton_);
-    buttons->addWidget(printButton_);
-    buttons->addWidget(previewButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(plot_, 1);
+    // The controls above the plot, or at its right where their row does not fit.
+    new FoldingBar(this, {viewChoice_, resetButton_, saveButton_, printButton_, previewButton_}, plot_);
     setTabOrder(viewChoice_, resetButton_);
     setTabOrder(resetButton_, saveButton_);
     setTabOrder(saveButton_, printButton_);
@@ -672,6 +669,15 @@ void RunChart::placeFinalLabel() {
     constexpr double Gap = 8.0;  // clear of the final mark's disc
     const QRectF place = PlaceLabel(size, point, Gap, area, avoid, curves);
     finalLabel_->position->setCoords(place.topLeft());
+    // Where no place beside the mark is clear (large text on a small plot),
+    // the legend goes under the plot and the label is placed anew there.
+    const bool clear = std::none_of(avoid.begin(), avoid.end(),
+                                    [&](const QRectF& other) { return place.intersects(other); }) &&
+                       std::none_of(curves.begin(), curves.end(),
+                                    [&](const QPolygonF& curve) { return CrossesRect(curve, place); });
+    if (!clear) {
+        legendPlace_->makeRoom();
+    }
 }
 
 void RunChart::applyPalette() {

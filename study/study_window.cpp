@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "study/step_page.h"
 #include "study/step_panel.h"
 #include "study/study_zoom.h"
+#include "study/summary_area.h"
 #include "study/table_panel.h"
 #include "text/comparison_words.h"
 #include "text/step_words.h"
@@ -106,6 +106,7 @@ void StudyWindow::createSummary() {
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setFocusPolicy(Qt::TabFocus);
     summary_->setAccessibleName(ToQString(SummaryName));
+    summaryArea_ = new SummaryArea(summary_, this);
 }
 
 QWidget* StudyWindow::createChartPage() {
@@ -242,13 +243,12 @@ ChartOutput* StudyWindow::shownChartOutput() const {
 }
 
 void StudyWindow::createLayout(QWidget* closeButton) {
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(closeButton);
+    // Close at the right of the tabs: a row of its own under them would take
+    // height from the pages, most of all in large text.
+    tabs_->setCornerWidget(closeButton, Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
+    layout->addWidget(summaryArea_);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(bottom);
     // The tabs right after the summary, then the open page, then Close.
     setTabOrder(summary_, tabs_);
 }
@@ -332,16 +332,19 @@ void StudyWindow::onLoaded(StudiedRunPointer run) {
 void StudyWindow::showSummary() {
     if (loader_->loading()) {
         summary_->setText(ToQString(StudyRecordingSummary()));
+        summaryArea_->fit();
         return;
     }
     if (!run_) {
         summary_->setText(ToQString(StudyEmptySummary()));
+        summaryArea_->fit();
         return;
     }
     // On a fault, the same explanation as the main window's message, with the
     // steps up to the stop shown below it.
     const auto& run = run_->run;
     summary_->setText(ToQString(StudySummary(run.input(), run.targetSpeed(), run.outcome())));
+    summaryArea_->fit();
 }
 
 void StudyWindow::showComparison() {

@@ -26,6 +26,7 @@ class PinnedRunsPanel;
 class RunChart;
 class StepPage;
 class StudyZoom;
+class SummaryArea;
 class TablePanel;
 
 class StudyWindow : public QWidget {
@@ -108,6 +109,7 @@ private:
     StudiedRunPointer run_;
 
     QLabel* summary_;
+    SummaryArea* summaryArea_;
     QTabWidget* tabs_;
     RunChart* chart_;
     QWidget* comparison_;

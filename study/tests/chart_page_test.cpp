@@ -650,9 +650,10 @@ void ChartPageTest::finalLabelKeepsClear() {
     QVERIFY(ShowAndWait(window, input));
     auto* chart = window.chart();
     QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
-    chart->plot()->replot();
-    const QString onScreen = LabelClashes(*chart);
-    QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen));
+    // At the layout it settles in: where no place beside the mark is clear,
+    // the legend makes room under the plot for the next one.
+    QString onScreen;
+    QTRY_VERIFY2((chart->plot()->replot(), onScreen = LabelClashes(*chart)).isEmpty(), qPrintable(onScreen));
 
     // The page lays the plot out anew, its label too.
     QString onPage = QStringLiteral("not laid out");

@@ -71,6 +71,8 @@ private slots:
     void aNewRunLeavesNothingOfTheSeriesBefore();
     void homeShowsTheWholeSeriesAgain();
     void axesReadAsTheTextDoes();
+    void tickLabelsStandApart_data();
+    void tickLabelsStandApart();
 };
 
 void ConvergencePanelTest::eachSeriesDrawsItsOwnRows_data() {
@@ -260,6 +262,73 @@ void ConvergencePanelTest::axesReadAsTheTextDoes() {
         }
     }
     QVERIFY(panel.plot()->xAxis->tickVectorLabels().contains(QStringLiteral("0.01")));
+}
+
+void ConvergencePanelTest::tickLabelsStandApart_data() {
+    QTest::addColumn<EjectionInput>("input");
+    QTest::addColumn<int>("maxK");
+    QTest::addColumn<double>("textScale");
+    QTest::addColumn<QSize>("size");
+    const QSize usual(800, 600);
+    // Two rows fill less than a decade of gaps: no power of ten between them.
+    QTest::newRow("K = 1") << Textbook << 1 << 1.0 << usual;
+    QTest::newRow("K = 1, the chart at its least height") << Textbook << 1 << 1.0 << QSize(800, 420);
+    QTest::newRow("K = 1, text at 300 %") << Textbook << 1 << 3.0 << usual;
+    QTest::newRow("K = 2") << Textbook << 2 << 1.0 << usual;
+    QTest::newRow("K = 2, text at 200 %") << Textbook << 2 << 2.0 << usual;
+    // Six decades of portions across the width.
+    QTest::newRow("K = 20") << Textbook << 20 << 1.0 << usual;
+    QTest::newRow("K = 20, text at 300 %") << Textbook << 20 << 3.0 << usual;
+    // A mass that never changes: the program's gaps stay where they are.
+    const EjectionInput unchanging{30000000.0f, 0.0f, 1.0f, 3000.0f};
+    QTest::newRow("mass never changes, K = 1") << unchanging << 1 << 1.0 << usual;
+    QTest::newRow("mass never changes, K = 20, text at 300 %") << unchanging << 20 << 3.0 << usual;
+}
+
+// However few the decades and large the text, no tick label runs into or
+// touches the next on either axis, and each axis still reads with two labels at least.
+void ConvergencePanelTest::tickLabelsStandApart() {
+    QFETCH(EjectionInput, input);
+    QFETCH(int, maxK);
+    QFETCH(double, textScale);
+    QFETCH(QSize, size);
+    ConvergencePanel panel;
+    panel.resize(size);
+    panel.show();
+    panel.setRun(Study(input));
+    QVERIFY(RunSeries(panel, maxK));
+    auto* plot = panel.plot();
+    for (auto* axis : {plot->xAxis, plot->yAxis}) {
+        QFont font = axis->tickLabelFont();
+        font.setPointSizeF(font.pointSizeF() * textScale);
+        axis->setTickLabelFont(font);
+    }
+    // The layout the new font makes, then the ticks for it.
+    plot->replot();
+    QTest::qWait(50);
+    plot->replot();
+    for (auto* axis : {plot->xAxis, plot->yAxis}) {
+        const QFontMetrics metrics(axis->tickLabelFont());
+        const QVector<double> ticks = axis->tickVector();
+        const QVector<QString> labels = axis->tickVectorLabels();
+        QList<QRectF> rects;
+        for (int i = 0; i < ticks.size(); ++i) {
+            const double at = axis->coordToPixel(ticks[i]);
+            // With a quarter of a line around it: labels that touch read as one.
+            const QSizeF size = metrics.boundingRect(labels[i]).size() + QSizeF(1, 1) * (metrics.height() / 4.0);
+            rects << (axis->orientation() == Qt::Horizontal
+                          ? QRectF(at - size.width() / 2, 0, size.width(), size.height())
+                          : QRectF(0, at - size.height() / 2, size.width(), size.height()));
+        }
+        const QString shown = QStringList(labels.begin(), labels.end()).join(QStringLiteral(" | "));
+        QVERIFY2(rects.size() >= 2, qPrintable(shown));
+        for (int i = 0; i < rects.size(); ++i) {
+            for (int j = i + 1; j < rects.size(); ++j) {
+                QVERIFY2(!rects[i].intersects(rects[j]),
+                         qPrintable(QStringLiteral("«%1» and «%2» of %3").arg(labels[i], labels[j], shown)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(ConvergencePanelTest)

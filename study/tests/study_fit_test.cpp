@@ -134,6 +134,8 @@ private slots:
     void f1AsksForTheHelp();
     void formulasNeverBreakInside_data();
     void formulasNeverBreakInside();
+    void chartKeepsItsHeight_data();
+    void chartKeepsItsHeight();
 };
 
 void FitTest::goesDownTo800By600() {
@@ -409,6 +411,77 @@ void FitTest::formulasNeverBreakInside() {
         }
         layout.endLayout();
     }
+}
+
+void FitTest::chartKeepsItsHeight_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("percent");
+    // The free area at 1:1, and at twice the scale the logical one.
+    const std::pair<const char*, QSize> screens[] = {
+        {"800 × 600", QSize(800, 600)},
+        {"1366 × 768", QSize(1366, 768)},
+        {"1920 × 1080 at scale 2", QSize(960, 540)},
+    };
+    for (const auto& [name, size] : screens) {
+        for (const int percent : StudyZoom::Steps) {
+            QTest::addRow("%s, %d %%", name, percent) << size << percent;
+        }
+    }
+    // Twice the scale on a small screen leaves half its room: the larger
+    // steps there are more than a window of this size can show.
+    for (const int percent : {75, 100, 150, 200}) {
+        QTest::addRow("1366 × 768 at scale 2, %d %%", percent) << QSize(683, 384) << percent;
+    }
+}
+
+// However large the text, the chart gets the height first: the plot at least
+// half the window's, the part inside its axes at least a quarter, all of it in
+// view, and nothing wider than the screen.
+void FitTest::chartKeepsItsHeight() {
+    QFETCH(QSize, screen);
+    QFETCH(int, percent);
+    StudyWindow window(EscapeSpeed);
+    window.zoom()->setPercent(percent);
+    const QRect fitted = StudyWindow::FittedGeometry(QRect(QPoint(0, 0), screen), QSize(8, 38));
+    window.setGeometry(fitted);
+    window.show();
+    QVERIFY(ShowAndWait(window, Textbook));
+    QTRY_COMPARE(window.size(), fitted.size());
+    auto* plot = window.chart()->plot();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
+    auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
+    QVERIFY(area != nullptr);
+    const auto report = [&] {
+        return qPrintable(QStringLiteral("plot %1 × %2 (axes %3), page %4 × %5 in %6 × %7, window %8 × %9")
+                              .arg(plot->width())
+                              .arg(plot->height())
+                              .arg(plot->axisRect()->rect().height())
+                              .arg(area->widget()->width())
+                              .arg(area->widget()->height())
+                              .arg(area->viewport()->width())
+                              .arg(area->viewport()->height())
+                              .arg(window.width())
+                              .arg(window.height()));
+    };
+    QTRY_VERIFY2(2 * plot->height() >= window.height(), report());
+    plot->replot();
+    QVERIFY2(4 * plot->axisRect()->rect().height() >= window.height(), report());
+    // In view as a whole, with no sideways scrolling.
+    const QRect inView(plot->mapTo(area->viewport(), QPoint(0, 0)), plot->size());
+    QVERIFY2(area->viewport()->rect().contains(inView), report());
+    QVERIFY2(area->widget()->width() <= area->viewport()->width(), report());
+    // The summary takes a quarter of the window at most, and all it needs
+    // where that is enough: then it does not scroll.
+    auto* summary = window.findChild<QScrollArea*>(QStringLiteral("studySummaryScroll"));
+    QVERIFY(summary != nullptr);
+    QVERIFY2(4 * summary->height() <= window.height(), report());
+    const auto* text = qobject_cast<QLabel*>(summary->widget());
+    if (4 * text->heightForWidth(summary->viewport()->width()) <= window.height()) {
+        QVERIFY(!summary->verticalScrollBar()->isVisible());
+    }
+    // Close stays on the window.
+    auto* close = window.findChild<QPushButton*>(QStringLiteral("studyClose"));
+    QVERIFY(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())));
 }
 
 }  // namespace
