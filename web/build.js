@@ -83,6 +83,29 @@ function lowerScript(text) {
     return esbuild.transformSync(text, { target: ScriptTarget, minify: true, charset: 'utf8' }).code;
 }
 
+// uPlot (`library`, the script that defines the global uPlot) run when the
+// page first names uPlot, not as the page loads: its start makes a number
+// format, and a page's first one loads the locale's data, which took longer
+// than the rest of the page's start (15-35 ms); no chart is drawn before a
+// press. The browser only scans the function's text until then.
+function deferredLibrary(library) {
+    return `(function (root) {
+    'use strict';
+    let made = null;
+    function make() {
+${library}
+        return uPlot;
+    }
+    Object.defineProperty(root, 'uPlot', {
+        configurable: true,
+        get() {
+            if (made === null) made = make();
+            return made;
+        },
+    });
+})(typeof globalThis !== 'undefined' ? globalThis : this);`;
+}
+
 // Each {{NAME}} of `text` (the file `file`) replaced by values[NAME], in one
 // pass; a name nothing fills stops the build.
 function fill(file, text, values) {
@@ -119,7 +142,7 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    const uplot = read('floor/media_query_events.js') + lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
+    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')));
     const template = read('page/index.html');
     const style = read('page/style.css');
     const rules = core.frontEndRules();

@@ -4,14 +4,15 @@
 // The page's speed, not a test. Each figure is the median over interleaved
 // rounds of a ratio to its floor, after checking that both sides give the same
 // result:
-//   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×)
+//   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×),
+//                                   each page alone in the browser, by the test's clock and the page's
 //   the first press after load      floor: the second press of the same run, the long one (goal ≤ 1.15×)
 //   the K = 20 series on 4 workers  floor: the same series on one worker (goal ≤ 0.35×)
 //   the long run in the page        floor: the native core, one thread (shown, no goal)
-// and the longest main-thread task (a long-task observer, watching from load
-// until the chart is drawn, for the 24 946 231-ejection run and for the K = 20
-// series; goal ≤ 50 ms), with every core kept busy beside the browser when
-// asked.
+// and the longest main-thread task (a long-task observer, watching from the
+// document's start until the chart is drawn, for the 24 946 231-ejection run
+// on two fresh pages a round and for the K = 20 series; goal ≤ 50 ms), with
+// every core kept busy beside the browser when asked.
 //   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]
 'use strict';
 
@@ -90,19 +91,20 @@ async function main() {
             new PerformanceObserver((list) => {
                 for (const entry of list.getEntries()) window.tasks.push([entry.startTime, entry.duration]);
             }).observe({ type: 'longtask', buffered: true });
+            // Watched from the document's start: a page may say it is ready
+            // before its parse has ended.
             window.readyAt = Infinity;
-            document.addEventListener('DOMContentLoaded', () => {
-                new MutationObserver(() => {
-                    if (document.documentElement.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
-                }).observe(document.documentElement, { attributes: true });
-            });
+            new MutationObserver(() => {
+                const root = document.documentElement;
+                if (root && root.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
+            }).observe(document, { attributes: true, childList: true, subtree: true });
             window.longest = (from = 0, to = Infinity) => Math.max(0, ...window.tasks.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
         }, workers);
         const start = Date.now();
         await page.goto(url);
         await page.waitForSelector('html[data-ready]');
         page.load = Date.now() - start;
-        page.ready = await page.evaluate(() => document.documentElement.dataset.ready);
+        [page.ready, page.readyAt] = await page.evaluate(() => [document.documentElement.dataset.ready, window.readyAt]);
         return page;
     }
 
@@ -144,23 +146,38 @@ async function main() {
     };
 
     const load = [];
+    const loadInPage = [];
     const firstPress = [];
     const series = [];
     const longRun = [];
     const longest = { run: [], atLoad: [], series: [] };
+    // A page's load to ready alone in the browser: no other page open.
+    const loadAlone = async (url, ready, what) => {
+        const page = await open(url);
+        same(page.ready, ready, what);
+        await page.context().close();
+        return page;
+    };
     for (let round = 0; round < rounds; ++round) {
-        // Load to ready against the minimal page, in turns.
-        const minimal = await open(minimalUrl);
-        same(minimal.ready, 'function', 'the minimal page');
+        // Load to ready against the minimal page, in turns, which goes first
+        // changing from round to round: from the test's clock (the goto to the
+        // ready mark seen, as a user's wait) and from the page's own
+        // (navigation to the ready mark).
+        const pair = round % 2 === 0
+            ? [await loadAlone(minimalUrl, 'function', 'the minimal page'), await loadAlone(pageUrl, 'true', 'the page')]
+            : [await loadAlone(pageUrl, 'true', 'the page'), await loadAlone(minimalUrl, 'function', 'the minimal page')].reverse();
+        const [minimal, loaded] = pair;
+        load.push(loaded.load / minimal.load);
+        loadInPage.push(loaded.readyAt / minimal.readyAt);
+        // The first press of a fresh page against its second.
         const full = await open(pageUrl);
         same(full.ready, 'true', 'the page');
-        load.push(full.load / minimal.load);
-        // The first press of a fresh page against its second.
         const first = await press(full, LongRun);
         const second = await press(full, LongRun);
         same(first.texts, second.texts, 'the two presses');
         firstPress.push(first.calculated / second.calculated);
-        await minimal.context().close();
+        longest.run.push(first.longest);
+        longest.atLoad.push(first.atLoad);
         await full.context().close();
 
         // The long run from a fresh page's load to its chart, the K = 20
@@ -190,6 +207,7 @@ async function main() {
     const ratio = (values) => `${median(values).toFixed(2)}× (${values.map((v) => v.toFixed(2)).join(' ')})`;
     console.log(`${rounds} interleaved rounds${busy ? `, beside a busy loop on each of ${os.cpus().length} cores` : ''}; medians of per-round ratios`);
     row('load to ready / a minimal page inlining the same uPlot (goal ≤ 1.3×)', ratio(load));
+    row('   the same by the pages\' own clocks, navigation to the ready mark', ratio(loadInPage));
     row('first press after load / the second, the long run, press to results (goal ≤ 1.15×)', ratio(firstPress));
     row('K = 20 series after the long run: 4 workers / one worker (goal ≤ 0.35×)', ratio(series));
     row('long run (24 946 231 ejections), calculation in the page', `${median(longRun).toFixed(0)} ms`);

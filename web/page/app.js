@@ -23,13 +23,6 @@
     // Runs `advance(steps)` (true when done) in slices; false when `cancelled()`.
     const inSlices = (advance, cancelled, progress = () => {}) => ZarvelSlices.inSlices(advance, cancelled, progress, nextTurn);
 
-    function base64Bytes(text) {
-        const binary = atob(text);
-        const bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-        return bytes;
-    }
-
     let core = null;
     let words = null;
     let generation = 0;  // a new calculation makes every older study stop
@@ -204,7 +197,7 @@
             return;
         }
         try {
-            core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+            core = await ZarvelCore.load(await ZarvelModule);
         } catch (error) {
             cannotRun();
             return;
@@ -265,7 +258,8 @@
         boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
         document.documentElement.dataset.ready = 'true';
-        convergence.warm();
+        // The worker that warms the module is made after the page has shown it is ready.
+        setTimeout(convergence.warm, 0);
     }
 
     start().catch((error) => {

@@ -169,9 +169,10 @@
         let shows = 0;  // the drawings asked for: one still waiting gives way to a later one
         // A number as toLocaleString writes it, by formatters made once: made
         // anew for every tick and every legend value they cost the chart's build
-        // more than its points.
-        const ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
-        const keys = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 12 });
+        // more than its points. Made for the first chart, not as the page
+        // starts: a page's first number format loads the locale's data.
+        let ticks = null;
+        let keys = null;
 
         function colors() {
             const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
@@ -261,6 +262,10 @@
         // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
         function draw(row, lo, hi, data, final, kept) {
             const palette = colors();
+            if (ticks === null) {
+                ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
+                keys = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 12 });
+            }
             const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
             const axis = (label, size) => ({ label, stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: palette.grid }, values: number, size });
             // The value axis's title stands above the plot, where it wraps: turned

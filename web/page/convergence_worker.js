@@ -11,6 +11,17 @@
 (function () {
     let core = null;
 
+    // The page's charts write numbers for ru-RU, and uPlot makes a format for
+    // the browser's language as it starts. A process's first number format
+    // loads the locale's data (15-35 ms); Chromium keeps it for every thread
+    // of the process, so made here first it costs the page's own thread
+    // nothing at its first chart.
+    try {
+        for (const locale of ['ru-RU', navigator.language]) new Intl.NumberFormat(locale).format(1);
+    } catch (error) {
+        // A language the browser cannot format in: the page's own call says so.
+    }
+
     // A run like the ones a user makes, for target `target`, through every
     // long call the page makes: the calculation, its recording, the chart's
     // points, a few rows of the series. Only its running counts.

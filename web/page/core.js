@@ -70,7 +70,31 @@
         return { wasi_snapshot_preview1: wasi };
     }
 
+    // The bytes of `text`, base64. The browser's own decoder where it has one
+    // (a millisecond for the module); the floor's browsers have only atob,
+    // and a loop that takes some ten times as long.
+    function base64Bytes(text) {
+        if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+        const binary = atob(text);
+        const bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+        return bytes;
+    }
+
     class ZarvelCore {
+        // The module compiled from its bytes as base64 text: a promise,
+        // rejected where the browser has no WebAssembly. The compilation runs
+        // on the browser's own threads, so a page begins it as soon as it has
+        // read the text, and reads the rest of itself meanwhile.
+        static compileBase64(text) {
+            if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly'));
+            try {
+                return WebAssembly.compile(base64Bytes(text));
+            } catch (error) {
+                return Promise.reject(error);
+            }
+        }
+
         // `bytes`: the module's bytes, or the module compiled. `onError`: what the core writes to stderr.
         static async load(bytes, onError = (text) => console.error(text)) {
             const module = bytes instanceof WebAssembly.Module ? bytes : await WebAssembly.compile(bytes);

@@ -34,7 +34,7 @@ function elements(html, tag) {
 }
 
 function pageModule(html) {
-    const match = html.match(/const ZarvelModule = '([A-Za-z0-9+/=]*)';/);
+    const match = html.match(/<script type="text\/plain" id="zarvelModule">([A-Za-z0-9+/=]*)<\/script>/);
     assert.ok(match, 'the page carries no module');
     return Buffer.from(match[1], 'base64');
 }
@@ -194,12 +194,14 @@ test('the page starts in a browser that knows only \'unsafe-eval\'', async () =>
 // What the floor's browsers lack of what the page and uPlot could use, taken
 // away before the page's scripts run: a media query list that is no event
 // target (Safari 13), no queueMicrotask (Firefox 68), no ResizeObserver,
-// structuredClone or long-task observer, no clipboard (Safari 13.0).
+// structuredClone or long-task observer, no clipboard (Safari 13.0), no
+// base64 decoder of a typed array (the module is decoded with atob).
 function withoutNewerApis() {
     const list = Object.getPrototypeOf(matchMedia('all'));
     list.addEventListener = undefined;
     list.removeEventListener = undefined;
     for (const name of ['queueMicrotask', 'ResizeObserver', 'structuredClone', 'PerformanceObserver']) delete window[name];
+    delete Uint8Array.fromBase64;
     Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
 }
 
@@ -207,7 +209,7 @@ test('the page calculates, draws and zooms without the APIs the floor lacks', as
     const browser = await launchChromium();
     try {
         const page = await openFile(browser, path.join(pages, 'zarvel2.html'), withoutNewerApis);
-        assert.strictEqual(await page.evaluate(() => typeof queueMicrotask), 'undefined');
+        assert.deepStrictEqual(await page.evaluate(() => [typeof queueMicrotask, typeof Uint8Array.fromBase64]), ['undefined', 'undefined']);
         const texts = ['1000', '0', '1', '3000'];
         for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
         await page.click('#Command1');
@@ -245,8 +247,10 @@ test('every script of the pages, uPlot included, is ES2018', () => {
         assert.ok(files.length >= 4 * Programs.length, 'the pages have fewer scripts than uPlot, core.js, the module and app.js');
         const esCheck = path.join(webDir, 'node_modules', '.bin', 'es-check');
         // globalThis is ES2020 by name, yet every browser of the floor has it
-        // (Chrome 71, Firefox 65, Safari 12.1).
-        execFileSync(process.execPath, [esCheck, 'es2018', '--checkFeatures', '--ignore', 'globalThis', '--noColor', '--quiet', ...files], {
+        // (Chrome 71, Firefox 65, Safari 12.1). Uint8Array.fromBase64 decodes
+        // the module only where it is, atob elsewhere (the page without it is
+        // tested below).
+        execFileSync(process.execPath, [esCheck, 'es2018', '--checkFeatures', '--ignore', 'globalThis,Uint8ArrayFromBase64', '--noColor', '--quiet', ...files], {
             stdio: ['ignore', 'pipe', 'pipe'],
         });
     } catch (error) {
