@@ -4,11 +4,12 @@
 // Builds the two pages, each one file with everything inside: the page's
 // template with the core's own words, rules and form layout (asked of the
 // module itself, so that the page says and does what the window does), the
-// styles, uPlot and its licence,
-// the picture and the module as base64 (a separate .wasm would not load from
-// a file). Our scripts are inlined as they are; uPlot is lowered to the
-// oldest browsers the page runs in (and given the one event it needs of
-// them, floor/), and so is the module (see lowerModule).
+// styles, uPlot, fflate's inflate and their licences,
+// the picture and the module deflated, as base64 (a separate .wasm would not
+// load from a file). Our scripts are inlined as they are; uPlot is lowered to
+// the oldest browsers the page runs in (and given the one event it needs of
+// them, floor/) and run at its first use, and so is the module (see
+// lowerModule).
 // The module as the pages carry it is written beside them, for the tests
 // that hold it to the native core.
 //
@@ -17,6 +18,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const ZarvelCore = require('./page/core.js');
 
 // The oldest browsers the page runs in (Chrome 74, Firefox 68, Safari 13)
@@ -81,6 +83,32 @@ async function lowerModule(wasm) {
 function lowerScript(text) {
     const esbuild = require('esbuild');
     return esbuild.transformSync(text, { target: ScriptTarget, minify: true, charset: 'utf8' }).code;
+}
+
+// fflate's inflate alone, as the global fflate.inflateSync, for the browsers
+// that cannot inflate the module themselves (see core.js).
+function inflateScript() {
+    const esbuild = require('esbuild');
+    const built = esbuild.buildSync({
+        stdin: { contents: "export { inflateSync } from 'fflate';", resolveDir: __dirname },
+        bundle: true,
+        format: 'iife',
+        globalName: 'fflate',
+        target: ScriptTarget,
+        minify: true,
+        charset: 'utf8',
+        write: false,
+    });
+    return built.outputFiles[0].text;
+}
+
+// The module as the page carries it: deflated, then base64. Inflated again
+// here, as a page inflates it, before any page is written.
+function packModule(wasm) {
+    const packed = zlib.deflateRawSync(wasm, { level: 9 });
+    const { inflateSync } = require('fflate');
+    if (!Buffer.from(inflateSync(packed)).equals(wasm)) throw new Error(`${ShippedModule}: fflate does not inflate the packed module to its bytes`);
+    return packed.toString('base64');
 }
 
 // uPlot (`library`, the script that defines the global uPlot) run when the
@@ -148,6 +176,8 @@ async function main() {
     const rules = core.frontEndRules();
     const layout = formLayout(core.formGeometry(), template);
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
+    const packed = packModule(wasm);
+    const inflate = inflateScript();
     fs.mkdirSync(outDir, { recursive: true });
     fs.writeFileSync(path.join(outDir, ShippedModule), wasm);
 
@@ -170,7 +200,8 @@ async function main() {
             STYLE: fill('page/style.css', style, layout),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
             UPLOT_JS: inlineScript(uplot),
-            UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
+            LIBRARY_LICENSES: escapeHtml(['uplot', 'fflate'].map((name) => `${name}\n\n${fs.readFileSync(path.join(__dirname, 'node_modules', name, 'LICENSE'), 'utf8').trim()}`).join('\n\n\n')),
+            INFLATE_JS: inlineScript(inflate),
             CORE_JS: inlineScript(read('page/core.js')),
             // The worker's text stands before the scripts that read it: the
             // page's start resumes after the module compiles, which can be
@@ -179,7 +210,7 @@ async function main() {
                 `<script type="text/plain" id="convergenceWorker">${inlineScript(WorkerScripts.map((name) => read(`page/${name}`)).join('\n'))}</script>`,
                 ...PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`),
             ].join('\n'),
-            WASM_BASE64: wasm.toString('base64'),
+            WASM_PACKED: packed,
         };
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });
         words.units.forEach((unit, i) => { values[`UNIT${i + 1}`] = escapeHtml(unit); });
