@@ -13,7 +13,10 @@
 // document's start until the chart is drawn, for the 24 946 231-ejection run
 // on two fresh pages a round and for the K = 20 series; goal ≤ 50 ms), with
 // every core kept busy beside the browser when asked.
-//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]
+// With --trace, a Chromium trace of one fresh page a round, from its
+// navigation to the long run's chart drawn, names the page's longest
+// main-thread task and what took most of it (tracing slows every task).
+//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy] [--trace]
 'use strict';
 
 const fs = require('node:fs');
@@ -65,9 +68,10 @@ async function main() {
     const args = process.argv.slice(2);
     const rounds = Number(args.includes('--rounds') ? args[args.indexOf('--rounds') + 1] : 5);
     const busy = args.includes('--busy');
+    const traced = args.includes('--trace');
     const [pages, checkPath] = args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--rounds');
     if (!pages || !checkPath) {
-        console.error('usage: node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]');
+        console.error('usage: node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy] [--trace]');
         process.exit(2);
     }
     const pageUrl = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
@@ -79,9 +83,9 @@ async function main() {
     const browser = await chromium.launch({ executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs });
     if (busy) loops.push(...busyLoops());
 
-    // A fresh page with a long-task observer from its first script on;
+    // A fresh page with a long-task observer from its document's start;
     // `workers` sets the cores the page is told of.
-    async function open(url, workers = null) {
+    async function fresh(workers = null) {
         const context = await browser.newContext();
         const page = await context.newPage();
         await page.addInitScript((workers) => {
@@ -100,6 +104,12 @@ async function main() {
             }).observe(document, { attributes: true, childList: true, subtree: true });
             window.longest = (from = 0, to = Infinity) => Math.max(0, ...window.tasks.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
         }, workers);
+        return page;
+    }
+
+    // A fresh page at `url`, once it is ready.
+    async function open(url, workers = null) {
+        const page = await fresh(workers);
         const start = Date.now();
         await page.goto(url);
         await page.waitForSelector('html[data-ready]');
@@ -140,6 +150,32 @@ async function main() {
         const rows = [...document.querySelectorAll('#convergenceBody tr')].map((tr) => [...tr.cells].map((td) => td.textContent + '\u0001' + td.title).join('\t'));
         return { ms, longest: window.longest(start), rows: rows.join('\n') };
     }, maxK);
+
+    // The longest task on the page's main thread in a trace from its
+    // navigation to the long run's chart drawn, and the event inside it that
+    // took most of it.
+    async function tracedRun() {
+        const page = await fresh();
+        await page.goto('about:blank');
+        await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'loading', 'v8.execute'] });
+        await page.goto(pageUrl);
+        await page.waitForSelector('html[data-ready]');
+        await press(page, LongRun);
+        const trace = JSON.parse((await browser.stopTracing()).toString());
+        await page.context().close();
+        const events = trace.traceEvents;
+        const threads = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
+        const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url === pageUrl);
+        if (!parse) throw new Error('the trace has no parse of the page');
+        const onMain = events.filter((e) => e.ph === 'X' && e.pid === parse.pid && e.tid === parse.tid && threads.get(`${e.pid}:${e.tid}`) === 'CrRendererMain');
+        const navigation = Math.min(...events.filter((e) => e.name === 'navigationStart' && e.pid === parse.pid && e.ts <= parse.ts).map((e) => e.ts).slice(-1), parse.ts);
+        const tasks = onMain.filter((e) => (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.ts >= navigation);
+        const worst = tasks.reduce((a, b) => (b.dur > a.dur ? b : a));
+        const inside = onMain.filter((e) => e !== worst && e.ts >= worst.ts && e.ts + e.dur <= worst.ts + worst.dur && e.dur < worst.dur * 0.95
+            && !/RunTask|mojo|ThreadController|Pump|Deferred/.test(e.name));
+        const most = inside.reduce((a, b) => (b.dur > a.dur ? b : a), { name: '–', dur: 0 });
+        return { ms: worst.dur / 1000, at: (worst.ts - navigation) / 1000, what: `${most.name} ${(most.dur / 1000).toFixed(0)} ms` };
+    }
 
     const same = (a, b, what) => {
         if (JSON.stringify(a) !== JSON.stringify(b)) throw new Error(`${what}: the two sides differ`);
@@ -198,6 +234,8 @@ async function main() {
         await four.context().close();
         await one.context().close();
     }
+    const fromTraces = [];
+    for (let round = 0; traced && round < rounds; ++round) fromTraces.push(await tracedRun());
     for (const loop of loops) loop.kill();
     await browser.close();
     fs.rmSync(folder, { recursive: true, force: true });
@@ -216,6 +254,9 @@ async function main() {
     row(`longest task, load to the long run's chart drawn (goal ≤ ${LongTaskGoal} ms)`, most(longest.run));
     row('   of which before the page was ready', most(longest.atLoad));
     row(`longest task during the K = 20 series (goal ≤ ${LongTaskGoal} ms)`, most(longest.series));
+    for (const [i, t] of fromTraces.entries()) {
+        row(`${i === 0 ? 'by a trace, ' : ''}longest task, navigation to the long run's chart drawn`, `${t.ms.toFixed(0)} ms, ${t.at.toFixed(0)} ms after navigation: ${t.what}`);
+    }
 }
 
 main().catch((error) => {
