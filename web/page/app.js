@@ -129,6 +129,9 @@
         convergence.cancel();
         $('study').hidden = false;
         core.recordingBegin();
+        // uPlot runs at its first use (see build.js): in a task of its own
+        // while the run is recorded, not inside the chart's build.
+        setTimeout(() => void uPlot, 0);
         $('studySummary').textContent = core.studySummary();
         const progress = $('recordProgress');
         progress.hidden = false;
