@@ -115,7 +115,9 @@ function packModule(wasm) {
 // page first names uPlot, not as the page loads: its start makes a number
 // format, and a page's first one loads the locale's data, which took longer
 // than the rest of the page's start (15-35 ms); no chart is drawn before a
-// press. The browser only scans the function's text until then.
+// press. The browser only scans the function's text until then. Where uPlot
+// cannot start, uPlot stays undefined, as it would have been after a failed
+// script, and the error goes to the console once.
 function deferredLibrary(library) {
     return `(function (root) {
     'use strict';
@@ -127,7 +129,14 @@ ${library}
     Object.defineProperty(root, 'uPlot', {
         configurable: true,
         get() {
-            if (made === null) made = make();
+            if (made === null) {
+                try {
+                    made = make();
+                } catch (error) {
+                    made = undefined;
+                    console.error(error);
+                }
+            }
             return made;
         },
     });
