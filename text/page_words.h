@@ -81,7 +81,7 @@ inline constexpr std::string_view PageCopyCommand = "Копировать";
 // The page hands its file to the browser's downloads rather than asking where.
 inline constexpr std::string_view PageExportCommand = "Скачать CSV";
 inline constexpr std::string_view PageConvergenceHeading = "Сходимость";
-inline constexpr std::string_view ChartLibraryLicence = "Лицензия библиотеки графиков uPlot (MIT)";
+inline constexpr std::string_view LibraryLicences = "Лицензии библиотек uPlot и fflate (MIT)";
 
 // A browser that runs no script: the page can say only this, as it is written.
 inline constexpr std::string_view NoJavaScript = "Для расчёта нужен JavaScript: включите его в браузере.";

@@ -4,11 +4,12 @@
 // Builds the two pages, each one file with everything inside: the page's
 // template with the core's own words, rules and form layout (asked of the
 // module itself, so that the page says and does what the window does), the
-// styles, uPlot and its licence,
-// the picture and the module as base64 (a separate .wasm would not load from
-// a file). Our scripts are inlined as they are; uPlot is lowered to the
-// oldest browsers the page runs in (and given the one event it needs of
-// them, floor/), and so is the module (see lowerModule).
+// styles, uPlot, fflate's inflate and their licences,
+// the picture and the module deflated, as base64 (a separate .wasm would not
+// load from a file). Our scripts are inlined as they are; uPlot is lowered to
+// the oldest browsers the page runs in (and given the one event it needs of
+// them, floor/) and run at its first use, and so is the module (see
+// lowerModule).
 // The module as the pages carry it is written beside them, for the tests
 // that hold it to the native core.
 //
@@ -17,6 +18,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const ZarvelCore = require('./page/core.js');
 
 // The oldest browsers the page runs in (Chrome 74, Firefox 68, Safari 13)
@@ -100,6 +102,64 @@ function lowerScript(text) {
     return esbuild.transformSync(text, { target: ScriptTarget, minify: true, charset: 'utf8' }).code;
 }
 
+// fflate's inflate alone, as the global fflate.inflateSync, for the browsers
+// that cannot inflate the module themselves (see core.js).
+function inflateScript() {
+    const esbuild = require('esbuild');
+    const built = esbuild.buildSync({
+        stdin: { contents: "export { inflateSync } from 'fflate';", resolveDir: __dirname },
+        bundle: true,
+        format: 'iife',
+        globalName: 'fflate',
+        target: ScriptTarget,
+        minify: true,
+        charset: 'utf8',
+        write: false,
+    });
+    return built.outputFiles[0].text;
+}
+
+// The module as the page carries it: deflated, then base64. Inflated again
+// here, as a page inflates it, before any page is written.
+function packModule(wasm) {
+    const packed = zlib.deflateRawSync(wasm, { level: 9 });
+    const { inflateSync } = require('fflate');
+    if (!Buffer.from(inflateSync(packed)).equals(wasm)) throw new Error(`${ShippedModule}: fflate does not inflate the packed module to its bytes`);
+    return packed.toString('base64');
+}
+
+// uPlot (`library`, the script that defines the global uPlot) run when the
+// page first names uPlot, not as the page loads: its start makes a number
+// format, and a page's first one loads the locale's data, which took longer
+// than the rest of the page's start (15-35 ms); no chart is drawn before a
+// press. The browser only scans the function's text until then. Where uPlot
+// cannot start, uPlot stays undefined, as it would have been after a failed
+// script, and the error goes to the console once.
+function deferredLibrary(library) {
+    return `(function (root) {
+    'use strict';
+    let made = null;
+    function make() {
+${library}
+        return uPlot;
+    }
+    Object.defineProperty(root, 'uPlot', {
+        configurable: true,
+        get() {
+            if (made === null) {
+                try {
+                    made = make();
+                } catch (error) {
+                    made = undefined;
+                    console.error(error);
+                }
+            }
+            return made;
+        },
+    });
+})(typeof globalThis !== 'undefined' ? globalThis : this);`;
+}
+
 // Each {{NAME}} of `text` (the file `file`) replaced by values[NAME], in one
 // pass; a name nothing fills stops the build.
 function fill(file, text, values) {
@@ -136,12 +196,14 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    const uplot = read('floor/media_query_events.js') + lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
+    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')));
     const template = read('page/index.html');
     const style = read('page/style.css');
     const rules = core.frontEndRules();
     const layout = formLayout(core.formGeometry(), template);
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
+    const packed = packModule(wasm);
+    const inflate = inflateScript();
     fs.mkdirSync(outDir, { recursive: true });
     fs.writeFileSync(path.join(outDir, ShippedModule), wasm);
 
@@ -165,7 +227,8 @@ async function main() {
             STEPS_PANEL: stepPanel(core.stepWords()),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
             UPLOT_JS: inlineScript(uplot),
-            UPLOT_LICENSE: escapeHtml(fs.readFileSync(path.join(uplotDir, 'LICENSE'), 'utf8')),
+            LIBRARY_LICENSES: escapeHtml(['uplot', 'fflate'].map((name) => `${name}\n\n${fs.readFileSync(path.join(__dirname, 'node_modules', name, 'LICENSE'), 'utf8').trim()}`).join('\n\n\n')),
+            INFLATE_JS: inlineScript(inflate),
             CORE_JS: inlineScript(read('page/core.js')),
             // The worker's text stands before the scripts that read it: the
             // page's start resumes after the module compiles, which can be
@@ -174,7 +237,7 @@ async function main() {
                 `<script type="text/plain" id="convergenceWorker">${inlineScript(WorkerScripts.map((name) => read(`page/${name}`)).join('\n'))}</script>`,
                 ...PageScripts.map((name) => `<script>${inlineScript(read(`page/${name}`))}</script>`),
             ].join('\n'),
-            WASM_BASE64: wasm.toString('base64'),
+            WASM_PACKED: packed,
         };
         words.captions.forEach((caption, i) => { values[`CAPTION${i + 1}`] = escapeHtml(caption); });
         words.units.forEach((unit, i) => { values[`UNIT${i + 1}`] = escapeHtml(unit); });

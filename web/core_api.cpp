@@ -610,7 +610,7 @@ void zarvel_fixed_words(std::int32_t size) {
                 .text("startFailed", StartFailed)
                 .text("versionLine", ProgramVersionLine(program, ZARVEL_DISPLAY_VERSION))
                 .text("licence", LicenceSentence(LicenceId))
-                .text("chartLibraryLicence", ChartLibraryLicence)
+                .text("libraryLicences", LibraryLicences)
                 .text("copyLink", PageCopyLinkCommand)
                 .text("linkField", PageLinkFieldName)
                 .done());

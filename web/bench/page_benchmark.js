@@ -4,15 +4,19 @@
 // The page's speed, not a test. Each figure is the median over interleaved
 // rounds of a ratio to its floor, after checking that both sides give the same
 // result:
-//   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×)
+//   load to ready from file://      floor: a minimal page that inlines the same uPlot (goal ≤ 1.3×),
+//                                   each page alone in the browser, by the test's clock and the page's
 //   the first press after load      floor: the second press of the same run, the long one (goal ≤ 1.15×)
 //   the K = 20 series on 4 workers  floor: the same series on one worker (goal ≤ 0.35×)
 //   the long run in the page        floor: the native core, one thread (shown, no goal)
-// and the longest main-thread task (a long-task observer, watching from load
-// until the chart is drawn, for the 24 946 231-ejection run and for the K = 20
-// series; goal ≤ 50 ms), with every core kept busy beside the browser when
-// asked.
-//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]
+// and the longest main-thread task (a long-task observer, watching from the
+// document's start until the chart is drawn, for the 24 946 231-ejection run
+// on two fresh pages a round and for the K = 20 series; goal ≤ 50 ms), with
+// every core kept busy beside the browser when asked.
+// With --trace, a Chromium trace of one fresh page a round, from its
+// navigation to the long run's chart drawn, names the page's longest
+// main-thread task and what took most of it (tracing slows every task).
+//   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy] [--trace]
 'use strict';
 
 const fs = require('node:fs');
@@ -64,9 +68,10 @@ async function main() {
     const args = process.argv.slice(2);
     const rounds = Number(args.includes('--rounds') ? args[args.indexOf('--rounds') + 1] : 5);
     const busy = args.includes('--busy');
+    const traced = args.includes('--trace');
     const [pages, checkPath] = args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--rounds');
     if (!pages || !checkPath) {
-        console.error('usage: node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy]');
+        console.error('usage: node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy] [--trace]');
         process.exit(2);
     }
     const pageUrl = pathToFileURL(path.join(pages, 'zarvel2.html')).href;
@@ -78,9 +83,9 @@ async function main() {
     const browser = await chromium.launch({ executablePath: process.env.ZARVEL_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs });
     if (busy) loops.push(...busyLoops());
 
-    // A fresh page with a long-task observer from its first script on;
+    // A fresh page with a long-task observer from its document's start;
     // `workers` sets the cores the page is told of.
-    async function open(url, workers = null) {
+    async function fresh(workers = null) {
         const context = await browser.newContext();
         const page = await context.newPage();
         await page.addInitScript((workers) => {
@@ -90,19 +95,26 @@ async function main() {
             new PerformanceObserver((list) => {
                 for (const entry of list.getEntries()) window.tasks.push([entry.startTime, entry.duration]);
             }).observe({ type: 'longtask', buffered: true });
+            // Watched from the document's start: a page may say it is ready
+            // before its parse has ended.
             window.readyAt = Infinity;
-            document.addEventListener('DOMContentLoaded', () => {
-                new MutationObserver(() => {
-                    if (document.documentElement.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
-                }).observe(document.documentElement, { attributes: true });
-            });
+            new MutationObserver(() => {
+                const root = document.documentElement;
+                if (root && root.dataset.ready) window.readyAt = Math.min(window.readyAt, performance.now());
+            }).observe(document, { attributes: true, childList: true, subtree: true });
             window.longest = (from = 0, to = Infinity) => Math.max(0, ...window.tasks.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
         }, workers);
+        return page;
+    }
+
+    // A fresh page at `url`, once it is ready.
+    async function open(url, workers = null) {
+        const page = await fresh(workers);
         const start = Date.now();
         await page.goto(url);
         await page.waitForSelector('html[data-ready]');
         page.load = Date.now() - start;
-        page.ready = await page.evaluate(() => document.documentElement.dataset.ready);
+        [page.ready, page.readyAt] = await page.evaluate(() => [document.documentElement.dataset.ready, window.readyAt]);
         return page;
     }
 
@@ -139,28 +151,69 @@ async function main() {
         return { ms, longest: window.longest(start), rows: rows.join('\n') };
     }, maxK);
 
+    // The longest task on the page's main thread in a trace from its
+    // navigation to the long run's chart drawn, and the event inside it that
+    // took most of it.
+    async function tracedRun() {
+        const page = await fresh();
+        await page.goto('about:blank');
+        await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'loading', 'v8.execute'] });
+        await page.goto(pageUrl);
+        await page.waitForSelector('html[data-ready]');
+        await press(page, LongRun);
+        const trace = JSON.parse((await browser.stopTracing()).toString());
+        await page.context().close();
+        const events = trace.traceEvents;
+        const threads = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
+        const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url === pageUrl);
+        if (!parse) throw new Error('the trace has no parse of the page');
+        const onMain = events.filter((e) => e.ph === 'X' && e.pid === parse.pid && e.tid === parse.tid && threads.get(`${e.pid}:${e.tid}`) === 'CrRendererMain');
+        const navigation = Math.min(...events.filter((e) => e.name === 'navigationStart' && e.pid === parse.pid && e.ts <= parse.ts).map((e) => e.ts).slice(-1), parse.ts);
+        const tasks = onMain.filter((e) => (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.ts >= navigation);
+        const worst = tasks.reduce((a, b) => (b.dur > a.dur ? b : a));
+        const inside = onMain.filter((e) => e !== worst && e.ts >= worst.ts && e.ts + e.dur <= worst.ts + worst.dur && e.dur < worst.dur * 0.95
+            && !/RunTask|mojo|ThreadController|Pump|Deferred/.test(e.name));
+        const most = inside.reduce((a, b) => (b.dur > a.dur ? b : a), { name: '–', dur: 0 });
+        return { ms: worst.dur / 1000, at: (worst.ts - navigation) / 1000, what: `${most.name} ${(most.dur / 1000).toFixed(0)} ms` };
+    }
+
     const same = (a, b, what) => {
         if (JSON.stringify(a) !== JSON.stringify(b)) throw new Error(`${what}: the two sides differ`);
     };
 
     const load = [];
+    const loadInPage = [];
     const firstPress = [];
     const series = [];
     const longRun = [];
     const longest = { run: [], atLoad: [], series: [] };
+    // A page's load to ready alone in the browser: no other page open.
+    const loadAlone = async (url, ready, what) => {
+        const page = await open(url);
+        same(page.ready, ready, what);
+        await page.context().close();
+        return page;
+    };
     for (let round = 0; round < rounds; ++round) {
-        // Load to ready against the minimal page, in turns.
-        const minimal = await open(minimalUrl);
-        same(minimal.ready, 'function', 'the minimal page');
+        // Load to ready against the minimal page, in turns, which goes first
+        // changing from round to round: from the test's clock (the goto to the
+        // ready mark seen, as a user's wait) and from the page's own
+        // (navigation to the ready mark).
+        const pair = round % 2 === 0
+            ? [await loadAlone(minimalUrl, 'function', 'the minimal page'), await loadAlone(pageUrl, 'true', 'the page')]
+            : [await loadAlone(pageUrl, 'true', 'the page'), await loadAlone(minimalUrl, 'function', 'the minimal page')].reverse();
+        const [minimal, loaded] = pair;
+        load.push(loaded.load / minimal.load);
+        loadInPage.push(loaded.readyAt / minimal.readyAt);
+        // The first press of a fresh page against its second.
         const full = await open(pageUrl);
         same(full.ready, 'true', 'the page');
-        load.push(full.load / minimal.load);
-        // The first press of a fresh page against its second.
         const first = await press(full, LongRun);
         const second = await press(full, LongRun);
         same(first.texts, second.texts, 'the two presses');
         firstPress.push(first.calculated / second.calculated);
-        await minimal.context().close();
+        longest.run.push(first.longest);
+        longest.atLoad.push(first.atLoad);
         await full.context().close();
 
         // The long run from a fresh page's load to its chart, the K = 20
@@ -181,6 +234,8 @@ async function main() {
         await four.context().close();
         await one.context().close();
     }
+    const fromTraces = [];
+    for (let round = 0; traced && round < rounds; ++round) fromTraces.push(await tracedRun());
     for (const loop of loops) loop.kill();
     await browser.close();
     fs.rmSync(folder, { recursive: true, force: true });
@@ -190,6 +245,7 @@ async function main() {
     const ratio = (values) => `${median(values).toFixed(2)}× (${values.map((v) => v.toFixed(2)).join(' ')})`;
     console.log(`${rounds} interleaved rounds${busy ? `, beside a busy loop on each of ${os.cpus().length} cores` : ''}; medians of per-round ratios`);
     row('load to ready / a minimal page inlining the same uPlot (goal ≤ 1.3×)', ratio(load));
+    row('   the same by the pages\' own clocks, navigation to the ready mark', ratio(loadInPage));
     row('first press after load / the second, the long run, press to results (goal ≤ 1.15×)', ratio(firstPress));
     row('K = 20 series after the long run: 4 workers / one worker (goal ≤ 0.35×)', ratio(series));
     row('long run (24 946 231 ejections), calculation in the page', `${median(longRun).toFixed(0)} ms`);
@@ -198,6 +254,9 @@ async function main() {
     row(`longest task, load to the long run's chart drawn (goal ≤ ${LongTaskGoal} ms)`, most(longest.run));
     row('   of which before the page was ready', most(longest.atLoad));
     row(`longest task during the K = 20 series (goal ≤ ${LongTaskGoal} ms)`, most(longest.series));
+    for (const [i, t] of fromTraces.entries()) {
+        row(`${i === 0 ? 'by a trace, ' : ''}longest task, navigation to the long run's chart drawn`, `${t.ms.toFixed(0)} ms, ${t.at.toFixed(0)} ms after navigation: ${t.what}`);
+    }
 }
 
 main().catch((error) => {

@@ -23,13 +23,6 @@
     // Runs `advance(steps)` (true when done) in slices; false when `cancelled()`.
     const inSlices = (advance, cancelled, progress = () => {}) => ZarvelSlices.inSlices(advance, cancelled, progress, nextTurn);
 
-    function base64Bytes(text) {
-        const binary = atob(text);
-        const bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-        return bytes;
-    }
-
     let core = null;
     let words = null;
     // The teacher's options and the task mode (teacher.js), where the page has them.
@@ -155,6 +148,9 @@
         convergence.cancel();
         $('study').hidden = false;
         core.recordingBegin();
+        // uPlot runs at its first use (see build.js): in a task of its own
+        // while the run is recorded, not inside the chart's build.
+        setTimeout(() => void uPlot, 0);
         $('studySummary').textContent = core.studySummary();
         const progress = $('recordProgress');
         progress.hidden = false;
@@ -243,7 +239,7 @@
             return;
         }
         try {
-            core = await ZarvelCore.load(base64Bytes(ZarvelModule));
+            core = await ZarvelCore.load(await ZarvelModule);
         } catch (error) {
             cannotRun();
             return;
@@ -315,7 +311,8 @@
         $('Form1').setAttribute('aria-busy', 'false');
         await link.start();
         document.documentElement.dataset.ready = 'true';
-        convergence.warm();
+        // The worker that warms the module is made after the page has shown it is ready.
+        setTimeout(convergence.warm, 0);
     }
 
     start().catch((error) => {

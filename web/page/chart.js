@@ -186,9 +186,10 @@
         let changed = () => {};  // told of every window drawn
         // A number as toLocaleString writes it, by formatters made once: made
         // anew for every tick and every legend value they cost the chart's build
-        // more than its points.
-        const ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
-        const keys = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 12 });
+        // more than its points. Made for the first chart, not as the page
+        // starts: a page's first number format loads the locale's data.
+        let ticks = null;
+        let keys = null;
 
         function colors() {
             const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
@@ -286,6 +287,10 @@
         // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
         function draw(row, lo, hi, data, final, kept) {
             const palette = colors();
+            if (ticks === null) {
+                ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
+                keys = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 12 });
+            }
             const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
             // Projector colours write the axes larger (teacher.js).
             const text = (size) => (root.ZarvelTeacher ? root.ZarvelTeacher.axisText(size) : { size });

@@ -168,9 +168,13 @@
         let workersRefused = false;
         let stopWorkers = null;
         let plot = null;
-        // The ticks written as the run's chart writes them.
-        const ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
-        const number = (u, splits) => splits.map((v) => (v == null ? '' : ticks.format(v)));
+        // The ticks written as the run's chart writes them, by a formatter made
+        // for the first chart: a page's first number format loads the locale's data.
+        let ticks = null;
+        const number = (u, splits) => {
+            if (ticks === null) ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
+            return splits.map((v) => (v == null ? '' : ticks.format(v)));
+        };
 
         // The chart of the rows done so far from the core's record, axes and
         // scale anew for them; none before the first row.

@@ -11,6 +11,20 @@
 (function () {
     let core = null;
 
+    // The page's charts write numbers for ru-RU, and uPlot makes a format for
+    // the browser's language as it starts. A process's first number format
+    // loads the locale's data (15-35 ms); Chromium keeps it for every thread
+    // of the process, so made here first it costs the page's own thread
+    // nothing at its first chart. Made after the warming run: a first press
+    // comes sooner than a first chart.
+    function warmNumberFormats() {
+        try {
+            for (const locale of ['ru-RU', navigator.language]) new Intl.NumberFormat(locale).format(1);
+        } catch (error) {
+            // A language the browser cannot format in: the page's own call says so.
+        }
+    }
+
     // A run like the ones a user makes, for target `target`, through every
     // long call the page makes: the calculation, its recording, the chart's
     // points, a few rows of the series. Only its running counts.
@@ -29,7 +43,7 @@
     self.onmessage = (event) => {
         const message = event.data;
         if (message.warm !== undefined) {
-            core.then((instance) => warm(instance, message.warm)).catch(() => {});
+            core.then((instance) => warm(instance, message.warm)).catch(() => {}).then(warmNumberFormats);
             return;
         }
         if (message.module) {

@@ -70,7 +70,54 @@
         return { wasi_snapshot_preview1: wasi };
     }
 
+    // The bytes of `text`, base64. The browser's own decoder where it has one
+    // (a millisecond for the module); the floor's browsers have only atob,
+    // and a loop that takes some ten times as long.
+    function base64Bytes(text) {
+        if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+        const binary = atob(text);
+        const bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+        return bytes;
+    }
+
+    // `bytes` inflated (raw deflate): by the browser's own DecompressionStream
+    // where it has one (Chrome 103, Firefox 113, Safari 16.4), else by
+    // `inflate` (bytes in, bytes out).
+    function inflated(bytes, inflate) {
+        if (typeof DecompressionStream !== 'function') return Promise.resolve().then(() => inflate(bytes));
+        let stream;
+        try {
+            // eslint-disable-next-line compat/compat -- used only where it is, `inflate` elsewhere
+            stream = new DecompressionStream('deflate-raw');
+        } catch (error) {
+            // A DecompressionStream without raw deflate.
+            return Promise.resolve().then(() => inflate(bytes));
+        }
+        const writer = stream.writable.getWriter();
+        // A broken stream is told by the reading below.
+        writer.write(bytes).catch(() => {});
+        writer.close().catch(() => {});
+        return new Response(stream.readable).arrayBuffer();
+    }
+
     class ZarvelCore {
+        // The module compiled from `text`, the base64 of its bytes deflated
+        // (a page's shortest text for it: the parser reads a page's every
+        // character, and the module is most of them); `inflate` inflates where
+        // the browser cannot. A promise, rejected where the browser has no
+        // WebAssembly. The compilation runs on the browser's own threads, so a
+        // page begins it as soon as it has read the text, and reads the rest
+        // of itself meanwhile.
+        static compilePacked(text, inflate) {
+            if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly'));
+            try {
+                return inflated(base64Bytes(text), inflate).then((bytes) => WebAssembly.compile(bytes));
+            } catch (error) {
+                return Promise.reject(error);
+            }
+        }
+
         // `bytes`: the module's bytes, or the module compiled. `onError`: what the core writes to stderr.
         static async load(bytes, onError = (text) => console.error(text)) {
             const module = bytes instanceof WebAssembly.Module ? bytes : await WebAssembly.compile(bytes);

@@ -16,6 +16,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { launchChromium } = require('./chromium.js');
@@ -34,9 +35,9 @@ function elements(html, tag) {
 }
 
 function pageModule(html) {
-    const match = html.match(/const ZarvelModule = '([A-Za-z0-9+/=]*)';/);
+    const match = html.match(/<script type="text\/plain" id="zarvelModule">([A-Za-z0-9+/=]*)<\/script>/);
     assert.ok(match, 'the page carries no module');
-    return Buffer.from(match[1], 'base64');
+    return zlib.inflateRawSync(Buffer.from(match[1], 'base64'));
 }
 
 function floorBrowsers() {
@@ -194,12 +195,15 @@ test('the page starts in a browser that knows only \'unsafe-eval\'', async () =>
 // What the floor's browsers lack of what the page and uPlot could use, taken
 // away before the page's scripts run: a media query list that is no event
 // target (Safari 13), no queueMicrotask (Firefox 68), no ResizeObserver,
-// structuredClone or long-task observer, no clipboard (Safari 13.0).
+// structuredClone or long-task observer, no clipboard (Safari 13.0), no
+// base64 decoder of a typed array and no DecompressionStream (the module is
+// decoded with atob and inflated by fflate).
 function withoutNewerApis() {
     const list = Object.getPrototypeOf(matchMedia('all'));
     list.addEventListener = undefined;
     list.removeEventListener = undefined;
-    for (const name of ['queueMicrotask', 'ResizeObserver', 'structuredClone', 'PerformanceObserver']) delete window[name];
+    for (const name of ['queueMicrotask', 'ResizeObserver', 'structuredClone', 'PerformanceObserver', 'DecompressionStream']) delete window[name];
+    delete Uint8Array.fromBase64;
     Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
 }
 
@@ -207,7 +211,8 @@ test('the page calculates, draws and zooms without the APIs the floor lacks', as
     const browser = await launchChromium();
     try {
         const page = await openFile(browser, path.join(pages, 'zarvel2.html'), withoutNewerApis);
-        assert.strictEqual(await page.evaluate(() => typeof queueMicrotask), 'undefined');
+        assert.deepStrictEqual(await page.evaluate(() => [typeof queueMicrotask, typeof Uint8Array.fromBase64, typeof DecompressionStream]),
+            ['undefined', 'undefined', 'undefined']);
         const texts = ['1000', '0', '1', '3000'];
         for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
         await page.click('#Command1');
@@ -245,8 +250,10 @@ test('every script of the pages, uPlot included, is ES2018', () => {
         assert.ok(files.length >= 4 * Programs.length, 'the pages have fewer scripts than uPlot, core.js, the module and app.js');
         const esCheck = path.join(webDir, 'node_modules', '.bin', 'es-check');
         // globalThis is ES2020 by name, yet every browser of the floor has it
-        // (Chrome 71, Firefox 65, Safari 12.1).
-        execFileSync(process.execPath, [esCheck, 'es2018', '--checkFeatures', '--ignore', 'globalThis', '--noColor', '--quiet', ...files], {
+        // (Chrome 71, Firefox 65, Safari 12.1). Uint8Array.fromBase64 decodes
+        // the module only where it is, atob elsewhere (the page without it is
+        // tested below).
+        execFileSync(process.execPath, [esCheck, 'es2018', '--checkFeatures', '--ignore', 'globalThis,Uint8ArrayFromBase64', '--noColor', '--quiet', ...files], {
             stdio: ['ignore', 'pipe', 'pipe'],
         });
     } catch (error) {
@@ -257,8 +264,8 @@ test('every script of the pages, uPlot included, is ES2018', () => {
 });
 
 // The page's own scripts go through eslint-plugin-compat in the lint step;
-// uPlot is read here as the pages carry it.
-test('uPlot as the pages carry it calls no browser API outside the floor', async () => {
+// uPlot and fflate's inflate are read here as the pages carry them.
+test('uPlot and fflate\'s inflate as the pages carry them call no browser API outside the floor', async () => {
     const { ESLint } = require('eslint');
     const compat = require('eslint-plugin-compat');
     const eslint = new ESLint({
@@ -273,10 +280,12 @@ test('uPlot as the pages carry it calls no browser API outside the floor', async
             rules: { 'compat/compat': 'error' },
         }],
     });
-    const uplot = elements(readPage('zarvel2'), 'script').find((script) => script.includes('var uPlot'));
-    assert.ok(uplot, 'no uPlot in the page');
-    const [result] = await eslint.lintText(uplot, { filePath: path.join(webDir, 'uplot.js') });
-    assert.deepStrictEqual(result.messages.map((m) => `${m.line}:${m.column} ${m.message}`), []);
+    for (const [library, mark] of [['uPlot', 'var uPlot'], ['fflate', 'var fflate']]) {
+        const script = elements(readPage('zarvel2'), 'script').find((text) => text.includes(mark));
+        assert.ok(script, `no ${library} in the page`);
+        const [result] = await eslint.lintText(script, { filePath: path.join(webDir, `${library}.js`) });
+        assert.deepStrictEqual(result.messages.map((m) => `${library} ${m.line}:${m.column} ${m.message}`), []);
+    }
 });
 
 // What doiuse reports that the floor does without, each for its reason.
