@@ -451,30 +451,33 @@ void FitTest::chartKeepsItsHeight() {
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("studyTabs"));
     auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
     QVERIFY(area != nullptr);
+    // The text lives as long as the check that prints it: a pointer into a
+    // temporary would be read after it was freed.
     const auto report = [&] {
-        return qPrintable(QStringLiteral("plot %1 × %2 (axes %3), page %4 × %5 in %6 × %7, window %8 × %9")
-                              .arg(plot->width())
-                              .arg(plot->height())
-                              .arg(plot->axisRect()->rect().height())
-                              .arg(area->widget()->width())
-                              .arg(area->widget()->height())
-                              .arg(area->viewport()->width())
-                              .arg(area->viewport()->height())
-                              .arg(window.width())
-                              .arg(window.height()));
+        return QStringLiteral("plot %1 × %2 (axes %3), page %4 × %5 in %6 × %7, window %8 × %9")
+            .arg(plot->width())
+            .arg(plot->height())
+            .arg(plot->axisRect()->rect().height())
+            .arg(area->widget()->width())
+            .arg(area->widget()->height())
+            .arg(area->viewport()->width())
+            .arg(area->viewport()->height())
+            .arg(window.width())
+            .arg(window.height())
+            .toLocal8Bit();
     };
-    QTRY_VERIFY2(2 * plot->height() >= window.height(), report());
+    QTRY_VERIFY2(2 * plot->height() >= window.height(), report().constData());
     plot->replot();
-    QVERIFY2(4 * plot->axisRect()->rect().height() >= window.height(), report());
+    QVERIFY2(4 * plot->axisRect()->rect().height() >= window.height(), report().constData());
     // In view as a whole, with no sideways scrolling.
     const QRect inView(plot->mapTo(area->viewport(), QPoint(0, 0)), plot->size());
-    QVERIFY2(area->viewport()->rect().contains(inView), report());
-    QVERIFY2(area->widget()->width() <= area->viewport()->width(), report());
+    QVERIFY2(area->viewport()->rect().contains(inView), report().constData());
+    QVERIFY2(area->widget()->width() <= area->viewport()->width(), report().constData());
     // The summary takes a quarter of the window at most, and all it needs
     // where that is enough: then it does not scroll.
     auto* summary = window.findChild<QScrollArea*>(QStringLiteral("studySummaryScroll"));
     QVERIFY(summary != nullptr);
-    QVERIFY2(4 * summary->height() <= window.height(), report());
+    QVERIFY2(4 * summary->height() <= window.height(), report().constData());
     const auto* text = qobject_cast<QLabel*>(summary->widget());
     if (4 * text->heightForWidth(summary->viewport()->width()) <= window.height()) {
         QVERIFY(!summary->verticalScrollBar()->isVisible());
