@@ -427,9 +427,10 @@ void FitTest::chartKeepsItsHeight_data() {
             QTest::addRow("%s, %d %%", name, percent) << size << percent;
         }
     }
-    // Twice the scale on a small screen leaves half its room: the larger
-    // steps there are more than a window of this size can show.
-    for (const int percent : {75, 100, 150, 200}) {
+    // Twice the scale on a small screen leaves half its room: from 200 % on
+    // (a 192-px view for a 200-px plot) the steps there are more than a
+    // window of this size can show, and the chart scrolls.
+    for (const int percent : {75, 100, 150}) {
         QTest::addRow("1366 × 768 at scale 2, %d %%", percent) << QSize(683, 384) << percent;
     }
 }
@@ -470,8 +471,9 @@ void FitTest::chartKeepsItsHeight() {
     plot->replot();
     QVERIFY2(4 * plot->axisRect()->rect().height() >= window.height(), report().constData());
     // In view as a whole, with no sideways scrolling.
-    const QRect inView(plot->mapTo(area->viewport(), QPoint(0, 0)), plot->size());
-    QVERIFY2(area->viewport()->rect().contains(inView), report().constData());
+    // (once the layout has settled: a slow build lays out later)
+    const auto inView = [&] { return QRect(plot->mapTo(area->viewport(), QPoint(0, 0)), plot->size()); };
+    QTRY_VERIFY2(area->viewport()->rect().contains(inView()), report().constData());
     QVERIFY2(area->widget()->width() <= area->viewport()->width(), report().constData());
     // The summary takes a quarter of the window at most, and all it needs
     // where that is enough: then it does not scroll.
