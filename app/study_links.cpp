@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -28,6 +29,10 @@
 
 namespace zarvel {
 namespace {
+
+// The dialog's width in the font's average characters: a link's are wider
+// (capitals, «&», «=»), and this shows some 90 of them.
+constexpr int LinkFieldChars = 130;
 
 // Whether a link says anything of the study window: then it opens.
 bool NamesStudy(const StudyLink& link) {
@@ -82,11 +87,18 @@ void StudyLinks::copyLink() {
 }
 
 void StudyLinks::askForLink() {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(&window_, ToQString(OpenLinkTitle), ToQString(OpenLinkPrompt),
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (accepted) {
-        openLink(text);
+    QInputDialog dialog(&window_);
+    dialog.setWindowTitle(ToQString(OpenLinkTitle));
+    dialog.setLabelText(ToQString(OpenLinkPrompt));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    // Wide enough for a link with its four inputs, view and K to show whole,
+    // so that what was pasted can be read before it is opened; never wider
+    // than the screen.
+    const int wanted = dialog.fontMetrics().averageCharWidth() * LinkFieldChars;
+    const int room = window_.screen()->availableGeometry().width() * 9 / 10;
+    dialog.resize(std::max(dialog.sizeHint().width(), std::min(wanted, room)), dialog.sizeHint().height());
+    if (dialog.exec() == QDialog::Accepted) {
+        openLink(dialog.textValue());
     }
 }
 

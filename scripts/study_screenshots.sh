@@ -19,6 +19,10 @@
 # (study-zoom300.png), at 800 × 600 (study-800x600.png, study-800x600-dark.png)
 # and at the projector's 1920 × 1080 with QT_SCALE_FACTOR=2
 # (study-projector.png, study-projector-dark.png).
+# The model's error for 1000, 0, 10, 3000 in a window of 1200 × 700
+# (study-model-error.png, study-model-error-dark.png), and «Открыть ссылку…»
+# from the menu with a link typed and the one line for a bad link
+# (study-link.png, study-link-refused.png, and -dark of each).
 # The dark theme is GTK's Adwaita:dark through Qt's GTK 3 platform theme.
 # Needs what scripts/screenshots.sh installs, openbox and poppler-utils;
 # builds nothing (set ZARVEL_BUILD_DIR).
@@ -167,6 +171,47 @@ capture_pinned() {
     close_program
 }
 
+# The model's error for 1000, 0, 10, 3000: the band between the two rules
+# on the chart and the new rows beside it, the window at 1200 × 700.
+capture_model_error() {
+    local picture=$1
+    open_study
+    recalculate 10 3000
+    xdotool windowsize --sync "$study" 1200 700
+    xdotool windowactivate --sync "$study" || true
+    sleep 2
+    import -window "$study" "$picture"
+    close_program
+}
+
+# «Исследование → Открыть ссылку…» from the main window's menu (its Alt
+# keys) with a link typed, then a link with a key Zarvel does not know, and
+# the one line that refuses it. Each window with openbox's frame: the title
+# says what it is.
+capture_link() {
+    local typed=$1 refused=$2
+    "$build_dir/zarvel2" &
+    program=$!
+    main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
+    sleep 1
+    keys_to "$main" key alt+Cyrillic_i
+    sleep 0.5
+    xdotool key Cyrillic_o
+    local dialog message
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Открыть ссылку$' | head -n 1)
+    sleep 0.5
+    keys_to "$dialog" type --delay 10 'zarvel2.html#program=zarvel2&M0=1000&V0=0&m=10&u=3000&view=logmass&K=4'
+    sleep 0.5
+    import -frame -window "$dialog" "$typed"
+    xdotool key ctrl+a
+    xdotool type --delay 10 'zarvel2.html#M0=1000&V0=0&m=1&u=3000&colour=projector'
+    xdotool key Return
+    message=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ссылка на расчёт$' | head -n 1)
+    sleep 1
+    import -frame -window "$message" "$refused"
+    close_program
+}
+
 # Inside xvfb-run: a window manager, settings of its own, then one capture.
 if [[ ${1:-} == --inside ]]; then
     shift
@@ -225,8 +270,14 @@ shoot 800x600 1 light capture_chart screen docs/study-800x600.png
 shoot 800x600 1 dark capture_chart screen docs/study-800x600-dark.png
 shoot 1920x1080 2 light capture_chart screen docs/study-projector.png
 shoot 1920x1080 2 dark capture_chart screen docs/study-projector-dark.png
+shoot 1366x768 1 light capture_model_error docs/study-model-error.png
+shoot 1366x768 1 dark capture_model_error docs/study-model-error-dark.png
+shoot 1366x768 1 light capture_link docs/study-link.png docs/study-link-refused.png
+shoot 1366x768 1 dark capture_link docs/study-link-dark.png docs/study-link-refused-dark.png
 pictures=(docs/study-chart.png docs/study-chart-dark.png docs/study-table.png docs/study-convergence.png
     docs/study-print.png docs/study-pinned.png docs/study-800x600.png docs/study-800x600-dark.png
-    docs/study-zoom300.png docs/study-projector.png docs/study-projector-dark.png)
+    docs/study-zoom300.png docs/study-projector.png docs/study-projector-dark.png
+    docs/study-model-error.png docs/study-model-error-dark.png docs/study-link.png docs/study-link-refused.png
+    docs/study-link-dark.png docs/study-link-refused-dark.png)
 shrink "${pictures[@]}"
 echo "study_screenshots.sh: saved ${pictures[*]}"

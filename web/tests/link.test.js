@@ -7,6 +7,7 @@
 // screen, copies it, and renders and runs nothing a link brings.
 //   ZARVEL_WASM     the module (build-web/wasm/web/zarvel_core.wasm)
 //   ZARVEL_PAGES    the folder with zarvel2.html and zarvel.html
+//   ZARVEL_SCREENSHOTS where the screenshots go (none unless set)
 'use strict';
 
 const test = require('node:test');
@@ -88,6 +89,7 @@ test('the module refuses a bad link with one line naming the key, and keeps the 
 // The page
 
 const pages = process.env.ZARVEL_PAGES;
+const shots = process.env.ZARVEL_SCREENSHOTS;
 let browser;
 
 test.before(async () => {
@@ -211,6 +213,34 @@ test('a link to the other program\'s page opens with a one-line note', { skip: !
     assert.strictEqual(await page.textContent('#message'), 'Ссылка сделана в zarvel2 (до 11\u202f200\u00a0м/\u2060с), а открыта в zarvel (до 7900\u00a0м/\u2060с): число выбросов будет другим.');
     await until(page, () => location.hash.startsWith('#program=zarvel&'));
     await page.context().close();
+});
+
+test('screenshots of the link row: light and dark, 360 px and wide', { skip: !pages || !shots }, async () => {
+    fs.mkdirSync(shots, { recursive: true });
+    const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true };
+    const wide = { viewport: { width: 1280, height: 900 } };
+    const takes = [
+        ['web-link.png', { ...wide, colorScheme: 'light' }],
+        ['web-link-dark.png', { ...wide, colorScheme: 'dark' }],
+        ['web-link-phone.png', { ...phone, colorScheme: 'light' }],
+        ['web-link-phone-dark.png', { ...phone, colorScheme: 'dark' }],
+    ];
+    for (const [name, options] of takes) {
+        const page = await open('zarvel2', 'M0=1000&V0=0&m=10&u=3000&view=logmass&K=4',
+            { ...options, permissions: ['clipboard-read', 'clipboard-write'] });
+        await until(page, () => document.getElementById('Text8').value !== '');
+        await page.click('#copyLink');
+        await until(page, () => document.getElementById('linkStatus').textContent !== '');
+        // The form's buttons and the row under them, as wide as the form.
+        const clip = await page.evaluate(() => {
+            const from = document.getElementById('Command1').getBoundingClientRect();
+            const to = document.querySelector('.link-controls').getBoundingClientRect();
+            const width = Math.min(document.documentElement.clientWidth, Math.ceil(to.right) + 12);
+            return { x: 0, y: from.top + window.scrollY - 8, width, height: to.bottom - from.top + 16 };
+        });
+        await page.screenshot({ path: path.join(shots, name), clip, fullPage: true });
+        await page.context().close();
+    }
 });
 
 // ------------------------------------------------------------------

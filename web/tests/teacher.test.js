@@ -405,8 +405,10 @@ test('screenshots of the task mode and the projector colours', { skip: !shots },
         ['projector-1366-light', { viewport: { width: 1366, height: 900 }, colorScheme: 'light' }, { projector: true }, true],
         ['projector-1366-dark', { viewport: { width: 1366, height: 900 }, colorScheme: 'dark' }, { projector: true }, true],
         ['projector-360-light', { viewport: { width: 360, height: 740 }, colorScheme: 'light', isMobile: true, hasTouch: true }, { projector: true }, false],
+        // The form and the verdict under it, for docs/.
+        ['web-task-dark', { viewport: { width: 1366, height: 900 }, colorScheme: 'dark' }, {}, true, '#task'],
     ];
-    for (const [name, options, extra, answered] of takes) {
+    for (const [name, options, extra, answered, upTo] of takes) {
         const page = await open(options);
         await apply(page, { task: 'count', lockInputs: true, ...extra });
         await page.evaluate(() => { for (const [n, v] of [[1, '1000'], [2, '0'], [3, '1'], [4, '3000']]) document.getElementById(`Text${n}`).value = v; });
@@ -420,7 +422,11 @@ test('screenshots of the task mode and the projector colours', { skip: !shots },
         } else {
             await page.fill('#taskAnswer', '');
         }
-        await page.screenshot({ path: path.join(shots, `${name}.png`), fullPage: true });
+        const clip = upTo && await page.$eval(upTo, (element) => {
+            const box = element.getBoundingClientRect();
+            return { x: 0, y: 0, width: Math.ceil(box.right + box.left), height: Math.ceil(box.bottom + window.scrollY + 12) };
+        });
+        await page.screenshot({ path: path.join(shots, `${name}.png`), fullPage: true, ...(clip ? { clip } : {}) });
         await page.context().close();
     }
 });
