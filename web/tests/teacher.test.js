@@ -18,7 +18,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const ZarvelTeacher = require('../page/teacher.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { launchChromium, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const shots = process.env.ZARVEL_SCREENSHOTS;
@@ -53,22 +53,8 @@ test.after(async () => {
     await browser?.close();
 });
 
-async function open(options = {}, hash = '') {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => {
-        const url = route.request().url();
-        if (url.startsWith('file:')) return route.continue();
-        network.push(url);
-        return route.abort();
-    });
-    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href + hash);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
+// Every page with the network refused and noted.
+const open = (context, hash) => openPage(browser, 'zarvel2', { context, hash, network });
 
 // The options as the link's record hands them to the page.
 function apply(page, options) {
@@ -79,11 +65,9 @@ function apply(page, options) {
 const Inputs = ['1000', '0', '0,1', '3000'];
 const Results = ['11208.721', '23.797167', '976.3', '9763'];
 
-async function calculate(page, inputs = Inputs) {
-    for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, inputs[i]);
-    await page.click('#Command1');
-    await until(page, () => document.getElementById('Form1').getAttribute('aria-busy') === 'false' && document.getElementById('Text1').value !== '');
-}
+// Calculated: the form no longer busy, whether the results are shown or held.
+const calculated = (page, inputs = Inputs) => calculate(page, inputs,
+    () => document.getElementById('Form1').getAttribute('aria-busy') === 'false' && document.getElementById('Text1').value !== '');
 
 function outputs(page) {
     return page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
@@ -144,7 +128,7 @@ test('task mode: the results stay off the page until the answer is checked, and 
         const where = `${task} «${answer}»`;
         const page = await open();
         await apply(page, { task });
-        await calculate(page);
+        await calculated(page);
         await assertHidden(page, where, task);
         assert.strictEqual(await page.isVisible('#task'), true, where);
         await page.fill('#taskAnswer', answer);
@@ -175,7 +159,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
     await page.click('#taskCheck');
     assert.strictEqual(await page.textContent('#taskMessage'),
         'Проверять пока нечего: нажмите «Выполнить  рассчет», затем введите ответ и нажмите «Проверить».');
-    await calculate(page);
+    await calculated(page);
     await page.fill('#taskAnswer', '1');
     await page.focus('#taskAnswer');
     await page.keyboard.press('Enter');
@@ -186,7 +170,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
     await page.waitForSelector('#comparison dt');
     assert.deepStrictEqual(await outputs(page), Results);
     // Another run: hidden again, its study and the earlier one's gone.
-    await calculate(page, ['1000', '0', '0,1', '2999']);
+    await calculated(page, ['1000', '0', '0,1', '2999']);
     assert.deepStrictEqual(await outputs(page), ['', '', '', '']);
     assert.strictEqual(await page.textContent('#taskVerdict'), '');
     assert.strictEqual(await page.$$eval('#comparison dt, #tableBody tr', (all) => all.length), 0);
@@ -207,7 +191,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
 
 test('lock makes the inputs read-only and says so; hide takes the study or the convergence away', async () => {
     const page = await open();
-    await calculate(page, ['1000', '0', '1', '3000']);
+    await calculated(page, ['1000', '0', '1', '3000']);
     await page.waitForSelector('#chart .uplot', { timeout: 60000 });
     await apply(page, { lockInputs: true, hideConvergence: true });
     assert.strictEqual(await page.isVisible('#lockNote'), true);
@@ -265,7 +249,7 @@ test('the panel sets the options, writes their link and copies it; a link with t
     assert.strictEqual(await page.evaluate(() => document.documentElement.classList.contains('projector')), true);
     await page.context().close();
 
-    const linked = await open({}, '#M0=1000&task=speed&lock=1');
+    const linked = await open({}, 'M0=1000&task=speed&lock=1');
     assert.strictEqual(await linked.isVisible('#task'), true);
     assert.match(await linked.textContent('#taskPrompt'), /^Задание: найдите достигнутую скорость\./);
     assert.strictEqual(await linked.evaluate(() => document.getElementById('Text1').readOnly), true);
@@ -321,7 +305,7 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
         const page = await open({ colorScheme, viewport: { width: 1366, height: 900 } });
         const before = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('studyTitle')).fontSize));
         await apply(page, { projector: true, task: 'count' });
-        await calculate(page, ['1000', '0', '1', '3000']);
+        await calculated(page, ['1000', '0', '1', '3000']);
         // The held results' placeholder, on the box's own background.
         const placeholder = await page.$eval('#Text5', (box) => [getComputedStyle(box, '::placeholder').color, getComputedStyle(box).backgroundColor]);
         assert.ok(contrast(...placeholder) >= 7, `${colorScheme}: the placeholder at ${placeholder.join(' on ')}`);
@@ -352,7 +336,7 @@ test('an accessibility scan of the task and the open panel finds nothing, plain 
             const where = `${colorScheme}${projector ? ', projector' : ''}`;
             const page = await open({ colorScheme });
             await apply(page, { task: 'speed', projector });
-            await calculate(page);
+            await calculated(page);
             await apply(page, { task: 'speed', lockInputs: true, projector });
             await page.click('#teacher summary');
             await page.fill('#taskAnswer', 'x');
@@ -372,7 +356,7 @@ test('from 320 pixels wide the task and the open panel scroll nothing sideways, 
             const where = `${width} px${projector ? ', projector' : ''}`;
             const page = await open({ viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
             await apply(page, { task: 'speed', projector });
-            await calculate(page);
+            await calculated(page);
             await page.click('#teacher summary');
             await page.fill('#taskAnswer', '');
             await page.click('#taskCheck');
