@@ -24,6 +24,7 @@ const ZarvelConvergence = require('../page/convergence.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
 const { until } = require('./page_wait.js');
+const { axeScan } = require('./axe_scan.js');
 const { launchChromium, openPage, typeInputs, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
@@ -676,28 +677,19 @@ test('the print is an A4 handout in black on white, whatever the screen\'s theme
 });
 
 test('an accessibility scan finds nothing, light and dark', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const colorScheme of ['light', 'dark']) {
         const page = await open('zarvel2', { colorScheme });
         await calculate(page, ['1000', '0', '1', '3000']);
-        await page.addScriptTag({ content: axe });
-        const violations = await page.evaluate(async () => (await axe.run(document)).violations
-            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-        assert.deepStrictEqual(violations, [], colorScheme);
+        assert.deepStrictEqual((await axeScan(page)).violations, [], colorScheme);
         await page.context().close();
     }
 });
 
 test('the controls\' names hold their visible text, and nothing covers a focus ring', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const page = await open('zarvel2', { viewport: { width: 1280, height: 900 } });
     await calculate(page, ['1000', '0', '1', '3000']);
-    await page.addScriptTag({ content: axe });
-    const flagged = await page.evaluate(async () => {
-        const result = await axe.run(document, { runOnly: ['label-content-name-mismatch'] });
-        return [...result.violations, ...result.incomplete].map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-    assert.deepStrictEqual(flagged, []);
+    const { violations, incomplete } = await axeScan(page, { runOnly: ['label-content-name-mismatch'] });
+    assert.deepStrictEqual([...violations, ...incomplete], []);
     // Nothing that takes the focus is an empty sliver: the series' region waits for its rows.
     const slivers = await page.$$eval('[tabindex="0"], button, summary, select, input', (all) => all
         .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().height < 24)

@@ -18,6 +18,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const ZarvelTeacher = require('../page/teacher.js');
 const { until } = require('./page_wait.js');
+const { axeScan } = require('./axe_scan.js');
 const { launchChromium, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
@@ -330,7 +331,6 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
 });
 
 test('an accessibility scan of the task and the open panel finds nothing, plain and projector, light and dark', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const colorScheme of ['light', 'dark']) {
         for (const projector of [false, true]) {
             const where = `${colorScheme}${projector ? ', projector' : ''}`;
@@ -341,10 +341,7 @@ test('an accessibility scan of the task and the open panel finds nothing, plain 
             await page.click('#teacher summary');
             await page.fill('#taskAnswer', 'x');
             await page.click('#taskCheck');
-            await page.addScriptTag({ content: axe });
-            const violations = await page.evaluate(async () => (await axe.run(document)).violations
-                .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-            assert.deepStrictEqual(violations, [], where);
+            assert.deepStrictEqual((await axeScan(page)).violations, [], where);
             await page.context().close();
         }
     }
