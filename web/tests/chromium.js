@@ -23,6 +23,20 @@ function launchChromium() {
     });
 }
 
+// One Chromium for a test file: launched before its first test (unless
+// `wanted` is false, as where no pages were built), closed after its last.
+// The browser is the holder's `browser` once the tests run.
+function chromiumForTests(test, wanted = true) {
+    const holder = { browser: null };
+    test.before(async () => {
+        if (wanted) holder.browser = await launchChromium();
+    });
+    test.after(async () => {
+        await holder.browser?.close();
+    });
+    return holder;
+}
+
 // A page opened in a context of its own, ready: `where` is a program's name
 // (its page in ZARVEL_PAGES) or a file's path. Every request that is not for
 // a file is refused, and noted in `network` where the caller keeps one, so
@@ -67,4 +81,4 @@ async function calculate(page, texts, done = chartDrawn) {
     await until(page, done);
 }
 
-module.exports = { launchChromium, openPage, typeInputs, calculate, chartDrawn };
+module.exports = { launchChromium, chromiumForTests, openPage, typeInputs, calculate, chartDrawn };

@@ -18,7 +18,7 @@ const { pathToFileURL } = require('node:url');
 const ZarvelCore = require('../page/core.js');
 const ZarvelLink = require('../page/link.js');
 const { until } = require('./page_wait.js');
-const { launchChromium, openPage } = require('./chromium.js');
+const { chromiumForTests, openPage } = require('./chromium.js');
 
 const EscapeSpeed = 11200;
 const OrbitalSpeed = 7900;
@@ -88,19 +88,11 @@ test('the module refuses a bad link with one line naming the key, and keeps the 
 // The page
 
 const pages = process.env.ZARVEL_PAGES;
-let browser;
-
-test.before(async () => {
-    if (pages) browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
+const chromium = chromiumForTests(test, Boolean(pages));
 
 // The page with `fragment` after its '#': `init` runs before the page's
 // scripts, the other options are the context's.
-const open = (program, fragment, { init, ...context } = {}) => openPage(browser, program, { context, hash: fragment, init });
+const open = (program, fragment, { init, ...context } = {}) => openPage(chromium.browser, program, { context, hash: fragment, init });
 
 const outputs = (page) => page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
 const inputs = (page) => page.$$eval('#Text1, #Text2, #Text3, #Text4', (boxes) => boxes.map((box) => box.value));

@@ -25,26 +25,18 @@ const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
 const { until } = require('./page_wait.js');
 const { axeScan } = require('./axe_scan.js');
-const { launchChromium, openPage, typeInputs, calculate } = require('./chromium.js');
+const { chromiumForTests, openPage, typeInputs, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
 const calcPath = process.env.ZARVEL_CALC;
 const shots = process.env.ZARVEL_SCREENSHOTS;
 
-let browser;
+const chromium = chromiumForTests(test);
 const network = [];
 
-test.before(async () => {
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
 // Every page opened from its file, every request that is not the file itself refused and noted.
-const open = (program, context = {}) => openPage(browser, program, { context: { acceptDownloads: true, ...context }, network });
+const open = (program, context = {}) => openPage(chromium.browser, program, { context: { acceptDownloads: true, ...context }, network });
 
 async function outputs(page) {
     return page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
@@ -527,7 +519,7 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
         },
     };
     for (const [name, script] of Object.entries(browsers)) {
-        const context = await browser.newContext();
+        const context = await chromium.browser.newContext();
         await context.addInitScript(script);
         const page = await context.newPage();
         const errors = [];
@@ -540,7 +532,7 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
         assert.deepStrictEqual(errors, [], name);
         await context.close();
     }
-    const context = await browser.newContext({ javaScriptEnabled: false });
+    const context = await chromium.browser.newContext({ javaScriptEnabled: false });
     const page = await context.newPage();
     await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
     assert.match(await page.textContent('noscript p'), /JavaScript/);

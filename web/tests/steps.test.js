@@ -20,7 +20,7 @@ const { execFileSync } = require('node:child_process');
 const { unescape } = require('./core_driver.js');
 const ZarvelSteps = require('../page/steps.js');
 const { until } = require('./page_wait.js');
-const { launchChromium, openPage, calculate } = require('./chromium.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -69,17 +69,9 @@ test('the window follows the mark at its width, inside the run', () => {
     }
 });
 
-let browser;
+const chromium = chromiumForTests(test, Boolean(pages));
 
-test.before(async () => {
-    if (pages) browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
-const open = (context) => openPage(browser, 'zarvel2', { context });
+const open = (context) => openPage(chromium.browser, 'zarvel2', { context });
 
 // The run calculated and drawn, and the panel on its first step.
 const studied = (page, texts) => calculate(page, texts,

@@ -19,7 +19,7 @@ const { pathToFileURL } = require('node:url');
 const ZarvelTeacher = require('../page/teacher.js');
 const { until } = require('./page_wait.js');
 const { axeScan } = require('./axe_scan.js');
-const { launchChromium, openPage, calculate } = require('./chromium.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const shots = process.env.ZARVEL_SCREENSHOTS;
@@ -43,19 +43,11 @@ test('the teacher keys: written for what differs from the defaults, read back th
         { ...ZarvelTeacher.Defaults, task: 'count' });
 });
 
-let browser;
+const chromium = chromiumForTests(test);
 const network = [];
 
-test.before(async () => {
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
 // Every page with the network refused and noted.
-const open = (context, hash) => openPage(browser, 'zarvel2', { context, hash, network });
+const open = (context, hash) => openPage(chromium.browser, 'zarvel2', { context, hash, network });
 
 // The options as the link's record hands them to the page.
 function apply(page, options) {

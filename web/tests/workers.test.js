@@ -17,7 +17,7 @@ const fs = require('node:fs');
 const ZarvelCore = require('../page/core.js');
 const { workerOrder, onWorkers } = require('../page/convergence.js');
 const { until } = require('./page_wait.js');
-const { launchChromium, openPage, calculate } = require('./chromium.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const pages = process.env.ZARVEL_PAGES;
@@ -146,16 +146,7 @@ test('a series on workers ends when stopped, when a worker fails, and at once on
 // ---------------------------------------------------------------------------
 // In the page
 
-let browser;
-
-test.before(async () => {
-    if (!pages) return;
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
+const chromium = chromiumForTests(test, Boolean(pages));
 
 // Counts the workers the page makes and ends, in window.workers.
 function countWorkers() {
@@ -196,7 +187,7 @@ const Refusals = {
 };
 
 // The page with `setUp` run before its scripts; its console's errors count as its errors.
-const open = (setUp) => openPage(browser, 'zarvel2', { init: setUp, consoleErrors: true });
+const open = (setUp) => openPage(chromium.browser, 'zarvel2', { init: setUp, consoleErrors: true });
 
 // Calculated, and the series ready to start.
 const studied = (page, texts) => calculate(page, texts, () => !document.getElementById('convergenceStart').disabled);
