@@ -16,31 +16,18 @@ self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]
 cd "$(dirname "$self")/.."
 
 build_dir=${ZARVEL_BUILD_DIR:-build}
+# keys_to and open_study.
+# shellcheck source=lib/study_window.sh
+source "$(dirname "$self")/lib/study_window.sh"
 
 capture() {
     local picture=$1 size=${2:-}
     openbox >/dev/null 2>&1 &
     local wm=$!
     sleep 1
-    "$build_dir/zarvel2" &
-    local pid=$!
-    local window study
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
-    sleep 1
+    # With no focus to take, xdotool warns on every key; the keys still arrive.
     exec 3>&2 2>/dev/null
-    xdotool windowfocus --sync "$window"
-    xdotool type --delay 20 1000
-    xdotool key Tab
-    xdotool type --delay 20 0
-    xdotool key Tab
-    xdotool type --delay 20 1
-    xdotool key Tab
-    xdotool type --delay 20 3000
-    xdotool key Return
-    sleep 1
-    xdotool key ctrl+g
-    study=$(timeout 20 xdotool search --sync --onlyvisible --name "сследование расчёта" | head -n 1)
-    sleep 2
+    open_study
     if [[ -n $size ]]; then
         xdotool windowsize --sync "$study" ${size/x/ }
         sleep 1
@@ -68,8 +55,8 @@ capture() {
     sleep 0.15
     exec 2>&3 3>&-
     import -window "$study" "$picture"
-    kill "$pid" "$wm"
-    wait "$pid" "$wm" 2>/dev/null || true
+    kill "$program" "$wm"
+    wait "$program" "$wm" 2>/dev/null || true
 }
 
 if [[ ${1:-} == --capture ]]; then

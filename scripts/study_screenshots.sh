@@ -34,35 +34,9 @@ cd "$(dirname "$self")/.."
 
 build_dir=${ZARVEL_BUILD_DIR:-build}
 
-# Keys through XTEST to the focused window: a shortcut sent to a window as
-# an event of its own does not reach Qt's menu actions. With a window
-# manager, the window is activated first.
-keys_to() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-    shift
-    xdotool "$@"
-}
-
-# Starts zarvel2, types the textbook run and opens the study: sets
-# $program, $main and $study.
-open_study() {
-    "$build_dir/zarvel2" &
-    program=$!
-    main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarvel$' | head -n 1)
-    sleep 1
-    keys_to "$main" type --delay 20 1000
-    xdotool key Tab
-    xdotool type --delay 20 0
-    xdotool key Tab
-    xdotool type --delay 20 1
-    xdotool key Tab
-    xdotool type --delay 20 3000
-    xdotool key Return
-    sleep 1
-    xdotool key ctrl+g
-    study=$(timeout 20 xdotool search --sync --onlyvisible --name "сследование расчёта" | head -n 1)
-    sleep 2
-}
+# keys_to and open_study.
+# shellcheck source=lib/study_window.sh
+source "$(dirname "$self")/lib/study_window.sh"
 
 close_program() {
     kill "$program"

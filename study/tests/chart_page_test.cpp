@@ -142,6 +142,14 @@ int PdfPages(const QByteArray& pdf) {
     return pages;
 }
 
+// The window on screen at the size the chart's pictures are checked at,
+// showing the run of `input`.
+bool ShowOnScreen(StudyWindow& window, const EjectionInput& input) {
+    window.resize(1180, 760);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) && ShowAndWait(window, input);
+}
+
 // The page's width and height in points from its /MediaBox.
 QSizeF PdfPageSize(const QByteArray& pdf) {
     const auto at = pdf.indexOf("/MediaBox [");
@@ -385,10 +393,7 @@ void ChartPageTest::drawsEveryGraphThePlotHolds() {
 
 void ChartPageTest::finalMarkIsWholeAtTheEdge() {
     StudyWindow window(EscapeSpeed);
-    window.resize(1180, 760);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(ShowOnScreen(window, Textbook));
     auto* chart = window.chart();
     QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
     auto* plot = chart->plot();
@@ -567,10 +572,7 @@ void ChartPageTest::legendsCoverNoData() {
 void ChartPageTest::unchangingMassIsOneVerticalSegment() {
     const EjectionInput input{30000000.0f, 0.0f, 1.0f, 3000.0f};
     StudyWindow window(EscapeSpeed);
-    window.resize(1180, 760);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(ShowAndWait(window, input));
+    QVERIFY(ShowOnScreen(window, input));
     auto* chart = window.chart();
     chart->setView(ChartView::ByLogMass);
     QTRY_VERIFY(!chart->shownData().program.keys.isEmpty());
@@ -599,10 +601,7 @@ void ChartPageTest::unchangingMassIsOneVerticalSegment() {
 // difference view, nor where the rules bound nothing (u < 0).
 void ChartPageTest::ruleBandLiesAroundTheContinuousCurve() {
     StudyWindow window(EscapeSpeed);
-    window.resize(1180, 760);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(ShowAndWait(window, Textbook));
+    QVERIFY(ShowOnScreen(window, Textbook));
     auto* chart = window.chart();
     auto* plot = chart->plot();
     const auto bandEntry = [plot] {

@@ -27,6 +27,7 @@ const ZarvelCore = require('../page/core.js');
 const { run, unescape } = require('./core_driver.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { until } = require('./page_wait.js');
+const { axeScan } = require('./axe_scan.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -313,16 +314,12 @@ test('task mode: the results wait for the answer, and the page says how far it i
 });
 
 test('an accessibility scan finds nothing, light and dark, and the screenshots', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const scheme of ['light', 'dark']) {
         const page = await open('zarvel2', scheme);
         await page.setViewport({ width: 1280, height: 900 });
         await studied(page, ['1000', '0', '1', '3000']);
         assert.strictEqual(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
-        await page.addScriptTag({ content: axe });
-        const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-        assert.deepStrictEqual(violations, [], scheme);
+        assert.deepStrictEqual((await axeScan(page)).violations, [], scheme);
         if (shots) {
             fs.mkdirSync(shots, { recursive: true });
             await page.screenshot({ path: path.join(shots, `web-zarvel2-firefox-${scheme}.png`), fullPage: true });

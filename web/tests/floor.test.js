@@ -18,8 +18,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
-const { pathToFileURL } = require('node:url');
-const { launchChromium } = require('./chromium.js');
+const { launchChromium, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const wasmPath = process.env.ZARVEL_WASM;
@@ -162,18 +161,6 @@ test('the content security policy lets the floor compile the module, and allows 
     }
 });
 
-async function openFile(browser, file, initScript) {
-    const page = await browser.newPage();
-    if (initScript) await page.addInitScript(initScript);
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
-    await page.goto(pathToFileURL(file).href);
-    await page.waitForSelector('html[data-ready]', { timeout: 20000 });
-    page.errors = errors;
-    return page;
-}
-
 // Chromium compiles WebAssembly under 'unsafe-eval' too, as Safari 13 to 15
 // do: a copy of the page without 'wasm-unsafe-eval' must still get ready.
 test('the page starts in a browser that knows only \'unsafe-eval\'', async () => {
@@ -184,7 +171,7 @@ test('the page starts in a browser that knows only \'unsafe-eval\'', async () =>
         const policy = pagePolicy(html);
         const copy = path.join(folder, 'zarvel2.html');
         fs.writeFileSync(copy, html.replace(policy, policy.replace(" 'wasm-unsafe-eval'", '')));
-        const page = await openFile(browser, copy);
+        const page = await openPage(browser, copy, { timeout: 20000 });
         assert.deepStrictEqual(page.errors, []);
     } finally {
         await browser.close();
@@ -210,13 +197,10 @@ function withoutNewerApis() {
 test('the page calculates, draws and zooms without the APIs the floor lacks', async () => {
     const browser = await launchChromium();
     try {
-        const page = await openFile(browser, path.join(pages, 'zarvel2.html'), withoutNewerApis);
+        const page = await openPage(browser, 'zarvel2', { init: withoutNewerApis, timeout: 20000 });
         assert.deepStrictEqual(await page.evaluate(() => [typeof queueMicrotask, typeof Uint8Array.fromBase64, typeof DecompressionStream]),
             ['undefined', 'undefined', 'undefined']);
-        const texts = ['1000', '0', '1', '3000'];
-        for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
-        await page.click('#Command1');
-        await page.waitForSelector('#chart .uplot', { timeout: 60000 });
+        await calculate(page, ['1000', '0', '1', '3000']);
         assert.deepStrictEqual(await page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((b) => b.value)),
             ['11253.537', '23', '977', '977']);
         const range = () => page.evaluate(() => document.getElementById('chart').dataset.range);

@@ -19,7 +19,7 @@ const { pathToFileURL } = require('node:url');
 const ZarvelCore = require('../page/core.js');
 const ZarvelLink = require('../page/link.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { chromiumForTests, openPage } = require('./chromium.js');
 
 const EscapeSpeed = 11200;
 const OrbitalSpeed = 7900;
@@ -90,28 +90,11 @@ test('the module refuses a bad link with one line naming the key, and keeps the 
 
 const pages = process.env.ZARVEL_PAGES;
 const shots = process.env.ZARVEL_SCREENSHOTS;
-let browser;
+const chromium = chromiumForTests(test, Boolean(pages));
 
-test.before(async () => {
-    if (pages) browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
-async function open(program, fragment, options = {}) {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
-    if (options.init) await page.addInitScript(options.init);
-    await page.goto(`${pathToFileURL(path.join(pages, `${program}.html`)).href}${fragment ? `#${fragment}` : ''}`);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
+// The page with `fragment` after its '#': `init` runs before the page's
+// scripts, the other options are the context's.
+const open = (program, fragment, { init, ...context } = {}) => openPage(chromium.browser, program, { context, hash: fragment, init });
 
 const outputs = (page) => page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
 const inputs = (page) => page.$$eval('#Text1, #Text2, #Text3, #Text4', (boxes) => boxes.map((box) => box.value));

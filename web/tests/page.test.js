@@ -24,45 +24,19 @@ const ZarvelConvergence = require('../page/convergence.js');
 const { FormCases, Targets } = require('./page_cases.js');
 const { closeCells } = require('./real_numbers.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { axeScan } = require('./axe_scan.js');
+const { chromiumForTests, openPage, typeInputs, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
 const calcPath = process.env.ZARVEL_CALC;
 const shots = process.env.ZARVEL_SCREENSHOTS;
 
-let browser;
+const chromium = chromiumForTests(test);
 const network = [];
 
-test.before(async () => {
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
-// A page opened from its file, every request that is not the file itself refused and noted.
-async function open(program, options = {}) {
-    const context = await browser.newContext({ acceptDownloads: true, ...options });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => {
-        const url = route.request().url();
-        if (url.startsWith('file:')) return route.continue();
-        network.push(url);
-        return route.abort();
-    });
-    await page.goto(pathToFileURL(path.join(pages, `${program}.html`)).href);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
-
-async function typeInputs(page, texts) {
-    for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
-}
+// Every page opened from its file, every request that is not the file itself refused and noted.
+const open = (program, context = {}) => openPage(chromium.browser, program, { context: { acceptDownloads: true, ...context }, network });
 
 async function outputs(page) {
     return page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
@@ -135,12 +109,6 @@ test('Enter in a box calculates, and Clear leaves one blank in every box', async
     await page.context().close();
 });
 
-async function studied(page, texts) {
-    await typeInputs(page, texts);
-    await page.click('#Command1');
-    await page.waitForSelector('#chart .uplot', { timeout: 60000 });
-}
-
 // The comparison panel's rows as the page shows them, and as the native core gives them.
 function comparisonShown(page) {
     return page.$$eval('#comparison dt', (dts) => dts.map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
@@ -179,7 +147,7 @@ function assertSameCsv(actual, expected, separator) {
 
 test('the study draws the run, zooms, and downloads the desktop\'s export of it', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const full = await page.evaluate(() => [...document.querySelectorAll('#chart .u-axis')].length);
     assert.ok(full >= 2);
     const scale = () => page.evaluate(() => document.getElementById('chart').dataset.range);
@@ -240,7 +208,7 @@ test('the comparison panel shows only the rows that apply to the run', async () 
 
 test('the model\'s error: its rows in the comparison, the band between the rules in the speed views only', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const captions = (await comparisonShown(page)).map(([caption]) => caption);
     for (const start of ['Оценка недобора модели', 'Недобор в точной арифметике', 'Правило «после выброса»', 'Формула между правилами']) {
         assert.ok(captions.some((caption) => caption.startsWith(start)), start);
@@ -257,7 +225,7 @@ test('the model\'s error: its rows in the comparison, the band between the rules
     await page.context().close();
     // Gas thrown forward: the rules bound nothing, and neither rows nor band are shown.
     const forward = await open('zarvel2');
-    await studied(forward, ['1000', '0', '1', '-3000']);
+    await calculate(forward, ['1000', '0', '1', '-3000']);
     await until(forward, () => document.querySelectorAll('#comparison dt').length > 0);
     assert.ok((await comparisonShown(forward)).every(([caption]) => !caption.startsWith('Оценка недобора')));
     assert.strictEqual(await forward.$$eval('#chart .u-legend .u-series', (rows) => rows.length), 5);
@@ -266,7 +234,7 @@ test('the model\'s error: its rows in the comparison, the band between the rules
 
 test('the convergence series gives the desktop\'s rows and sentences', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     await page.fill('#convergenceHalvings', '3');
     await page.click('#convergenceStart');
     await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 4);
@@ -398,7 +366,7 @@ test('a message is in view when it appears, and Clear takes it away', async () =
 
 test('«Перейти к выбросу n» takes a row number only, and quotes what it refuses by its start', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const firstRow = () => page.evaluate(() => document.querySelector('#tableBody tr td')?.textContent);
     const cases = [
         ['', null], ['   ', null], ['abc', null], ['-1', null], ['1.5', null], ['978', null], ['1 0', null],
@@ -426,7 +394,7 @@ test('«Перейти к выбросу n» takes a row number only, and quotes
 
 test('a pasted book stops at what a box of the window holds', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const book = '1'.repeat(20) + 'x'.repeat(100_000);
     for (const [box, press, answer] of [['#goTo', '#goButton', '#tableStatus'], ['#Text1', '#Command1', '#message']]) {
         await page.fill(box, '');
@@ -442,7 +410,7 @@ test('a pasted book stops at what a box of the window holds', async () => {
 
 test('the chart zooms about the pointer, pans at its width, and scales its values to what it shows', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const range = async (name = 'keyRange') => (await page.evaluate((n) => document.getElementById('chart').dataset[n], name)).split(' ').map(Number);
     const [lo0, hi0] = await range();
     // → at the run's end keeps the window's width.
@@ -488,7 +456,7 @@ test('the chart zooms about the pointer, pans at its width, and scales its value
 
 test('a run of no ejection draws its one state on a unit of keys', async () => {
     const page = await open('zarvel');
-    await studied(page, [' 1000', '8000', '1', '3000']);
+    await calculate(page, [' 1000', '8000', '1', '3000']);
     const keys = (await page.evaluate(() => document.getElementById('chart').dataset.keyRange)).split(' ').map(Number);
     assert.deepStrictEqual(keys, [-0.5, 0.5]);
     await page.context().close();
@@ -496,7 +464,7 @@ test('a run of no ejection draws its one state on a unit of keys', async () => {
 
 test('a new calculation during the series leaves the series\' buttons ready', async () => {
     const page = await open('zarvel2');
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     const before = await page.textContent('#convergenceStatus');
     assert.doesNotMatch(before, /ядр/);
     await page.fill('#convergenceHalvings', '20');
@@ -517,7 +485,7 @@ test('a new calculation during the series leaves the series\' buttons ready', as
 test('an export past a spreadsheet\'s lines asks first, and says only what the page did', async () => {
     const page = await open('zarvel2');
     // About 1.17 million ejections: more lines than a spreadsheet opens.
-    await studied(page, ['1200000', '0', '1', '3000']);
+    await calculate(page, ['1200000', '0', '1', '3000']);
     await page.fill('#csvEvery', '1');
     await page.click('#csvExport');
     await page.waitForSelector('#csvQuestion:not([hidden])');
@@ -551,7 +519,7 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
         },
     };
     for (const [name, script] of Object.entries(browsers)) {
-        const context = await browser.newContext();
+        const context = await chromium.browser.newContext();
         await context.addInitScript(script);
         const page = await context.newPage();
         const errors = [];
@@ -564,7 +532,7 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
         assert.deepStrictEqual(errors, [], name);
         await context.close();
     }
-    const context = await browser.newContext({ javaScriptEnabled: false });
+    const context = await chromium.browser.newContext({ javaScriptEnabled: false });
     const page = await context.newPage();
     await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
     assert.match(await page.textContent('noscript p'), /JavaScript/);
@@ -575,7 +543,7 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
 test('from 320 pixels wide nothing scrolls sideways, and every control is a finger\'s size', async () => {
     for (const width of [320, 360, 1280]) {
         const page = await open('zarvel2', { viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
-        await studied(page, ['1000', '0', '1', '3000']);
+        await calculate(page, ['1000', '0', '1', '3000']);
         await page.fill('#convergenceHalvings', '1');
         await page.click('#convergenceStart');
         await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
@@ -632,7 +600,7 @@ test('the series\' K, the foot\'s licence and the refused start read the words l
 
 test('two fingers on the chart zoom and move it, and the page stays as it was', async () => {
     const page = await open('zarvel2', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     await page.locator('#chart').scrollIntoViewIfNeeded();
     const cdp = await page.context().newCDPSession(page);
     const over = await page.locator('#chart .u-over').boundingBox();
@@ -666,7 +634,7 @@ test('two fingers on the chart zoom and move it, and the page stays as it was', 
 
 test('the print is an A4 handout in black on white, whatever the screen\'s theme', async () => {
     const page = await open('zarvel2', { colorScheme: 'dark', viewport: { width: 718, height: 1000 } });
-    await studied(page, ['1000', '0', '1', '3000']);
+    await calculate(page, ['1000', '0', '1', '3000']);
     await page.fill('#convergenceHalvings', '1');
     await page.click('#convergenceStart');
     await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
@@ -701,28 +669,19 @@ test('the print is an A4 handout in black on white, whatever the screen\'s theme
 });
 
 test('an accessibility scan finds nothing, light and dark', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const colorScheme of ['light', 'dark']) {
         const page = await open('zarvel2', { colorScheme });
-        await studied(page, ['1000', '0', '1', '3000']);
-        await page.addScriptTag({ content: axe });
-        const violations = await page.evaluate(async () => (await axe.run(document)).violations
-            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-        assert.deepStrictEqual(violations, [], colorScheme);
+        await calculate(page, ['1000', '0', '1', '3000']);
+        assert.deepStrictEqual((await axeScan(page)).violations, [], colorScheme);
         await page.context().close();
     }
 });
 
 test('the controls\' names hold their visible text, and nothing covers a focus ring', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const page = await open('zarvel2', { viewport: { width: 1280, height: 900 } });
-    await studied(page, ['1000', '0', '1', '3000']);
-    await page.addScriptTag({ content: axe });
-    const flagged = await page.evaluate(async () => {
-        const result = await axe.run(document, { runOnly: ['label-content-name-mismatch'] });
-        return [...result.violations, ...result.incomplete].map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-    assert.deepStrictEqual(flagged, []);
+    await calculate(page, ['1000', '0', '1', '3000']);
+    const { violations, incomplete } = await axeScan(page, { runOnly: ['label-content-name-mismatch'] });
+    assert.deepStrictEqual([...violations, ...incomplete], []);
     // Nothing that takes the focus is an empty sliver: the series' region waits for its rows.
     const slivers = await page.$$eval('[tabindex="0"], button, summary, select, input', (all) => all
         .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().height < 24)
@@ -752,7 +711,7 @@ test('screenshots: light, dark and phone-sized', { skip: !shots }, async () => {
     ];
     for (const [name, options, scrollToStudy] of takes) {
         const page = await open('zarvel2', options);
-        await studied(page, ['1000', '0', '1', '3000']);
+        await calculate(page, ['1000', '0', '1', '3000']);
         if (scrollToStudy) await page.locator('#study').scrollIntoViewIfNeeded();
         await page.screenshot({ path: path.join(shots, name), fullPage: !scrollToStudy });
         await page.context().close();

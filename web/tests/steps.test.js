@@ -17,11 +17,10 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { pathToFileURL } = require('node:url');
 const { unescape } = require('./core_driver.js');
 const ZarvelSteps = require('../page/steps.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const checkPath = process.env.ZARVEL_CORE_CHECK;
@@ -70,34 +69,13 @@ test('the window follows the mark at its width, inside the run', () => {
     }
 });
 
-let browser;
+const chromium = chromiumForTests(test, Boolean(pages));
 
-test.before(async () => {
-    if (pages) browser = await launchChromium();
-});
+const open = (context) => openPage(chromium.browser, 'zarvel2', { context });
 
-test.after(async () => {
-    await browser?.close();
-});
-
-async function open(options = {}) {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
-    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
-
-async function studied(page, texts) {
-    for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
-    await page.click('#Command1');
-    await page.waitForSelector('#chart .uplot', { timeout: 60000 });
-    await until(page, () => document.getElementById('stepsPanel').dataset.step !== '0');
-}
+// The run calculated and drawn, and the panel on its first step.
+const studied = (page, texts) => calculate(page, texts,
+    () => document.querySelector('#chart .uplot') !== null && document.getElementById('stepsPanel').dataset.step !== '0');
 
 const shown = (page) => page.evaluate(() => ({
     step: Number(document.getElementById('stepsPanel').dataset.step),

@@ -18,7 +18,8 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const ZarvelTeacher = require('../page/teacher.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { axeScan } = require('./axe_scan.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const pages = process.env.ZARVEL_PAGES;
 const shots = process.env.ZARVEL_SCREENSHOTS;
@@ -42,33 +43,11 @@ test('the teacher keys: written for what differs from the defaults, read back th
         { ...ZarvelTeacher.Defaults, task: 'count' });
 });
 
-let browser;
+const chromium = chromiumForTests(test);
 const network = [];
 
-test.before(async () => {
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
-
-async function open(options = {}, hash = '') {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/*', (route) => {
-        const url = route.request().url();
-        if (url.startsWith('file:')) return route.continue();
-        network.push(url);
-        return route.abort();
-    });
-    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href + hash);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
+// Every page with the network refused and noted.
+const open = (context, hash) => openPage(chromium.browser, 'zarvel2', { context, hash, network });
 
 // The options as the link's record hands them to the page.
 function apply(page, options) {
@@ -79,11 +58,9 @@ function apply(page, options) {
 const Inputs = ['1000', '0', '0,1', '3000'];
 const Results = ['11208.721', '23.797167', '976.3', '9763'];
 
-async function calculate(page, inputs = Inputs) {
-    for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, inputs[i]);
-    await page.click('#Command1');
-    await until(page, () => document.getElementById('Form1').getAttribute('aria-busy') === 'false' && document.getElementById('Text1').value !== '');
-}
+// Calculated: the form no longer busy, whether the results are shown or held.
+const calculated = (page, inputs = Inputs) => calculate(page, inputs,
+    () => document.getElementById('Form1').getAttribute('aria-busy') === 'false' && document.getElementById('Text1').value !== '');
 
 function outputs(page) {
     return page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
@@ -144,7 +121,7 @@ test('task mode: the results stay off the page until the answer is checked, and 
         const where = `${task} «${answer}»`;
         const page = await open();
         await apply(page, { task });
-        await calculate(page);
+        await calculated(page);
         await assertHidden(page, where, task);
         assert.strictEqual(await page.isVisible('#task'), true, where);
         await page.fill('#taskAnswer', answer);
@@ -175,7 +152,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
     await page.click('#taskCheck');
     assert.strictEqual(await page.textContent('#taskMessage'),
         'Проверять пока нечего: нажмите «Выполнить  рассчет», затем введите ответ и нажмите «Проверить».');
-    await calculate(page);
+    await calculated(page);
     await page.fill('#taskAnswer', '1');
     await page.focus('#taskAnswer');
     await page.keyboard.press('Enter');
@@ -186,7 +163,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
     await page.waitForSelector('#comparison dt');
     assert.deepStrictEqual(await outputs(page), Results);
     // Another run: hidden again, its study and the earlier one's gone.
-    await calculate(page, ['1000', '0', '0,1', '2999']);
+    await calculated(page, ['1000', '0', '0,1', '2999']);
     assert.deepStrictEqual(await outputs(page), ['', '', '', '']);
     assert.strictEqual(await page.textContent('#taskVerdict'), '');
     assert.strictEqual(await page.$$eval('#comparison dt, #tableBody tr', (all) => all.length), 0);
@@ -207,7 +184,7 @@ test('task mode: new inputs hide the results again, the same ones keep them, and
 
 test('lock makes the inputs read-only and says so; hide takes the study or the convergence away', async () => {
     const page = await open();
-    await calculate(page, ['1000', '0', '1', '3000']);
+    await calculated(page, ['1000', '0', '1', '3000']);
     await page.waitForSelector('#chart .uplot', { timeout: 60000 });
     await apply(page, { lockInputs: true, hideConvergence: true });
     assert.strictEqual(await page.isVisible('#lockNote'), true);
@@ -265,7 +242,7 @@ test('the panel sets the options, writes their link and copies it; a link with t
     assert.strictEqual(await page.evaluate(() => document.documentElement.classList.contains('projector')), true);
     await page.context().close();
 
-    const linked = await open({}, '#M0=1000&task=speed&lock=1');
+    const linked = await open({}, 'M0=1000&task=speed&lock=1');
     assert.strictEqual(await linked.isVisible('#task'), true);
     assert.match(await linked.textContent('#taskPrompt'), /^Задание: найдите достигнутую скорость\./);
     assert.strictEqual(await linked.evaluate(() => document.getElementById('Text1').readOnly), true);
@@ -321,7 +298,7 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
         const page = await open({ colorScheme, viewport: { width: 1366, height: 900 } });
         const before = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('studyTitle')).fontSize));
         await apply(page, { projector: true, task: 'count' });
-        await calculate(page, ['1000', '0', '1', '3000']);
+        await calculated(page, ['1000', '0', '1', '3000']);
         // The held results' placeholder, on the box's own background.
         const placeholder = await page.$eval('#Text5', (box) => [getComputedStyle(box, '::placeholder').color, getComputedStyle(box).backgroundColor]);
         assert.ok(contrast(...placeholder) >= 7, `${colorScheme}: the placeholder at ${placeholder.join(' on ')}`);
@@ -346,21 +323,17 @@ test('projector colours: text at 7:1 at least and larger, light and dark, the ch
 });
 
 test('an accessibility scan of the task and the open panel finds nothing, plain and projector, light and dark', async () => {
-    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     for (const colorScheme of ['light', 'dark']) {
         for (const projector of [false, true]) {
             const where = `${colorScheme}${projector ? ', projector' : ''}`;
             const page = await open({ colorScheme });
             await apply(page, { task: 'speed', projector });
-            await calculate(page);
+            await calculated(page);
             await apply(page, { task: 'speed', lockInputs: true, projector });
             await page.click('#teacher summary');
             await page.fill('#taskAnswer', 'x');
             await page.click('#taskCheck');
-            await page.addScriptTag({ content: axe });
-            const violations = await page.evaluate(async () => (await axe.run(document)).violations
-                .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-            assert.deepStrictEqual(violations, [], where);
+            assert.deepStrictEqual((await axeScan(page)).violations, [], where);
             await page.context().close();
         }
     }
@@ -372,7 +345,7 @@ test('from 320 pixels wide the task and the open panel scroll nothing sideways, 
             const where = `${width} px${projector ? ', projector' : ''}`;
             const page = await open({ viewport: { width, height: 800 }, isMobile: width < 400, hasTouch: width < 400 });
             await apply(page, { task: 'speed', projector });
-            await calculate(page);
+            await calculated(page);
             await page.click('#teacher summary');
             await page.fill('#taskAnswer', '');
             await page.click('#taskCheck');

@@ -14,12 +14,10 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const ZarvelCore = require('../page/core.js');
 const { workerOrder, onWorkers } = require('../page/convergence.js');
 const { until } = require('./page_wait.js');
-const { launchChromium } = require('./chromium.js');
+const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 
 const wasmPath = process.env.ZARVEL_WASM;
 const pages = process.env.ZARVEL_PAGES;
@@ -148,16 +146,7 @@ test('a series on workers ends when stopped, when a worker fails, and at once on
 // ---------------------------------------------------------------------------
 // In the page
 
-let browser;
-
-test.before(async () => {
-    if (!pages) return;
-    browser = await launchChromium();
-});
-
-test.after(async () => {
-    await browser?.close();
-});
+const chromium = chromiumForTests(test, Boolean(pages));
 
 // Counts the workers the page makes and ends, in window.workers.
 function countWorkers() {
@@ -197,25 +186,11 @@ const Refusals = {
     },
 };
 
-async function open(setUp) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-    await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
-    if (setUp) await page.addInitScript(setUp);
-    await page.goto(pathToFileURL(path.join(pages, 'zarvel2.html')).href);
-    await page.waitForSelector('html[data-ready]');
-    page.errors = errors;
-    return page;
-}
+// The page with `setUp` run before its scripts; its console's errors count as its errors.
+const open = (setUp) => openPage(chromium.browser, 'zarvel2', { init: setUp, consoleErrors: true });
 
-async function studied(page, texts) {
-    for (let i = 0; i < 4; ++i) await page.fill(`#Text${i + 1}`, texts[i]);
-    await page.click('#Command1');
-    await until(page, () => !document.getElementById('convergenceStart').disabled);
-}
+// Calculated, and the series ready to start.
+const studied = (page, texts) => calculate(page, texts, () => !document.getElementById('convergenceStart').disabled);
 
 // The series as the page shows it: every cell's text and tooltip, the marks,
 // the verdict, the status and the message under the form.
