@@ -176,20 +176,48 @@
             return splits.map((v) => (v == null ? '' : ticks.format(v)));
         };
 
-        // The chart of the rows done so far from the core's record, axes and
-        // scale anew for them; none before the first row.
-        function drawChart() {
-            if (plot) plot.destroy();
-            plot = null;
+        // The core's chart the plot shows: its scales' ranges read it, so that
+        // new data keeps the plot and only rescales it.
+        let shownChart = null;
+        // What a plot is made with beyond its data (colours, names, the axes'
+        // text size): a plot made with other ones is made anew.
+        let plotLook = '';
+
+        // The chart of the rows done so far from the core's record, its scales
+        // anew for them; none before the first row. The plot made for the
+        // first row takes the next rows' data in place (`anew` makes it again,
+        // for new colours or axes' text).
+        function drawChart(anew = false) {
             const chart = page.core.convergenceChart();
             const box = $('convergenceChart');
             const data = chartColumns(chart);
             $('convergenceNote').textContent = chart.note || '';
             box.hidden = data[0].length === 0 || typeof uPlot !== 'function';
             box.dataset.points = JSON.stringify(data);
-            if (box.hidden) return;
+            shownChart = chart;
+            if (box.hidden) {
+                if (plot) plot.destroy();
+                plot = null;
+                return;
+            }
             box.setAttribute('aria-label', chart.name);
             const dark = matchMedia('(prefers-color-scheme: dark)').matches;
+            const axisText = root.ZarvelTeacher ? root.ZarvelTeacher.axisText(64) : { size: 64 };
+            const shown = [true, true, true, chart.belowAxis.length > 0, chart.marked.length > 0, (chart.combined || []).length > 0];
+            const look = JSON.stringify([dark, axisText, chart.portionAxis, chart.gapAxis, chart.logarithmic, chart.programLegend,
+                chart.exactLegend, chart.belowAxisLegend, chart.markedLegend, chart.combinedLegend]);
+            if (plot && !anew && look === plotLook) {
+                // A graph's first point shows its series; the data rescales both axes.
+                plot.batch(() => {
+                    shown.forEach((show, i) => {
+                        if (plot.series[i].show !== show) plot.setSeries(i, { show });
+                    });
+                    plot.setData(data);
+                });
+                return;
+            }
+            if (plot) plot.destroy();
+            plotLook = look;
             const ink = dark ? '#e0e0e0' : '#000000';
             const point = dark ? '#8ab4f8' : '#0b57d0';
             const mark = dark ? '#c58af9' : '#7b1fa2';
@@ -202,7 +230,7 @@
                 values: number,
                 splits: log ? (u, i, min, max) => logSplits(min, max) : undefined,
                 // Projector colours write the axes larger (teacher.js).
-                ...(root.ZarvelTeacher ? root.ZarvelTeacher.axisText(64) : { size: 64 }),
+                ...axisText,
             });
             const alone = (size, shape) => ({ stroke: shape, width: 0, points: { show: true, size, stroke: shape, fill: shape }, paths: () => null });
             plot = new uPlot({
@@ -212,22 +240,41 @@
                     { label: chart.portionAxis },
                     { label: chart.programLegend, stroke: point, width: 1.5, dash: [6, 4], spanGaps: true, points: { show: true, size: 7, fill: point } },
                     { label: chart.exactLegend, stroke: ink, width: 2, spanGaps: true, points: { show: true, size: 5, fill: ink } },
-                    { label: chart.belowAxisLegend, ...alone(10, point), show: chart.belowAxis.length > 0 },
-                    { label: chart.markedLegend, ...alone(15, mark), points: { show: true, size: 15, stroke: mark, width: 2, fill: 'transparent' }, show: chart.marked.length > 0 },
-                    { label: chart.combinedLegend, stroke: ink, width: 1.5, dash: [2, 3], spanGaps: true, points: { show: true, size: 8, stroke: ink, width: 1.5, fill: 'transparent' }, show: (chart.combined || []).length > 0 },
+                    { label: chart.belowAxisLegend, ...alone(10, point), show: shown[3] },
+                    { label: chart.markedLegend, ...alone(15, mark), points: { show: true, size: 15, stroke: mark, width: 2, fill: 'transparent' }, show: shown[4] },
+                    { label: chart.combinedLegend, stroke: ink, width: 1.5, dash: [2, 3], spanGaps: true, points: { show: true, size: 8, stroke: ink, width: 1.5, fill: 'transparent' }, show: shown[5] },
                 ],
                 scales: {
-                    x: { time: false, distr: 3, range: () => [chart.portions.lo, chart.portions.hi] },
-                    y: { distr: chart.logarithmic ? 3 : 1, range: () => [chart.gaps.lo, chart.gaps.hi] },
+                    x: { time: false, distr: 3, range: () => [shownChart.portions.lo, shownChart.portions.hi] },
+                    y: { distr: chart.logarithmic ? 3 : 1, range: () => [shownChart.gaps.lo, shownChart.gaps.hi] },
                 },
                 axes: [axis(chart.portionAxis, true), axis(chart.gapAxis, chart.logarithmic)],
                 legend: { live: false },
             }, data, box);
         }
 
+        // The rows taken since the last frame, shown once in the next one:
+        // rows that arrive together (a worker's row that lets the rows after
+        // it in, or a slice's) cost one redraw, not one each.
+        let frame = null;
+        let showFrame = () => {};
+        function showSoon() {
+            if (frame === null) {
+                frame = requestAnimationFrame(() => {
+                    frame = null;
+                    showFrame();
+                });
+            }
+        }
+        function noFrame() {
+            if (frame !== null) cancelAnimationFrame(frame);
+            frame = null;
+        }
+
         // Every worker stops at once; the next series makes new ones.
         function cancel() {
             cancelled = true;
+            noFrame();
             if (stopWorkers) {
                 stopWorkers();
                 stopWorkers = null;
@@ -317,10 +364,11 @@
                 shown = Math.max(shown, done);
                 $('convergenceVerdict').textContent = core.convergenceVerdict();
             };
+            showFrame = showRows;
             let complete = false;
             const spread = workers(cores());
             const how = spread
-                ? await onWorkers(spread, core.convergenceSeed(), maxK, (row) => { core.convergenceTakeRow(row); showRows(); }, (stop) => { stopWorkers = stop; })
+                ? await onWorkers(spread, core.convergenceSeed(), maxK, (row) => { core.convergenceTakeRow(row); showSoon(); }, (stop) => { stopWorkers = stop; })
                 : 'failed';
             stopWorkers = null;
             if (how === 'done') complete = true;
@@ -335,18 +383,19 @@
                 complete = await page.inSlices(
                     (steps) => core.convergenceAdvance(steps) > maxK,
                     () => cancelled || mine !== page.current,
-                    showRows,
+                    showSoon,
                 );
             }
             // A new calculation took the study over; its own start set the buttons.
             if (mine !== page.current) return;
+            noFrame();
             showRows();
             $('convergenceStart').disabled = false;
             $('convergenceCancel').disabled = true;
             $('convergenceStatus').textContent = core.convergenceStatus(!complete);
         }
 
-        return { run, reset, cancel, warm, redraw: drawChart };
+        return { run, reset, cancel, warm, redraw: () => drawChart(true) };
     }
 
     const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, chartColumns, logSplits, onWorkers, panel };
