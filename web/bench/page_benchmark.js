@@ -14,8 +14,9 @@
 // on two fresh pages a round and for the K = 20 series; goal ≤ 50 ms), with
 // every core kept busy beside the browser when asked.
 // With --trace, a Chromium trace of one fresh page a round, from its
-// navigation to the long run's chart drawn, names the page's longest
-// main-thread task and what took most of it (tracing slows every task).
+// navigation to the long run's chart drawn and on through a K = 20 series,
+// names the page's longest main-thread task in each part and what took most
+// of it (tracing slows every task).
 //   node web/bench/page_benchmark.js PAGES_FOLDER NATIVE_CORE_CHECK [--rounds N] [--busy] [--trace]
 'use strict';
 
@@ -153,28 +154,41 @@ async function main() {
 
     // The longest task on the page's main thread in a trace from its
     // navigation to the long run's chart drawn, and the event inside it that
-    // took most of it.
+    // took most of it; the same for the K = 20 series that follows, from its
+    // press to its end.
     async function tracedRun() {
         const page = await fresh();
         await page.goto('about:blank');
-        await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'loading', 'v8.execute'] });
+        await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'blink.user_timing', 'loading', 'v8.execute'] });
         await page.goto(pageUrl);
         await page.waitForSelector('html[data-ready]');
         await press(page, LongRun);
+        await page.evaluate(() => performance.mark('zarvel-series'));
+        await convergence(page, 20);
         const trace = JSON.parse((await browser.stopTracing()).toString());
         await page.context().close();
         const events = trace.traceEvents;
         const threads = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
         const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url === pageUrl);
         if (!parse) throw new Error('the trace has no parse of the page');
+        const seriesMark = events.find((e) => e.name === 'zarvel-series' && e.pid === parse.pid);
+        if (!seriesMark) throw new Error('the trace has no mark of the series\' start');
         const onMain = events.filter((e) => e.ph === 'X' && e.pid === parse.pid && e.tid === parse.tid && threads.get(`${e.pid}:${e.tid}`) === 'CrRendererMain');
         const navigation = Math.min(...events.filter((e) => e.name === 'navigationStart' && e.pid === parse.pid && e.ts <= parse.ts).map((e) => e.ts).slice(-1), parse.ts);
         const tasks = onMain.filter((e) => (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.ts >= navigation);
-        const worst = tasks.reduce((a, b) => (b.dur > a.dur ? b : a));
-        const inside = onMain.filter((e) => e !== worst && e.ts >= worst.ts && e.ts + e.dur <= worst.ts + worst.dur && e.dur < worst.dur * 0.95
-            && !/RunTask|mojo|ThreadController|Pump|Deferred/.test(e.name));
-        const most = inside.reduce((a, b) => (b.dur > a.dur ? b : a), { name: '–', dur: 0 });
-        return { ms: worst.dur / 1000, at: (worst.ts - navigation) / 1000, what: `${most.name} ${(most.dur / 1000).toFixed(0)} ms` };
+        const longestOf = (among, from) => {
+            const worst = among.reduce((a, b) => (b.dur > a.dur ? b : a), { ts: from, dur: 0 });
+            const inside = onMain.filter((e) => e !== worst && e.ts >= worst.ts && e.ts + e.dur <= worst.ts + worst.dur && e.dur < worst.dur * 0.95
+                && !/RunTask|mojo|ThreadController|Pump|Deferred/.test(e.name));
+            const most = inside.reduce((a, b) => (b.dur > a.dur ? b : a), { name: '–', dur: 0 });
+            // A script's call is named by its function where the trace gives it.
+            const called = most.args?.data?.functionName ? ` ${most.args.data.functionName}` : '';
+            return { ms: worst.dur / 1000, at: (worst.ts - from) / 1000, what: `${most.name}${called} ${(most.dur / 1000).toFixed(0)} ms` };
+        };
+        return {
+            run: longestOf(tasks.filter((e) => e.ts < seriesMark.ts), navigation),
+            series: longestOf(tasks.filter((e) => e.ts >= seriesMark.ts), seriesMark.ts),
+        };
     }
 
     const same = (a, b, what) => {
@@ -254,8 +268,11 @@ async function main() {
     row(`longest task, load to the long run's chart drawn (goal ≤ ${LongTaskGoal} ms)`, most(longest.run));
     row('   of which before the page was ready', most(longest.atLoad));
     row(`longest task during the K = 20 series (goal ≤ ${LongTaskGoal} ms)`, most(longest.series));
-    for (const [i, t] of fromTraces.entries()) {
+    for (const [i, { run: t }] of fromTraces.entries()) {
         row(`${i === 0 ? 'by a trace, ' : ''}longest task, navigation to the long run's chart drawn`, `${t.ms.toFixed(0)} ms, ${t.at.toFixed(0)} ms after navigation: ${t.what}`);
+    }
+    for (const [i, { series: t }] of fromTraces.entries()) {
+        row(`${i === 0 ? 'by a trace, ' : ''}longest task during the K = 20 series`, `${t.ms.toFixed(0)} ms, ${t.at.toFixed(0)} ms after its press: ${t.what}`);
     }
 }
 
