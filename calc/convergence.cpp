@@ -107,18 +107,28 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
 
     // The workers stop on the caller's request, or when a row's handler threw.
     std::atomic<bool> failed{false};
-    std::atomic<int> next{0};
+    std::atomic<int> next{1};  // ticket 0 is the calling thread's
     std::atomic<int> done{0};
 #if defined(__cpp_exceptions)
     std::mutex errorMutex;
     std::exception_ptr error;
 #endif
 
-    const auto work = [&] {
-        for (;;) {
+    // Row K takes about twice the steps of row K - 1, so the last row is
+    // as long as all the others together: with two workers or more it is
+    // started first, by the calling thread, and the others take the rows
+    // from K = 0 up, which come back in their order. Started last, it would
+    // begin only once every shorter row had a worker.
+    const bool longestFirst = workers > 1;
+    const auto rowOf = [&](int ticket) {
+        if (!longestFirst) return ticket;
+        return ticket == 0 ? maxK : ticket - 1;
+    };
+    const auto work = [&](int ticket) {
+        for (;; ticket = next.fetch_add(1, std::memory_order_relaxed)) {
             if (failed.load(std::memory_order_relaxed) || stop.StopRequested()) return;
-            const int k = next.fetch_add(1, std::memory_order_relaxed);
-            if (k >= rows) return;
+            if (ticket >= rows) return;
+            const int k = rowOf(ticket);
             const std::optional<ConvergenceRow> row = RunRow(input, targetSpeed, k, [&] {
                 return failed.load(std::memory_order_relaxed) || stop.StopRequested();
             });
@@ -139,9 +149,15 @@ bool RunConvergence(const EjectionInput& input, float targetSpeed, int maxK, int
         }
     };
     {
+        // The calling thread is one of the workers: one worker needs no
+        // thread of its own, and a long row ran a tenth slower on a thread
+        // just made than on the caller's, which the scheduler leaves where it is.
         std::vector<std::jthread> pool;
-        pool.reserve(static_cast<std::size_t>(workers));
-        for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+        pool.reserve(static_cast<std::size_t>(workers - 1));
+        for (int i = 1; i < workers; ++i) {
+            pool.emplace_back([&] { work(next.fetch_add(1, std::memory_order_relaxed)); });
+        }
+        work(0);
     }
 #if defined(__cpp_exceptions)
     if (error) std::rethrow_exception(error);
