@@ -90,6 +90,33 @@ TEST(Convergence, RowsCarryExactArithmeticAndMarks) {
     EXPECT_EQ(PrecisionDecidesFrom({}), std::nullopt);
 }
 
+// However many workers share the rows out, each row comes once; one worker
+// hands them over from K = 0 up, so a caller that shows them as they come
+// shows them in order.
+TEST(Convergence, EveryRowOnceWhateverTheWorkers) {
+    struct Case {
+        int maxK;
+        int threads;
+    };
+    const Case cases[] = {{0, 1}, {0, 4}, {1, 2}, {8, 1}, {8, 2}, {8, 3}, {8, 9}, {8, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("K up to " + std::to_string(c.maxK) + " on " + std::to_string(c.threads) + " threads");
+        std::mutex mutex;
+        std::vector<int> arrived;
+        ASSERT_TRUE(RunConvergence({1000, 0, 1, 3000}, EscapeSpeed, c.maxK, c.threads, {},
+                                   [&](const ConvergenceRow& row) {
+                                       const std::lock_guard lock(mutex);
+                                       arrived.push_back(row.K);
+                                   }));
+        std::vector<int> sorted = arrived;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> every(static_cast<std::size_t>(c.maxK) + 1);
+        for (std::size_t k = 0; k < every.size(); ++k) every[k] = static_cast<int>(k);
+        EXPECT_EQ(sorted, every);
+        if (c.threads == 1) EXPECT_EQ(arrived, every);
+    }
+}
+
 class Stops : public ::testing::TestWithParam<StopKind> {};
 
 TEST_P(Stops, ConvergenceWhenCancelledFromTheFirstRow) {
