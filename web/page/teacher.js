@@ -26,45 +26,6 @@
         };
     }
 
-    // The link's teacher keys for `options`, those that differ from the
-    // defaults only: "task=count&hide=study,convergence&lock=1&colours=projector".
-    function fragment(options) {
-        const o = normalised(options);
-        const keys = [];
-        if (o.task) keys.push(`task=${o.task}`);
-        const hidden = [o.hideStudy && 'study', o.hideConvergence && 'convergence'].filter(Boolean);
-        if (hidden.length > 0) keys.push(`hide=${hidden.join(',')}`);
-        if (o.lockInputs) keys.push('lock=1');
-        if (o.projector) keys.push('colours=projector');
-        return keys.join('&');
-    }
-
-    // The teacher's options a fragment names, for a page without link.js,
-    // whose own reader says what is wrong with a link: the teacher keys only,
-    // values it does not know left at the defaults.
-    function fromFragment(hash) {
-        const o = normalised(null);
-        for (const pair of String(hash || '').replace(/^#/, '').split('&')) {
-            const at = pair.indexOf('=');
-            if (at < 0) continue;
-            let value;
-            try {
-                value = decodeURIComponent(pair.slice(at + 1));
-            } catch (error) {
-                continue;
-            }
-            const key = pair.slice(0, at);
-            if (key === 'task') o.task = value === 'count' || value === 'speed' ? value : '';
-            else if (key === 'hide') {
-                const parts = value.split(',');
-                o.hideStudy = parts.includes('study');
-                o.hideConvergence = parts.includes('convergence');
-            } else if (key === 'lock') o.lockInputs = value === '1';
-            else if (key === 'colours') o.projector = value === 'projector';
-        }
-        return o;
-    }
-
     function sameTexts(a, b) {
         return Boolean(a && b) && a.length === b.length && a.every((text, i) => text === b[i]);
     }
@@ -77,7 +38,7 @@
         return { size: Math.round(size * 1.4), font: `16px ${face}`, labelFont: `bold 16px ${face}`, labelSize: 26 };
     }
 
-    const api = { Defaults, normalised, fragment, fromFragment, sameTexts, axisText };
+    const api = { Defaults, normalised, sameTexts, axisText };
     if (typeof module === 'object' && module.exports) {
         module.exports = api;
         return;
@@ -100,12 +61,9 @@
     const words = (name) => $('task').dataset[name] || '';
 
     // The page's link: link.js keeps the address bar the link to what is on
-    // screen; without it, the teacher keys on the page's address.
+    // screen, the teacher's options included.
     function linkText() {
-        if (root.ZarvelLink) return location.href;
-        const base = location.href.split('#')[0];
-        const keys = fragment(options);
-        return keys ? `${base}#${keys}` : base;
+        return location.href;
     }
 
     function showLink() {
@@ -280,13 +238,9 @@
                 check();
             }
         });
-        addEventListener('hashchange', () => {
-            if (!root.ZarvelLink) apply(fromFragment(location.hash), true);
-            showLink();
-        });
-        // link.js, where it runs, reads the link and applies its options itself.
-        if (!root.ZarvelLink && location.hash) apply(fromFragment(location.hash), true);
-        else apply(options, true);
+        // link.js reads the link, on load and on every change, and applies its options itself.
+        addEventListener('hashchange', showLink);
+        apply(options, true);
     }
 
     Object.assign(api, { apply, current, onChange, attach, holds, forget, check, linkText });

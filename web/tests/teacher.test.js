@@ -24,23 +24,15 @@ const { chromiumForTests, openPage, calculate } = require('./chromium.js');
 const pages = process.env.ZARVEL_PAGES;
 const shots = process.env.ZARVEL_SCREENSHOTS;
 
-test('the teacher keys: written for what differs from the defaults, read back the same', () => {
-    const rows = [
-        [{}, ''],
-        [{ task: 'count' }, 'task=count'],
-        [{ task: 'speed', lockInputs: true }, 'task=speed&lock=1'],
-        [{ hideConvergence: true }, 'hide=convergence'],
-        [{ task: 'count', hideStudy: true, hideConvergence: true, lockInputs: true, projector: true },
-            'task=count&hide=study,convergence&lock=1&colours=projector'],
-    ];
-    for (const [options, keys] of rows) {
-        assert.strictEqual(ZarvelTeacher.fragment(options), keys);
-        assert.deepStrictEqual(ZarvelTeacher.fromFragment(`#M0=1000&${keys}&K=3`), ZarvelTeacher.normalised(options), keys);
-    }
-    // What is not one of the known values stays at the default.
-    assert.deepStrictEqual(ZarvelTeacher.fromFragment('#task=mass&lock=yes&colours=%E0&hide=table'), ZarvelTeacher.normalised(null));
+// The link's teacher keys are written and read by the core (link.test.js);
+// here, the options as the page keeps them.
+test('the teacher options: what is not one of the known values stays at the default', () => {
+    assert.deepStrictEqual(ZarvelTeacher.normalised(null), ZarvelTeacher.Defaults);
+    assert.deepStrictEqual(ZarvelTeacher.normalised({ task: 'mass', hideStudy: 'yes' }), ZarvelTeacher.Defaults);
     assert.deepStrictEqual(ZarvelTeacher.normalised({ task: 'count', lockInputs: 'true', projector: 1 }),
         { ...ZarvelTeacher.Defaults, task: 'count' });
+    assert.deepStrictEqual(ZarvelTeacher.normalised({ task: 'speed', hideConvergence: true }),
+        { ...ZarvelTeacher.Defaults, task: 'speed', hideConvergence: true });
 });
 
 const chromium = chromiumForTests(test);
