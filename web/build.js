@@ -128,6 +128,38 @@ function packModule(wasm) {
     return packed.toString('base64');
 }
 
+// uPlot (`library`, the script that defines the global uPlot) run when the
+// page first names uPlot, not as the page loads: its start makes a number
+// format, and a page's first one loads the locale's data, which took longer
+// than the rest of the page's start (15-35 ms); no chart is drawn before a
+// press. The browser only scans the function's text until then. Where uPlot
+// cannot start, uPlot stays undefined, as it would have been after a failed
+// script, and the error goes to the console once.
+function deferredLibrary(library) {
+    return `(function (root) {
+    'use strict';
+    let made = null;
+    function make() {
+${library}
+        return uPlot;
+    }
+    Object.defineProperty(root, 'uPlot', {
+        configurable: true,
+        get() {
+            if (made === null) {
+                try {
+                    made = make();
+                } catch (error) {
+                    made = undefined;
+                    console.error(error);
+                }
+            }
+            return made;
+        },
+    });
+})(typeof globalThis !== 'undefined' ? globalThis : this);`;
+}
+
 // Each {{NAME}} of `text` (the file `file`) replaced by values[NAME], in one
 // pass; a name nothing fills stops the build.
 function fill(file, text, values) {
@@ -164,8 +196,7 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    // uPlot, lowered, and fflate's inflate are run at their first use (libraries.js).
-    const uplot = lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8'));
+    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')));
     const template = read('page/index.html');
     const style = read('page/style.css');
     const rules = core.frontEndRules();
@@ -198,8 +229,6 @@ async function main() {
             UPLOT_JS: inlineScript(uplot),
             LIBRARY_LICENSES: escapeHtml(['uplot', 'fflate'].map((name) => `${name}\n\n${fs.readFileSync(path.join(__dirname, 'node_modules', name, 'LICENSE'), 'utf8').trim()}`).join('\n\n\n')),
             INFLATE_JS: inlineScript(inflate),
-            LIBRARIES_JS: inlineScript(read('page/libraries.js')),
-            MEDIA_QUERY_EVENTS_JS: inlineScript(read('floor/media_query_events.js')),
             CORE_JS: inlineScript(read('page/core.js')),
             // The worker's text stands before the scripts that read it: the
             // page's start resumes after the module compiles, which can be

@@ -5,7 +5,7 @@
 // only, not the addEventListener() of an event target. uPlot listens to one
 // with addEventListener('change') when it loads, to follow the screen's
 // pixel ratio; without this it stops there and no chart is drawn. build.js
-// runs this as the page loads, before anything can start uPlot.
+// puts this before uPlot, in the same script.
 
 (function () {
     'use strict';

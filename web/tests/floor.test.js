@@ -33,16 +33,6 @@ function elements(html, tag) {
     return [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((match) => match[1]);
 }
 
-// The libraries' scripts, which the page runs at their first use (libraries.js)
-// from elements of a type no browser runs: uPlot, then fflate's inflate.
-const Libraries = [['uPlot', 'uplotSource'], ['fflate', 'fflateSource']];
-
-function libraryScript(html, id) {
-    const match = html.match(new RegExp(`<script type="text/plain" id="${id}">([\\s\\S]*?)</script>`));
-    assert.ok(match, `the page carries no ${id}`);
-    return match[1];
-}
-
 function pageModule(html) {
     const match = html.match(/<script type="text\/plain" id="zarvelModule">([A-Za-z0-9+/=]*)<\/script>/);
     assert.ok(match, 'the page carries no module');
@@ -235,8 +225,7 @@ test('every script of the pages, uPlot included, is ES2018', () => {
     try {
         const files = [];
         for (const program of Programs) {
-            const html = readPage(program);
-            [...elements(html, 'script'), ...Libraries.map(([, id]) => libraryScript(html, id))].forEach((script, i) => {
+            elements(readPage(program), 'script').forEach((script, i) => {
                 const file = path.join(folder, `${program}-${i}.js`);
                 fs.writeFileSync(file, script);
                 files.push(file);
@@ -275,9 +264,9 @@ test('uPlot and fflate\'s inflate as the pages carry them call no browser API ou
             rules: { 'compat/compat': 'error' },
         }],
     });
-    for (const [library, id] of Libraries) {
-        const script = libraryScript(readPage('zarvel2'), id);
-        assert.ok(script.includes(`var ${library}`), `no ${library} in the page`);
+    for (const [library, mark] of [['uPlot', 'var uPlot'], ['fflate', 'var fflate']]) {
+        const script = elements(readPage('zarvel2'), 'script').find((text) => text.includes(mark));
+        assert.ok(script, `no ${library} in the page`);
         const [result] = await eslint.lintText(script, { filePath: path.join(webDir, `${library}.js`) });
         assert.deepStrictEqual(result.messages.map((m) => `${library} ${m.line}:${m.column} ${m.message}`), []);
     }
