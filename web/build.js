@@ -128,22 +128,24 @@ function packModule(wasm) {
     return packed.toString('base64');
 }
 
-// uPlot (`library`, the script that defines the global uPlot) run when the
-// page first names uPlot, not as the page loads: its start makes a number
-// format, and a page's first one loads the locale's data, which took longer
-// than the rest of the page's start (15-35 ms); no chart is drawn before a
-// press. The browser only scans the function's text until then. Where uPlot
-// cannot start, uPlot stays undefined, as it would have been after a failed
-// script, and the error goes to the console once.
-function deferredLibrary(library) {
+// A library (`library`, the script that defines the global `name`) run when
+// the page first names it, not as the page loads; the browser only scans the
+// function's text until then. uPlot's start makes a number format, and a
+// page's first one loads the locale's data, which took longer than the rest
+// of the page's start (15-35 ms); no chart is drawn before a press. fflate's
+// inflate builds its tables as it starts (6 ms), and the page needs it only
+// where the browser cannot inflate the module itself. Where a library
+// cannot start, its name stays undefined, as it would have been after a
+// failed script, and the error goes to the console once.
+function deferredLibrary(library, name) {
     return `(function (root) {
     'use strict';
     let made = null;
     function make() {
 ${library}
-        return uPlot;
+        return ${name};
     }
-    Object.defineProperty(root, 'uPlot', {
+    Object.defineProperty(root, '${name}', {
         configurable: true,
         get() {
             if (made === null) {
@@ -196,14 +198,14 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')));
+    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')), 'uPlot');
     const template = read('page/index.html');
     const style = read('page/style.css');
     const rules = core.frontEndRules();
     const layout = formLayout(core.formGeometry(), template);
     const picture = fs.readFileSync(path.join(__dirname, '..', 'window', 'picture', 'spacecraft.svg'));
     const packed = packModule(wasm);
-    const inflate = inflateScript();
+    const inflate = deferredLibrary(inflateScript(), 'fflate');
     fs.mkdirSync(outDir, { recursive: true });
     fs.writeFileSync(path.join(outDir, ShippedModule), wasm);
 
