@@ -202,11 +202,24 @@
             return page.printing ? PrintWidth : Math.max(200, $('chart').clientWidth || 600);
         }
 
-        // The points for lo … hi from the engine's column summaries, merged on one key axis.
-        function chartData(lo, hi) {
-            const row = views[view];
+        // The core's points for lo … hi from the engine's column summaries.
+        // `kept`: copied out of the core's memory, for a later turn of the
+        // page, by when the core may have written something else there.
+        function chartColumns(lo, hi, kept = false) {
             const points = page.core.chartPoints(view, lo, hi, width());
-            const final = page.core.chartFinal(view);
+            if (kept) {
+                for (const name of ['program', 'continuous']) {
+                    points[name] = { keys: points[name].keys.slice(), values: points[name].values.slice() };
+                }
+                for (const name of ['before', 'after']) if (points[name]) points[name] = points[name].slice();
+            }
+            return { points, final: page.core.chartFinal(view) };
+        }
+
+        // The points for lo … hi from the engine's column summaries, merged on one key axis.
+        function chartData(lo, hi, columns = chartColumns(lo, hi)) {
+            const row = views[view];
+            const { points, final } = columns;
             const data = mergeCurves(points, final, lo, hi, row.drawsTarget ? target : null);
             built = [lo, hi];
             // The band between the rules drawn whole: its upper edge passes the
@@ -243,9 +256,11 @@
 
         // Draws the chosen view of the run, the whole of it, or the window
         // shown before with `keepRange` (a print, a new theme), at once. A new
-        // drawing takes two more turns of the page, the points and then the
-        // plot, each a task of its own: the points of a long run and uPlot's
-        // first drawing of them would be one task too long to answer in.
+        // drawing takes three more turns of the page, each a task of its own:
+        // the core's points; their merge on one key axis and the plot made,
+        // empty, off the page; then the plot given the points, drawn and put
+        // in its place. Any two of them took 40-55 ms for a long run on a
+        // quiet machine, too long to answer in, and twice that on a busy one.
         function show(keepRange = false) {
             const mine = ++shows;
             const kept = keepRange && chart ? [chart.scales.x.min, chart.scales.x.max] : null;
@@ -279,13 +294,23 @@
             }
             setTimeout(() => {
                 if (mine !== shows) return;
-                const { data, final } = chartData(lo, hi);
-                setTimeout(() => { if (mine === shows) draw(row, lo, hi, data, final, null); }, 0);
+                const columns = chartColumns(lo, hi, true);
+                setTimeout(() => {
+                    if (mine !== shows) return;
+                    const { data, final } = chartData(lo, hi, columns);
+                    const made = draw(row, lo, hi, data, final, null, true);
+                    setTimeout(() => {
+                        if (mine === shows) made.finish();
+                        else made.plot.destroy();
+                    }, 0);
+                }, 0);
             }, 0);
         }
 
         // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
-        function draw(row, lo, hi, data, final, kept) {
+        // `later`: the plot is made empty, off the page, and what is returned
+        // finishes it (its points, its place, its window) in a turn of its own.
+        function draw(row, lo, hi, data, final, kept, later = false) {
             const palette = colors();
             if (ticks === null) {
                 ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
@@ -315,8 +340,7 @@
                     { label: row.band, stroke: palette.band, width: 1, spanGaps: true },
                 );
             }
-            $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
-            chart = new uPlot({
+            const made = new uPlot({
                 width: width(),
                 height: 320,
                 series,
@@ -337,7 +361,7 @@
                 bands: band ? [{ series: [6, 5], fill: palette.bandFill }] : [],
                 hooks: {
                     setScale: [(u, key) => {
-                        if (key !== 'x' || drawing) return;
+                        if (key !== 'x' || drawing || u !== chart) return;
                         // uPlot tells of a scale after the task that set it, the
                         // chart's own build and redraws included: only keys the
                         // data was not made for (a drag) make it again.
@@ -346,21 +370,34 @@
                         Promise.resolve().then(() => redraw(min, max));
                     }],
                 },
-            }, data, $('chart'));
+            }, later ? data.map(() => []) : data, later ? document.createElement('div') : $('chart'));
             // The band's lower edge needs no entry of its own beside the upper one's.
             if (band) {
-                const entries = chart.root.querySelectorAll('.u-legend .u-series');
+                const entries = made.root.querySelectorAll('.u-legend .u-series');
                 if (entries[5]) entries[5].style.display = 'none';
             }
-            // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
-            drawing = true;
-            chart.setScale('x', { min: lo, max: hi });
-            drawing = false;
-            $('chart').dataset.range = `${lo} ${hi}`;
-            if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
-            else if (wantedRange) showRange(...wantedRange);
-            wantedRange = null;
-            changed();
+            const finish = () => {
+                chart = made;
+                $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
+                if (later) {
+                    $('chart').appendChild(made.root);
+                    drawing = true;
+                    made.setData(data);
+                    drawing = false;
+                }
+                // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
+                drawing = true;
+                made.setScale('x', { min: lo, max: hi });
+                drawing = false;
+                $('chart').dataset.range = `${lo} ${hi}`;
+                if (kept && (kept[0] !== lo || kept[1] !== hi)) redraw(kept[0], kept[1]);
+                else if (wantedRange) showRange(...wantedRange);
+                wantedRange = null;
+                changed();
+            };
+            if (later) return { plot: made, finish };
+            finish();
+            return null;
         }
 
         // The view and the window a link names, for the next drawing (the
