@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <set>
@@ -111,7 +112,7 @@ TEST(Convergence, EveryRowOnceWhateverTheWorkers) {
         std::vector<int> sorted = arrived;
         std::sort(sorted.begin(), sorted.end());
         std::vector<int> every(static_cast<std::size_t>(c.maxK) + 1);
-        for (std::size_t k = 0; k < every.size(); ++k) every[k] = static_cast<int>(k);
+        std::iota(every.begin(), every.end(), 0);
         EXPECT_EQ(sorted, every);
         if (c.threads == 1) EXPECT_EQ(arrived, every);
     }

@@ -289,7 +289,7 @@
             if (lo === hi) { lo -= 0.5; hi += 0.5; }
             if (keepRange) {
                 const { data, final } = chartData(lo, hi);
-                draw(row, lo, hi, data, final, kept);
+                draw(row, lo, hi, data, final, kept).finish();
                 return;
             }
             setTimeout(() => {
@@ -307,10 +307,11 @@
             }, 0);
         }
 
-        // uPlot for `data`, the points of lo … hi, then the window `kept` if any.
-        // `later`: the plot is made empty, off the page, and what is returned
-        // finishes it (its points, its place, its window) in a turn of its own.
-        function draw(row, lo, hi, data, final, kept, later = false) {
+        // uPlot for `data`, the points of lo … hi, then the window `kept` if
+        // any: { plot, finish }, where finish() makes it the page's chart.
+        // `offPage`: the plot is made empty in an element off the page, and
+        // finish() gives it the points and puts it in its place.
+        function draw(row, lo, hi, data, final, kept, offPage = false) {
             const palette = colors();
             if (ticks === null) {
                 ticks = new Intl.NumberFormat('ru-RU', { maximumSignificantDigits: 10 });
@@ -370,7 +371,7 @@
                         Promise.resolve().then(() => redraw(min, max));
                     }],
                 },
-            }, later ? data.map(() => []) : data, later ? document.createElement('div') : $('chart'));
+            }, offPage ? data.map(() => []) : data, offPage ? document.createElement('div') : $('chart'));
             // The band's lower edge needs no entry of its own beside the upper one's.
             if (band) {
                 const entries = made.root.querySelectorAll('.u-legend .u-series');
@@ -379,14 +380,12 @@
             const finish = () => {
                 chart = made;
                 $('chart').setAttribute('aria-label', `${row.choice}. ${final ? final.label : ''}`);
-                if (later) {
+                drawing = true;
+                if (offPage) {
                     $('chart').appendChild(made.root);
-                    drawing = true;
                     made.setData(data);
-                    drawing = false;
                 }
                 // uPlot spans one key as 0 … 100 whatever its range says: the span is set.
-                drawing = true;
                 made.setScale('x', { min: lo, max: hi });
                 drawing = false;
                 $('chart').dataset.range = `${lo} ${hi}`;
@@ -395,9 +394,7 @@
                 wantedRange = null;
                 changed();
             };
-            if (later) return { plot: made, finish };
-            finish();
-            return null;
+            return { plot: made, finish };
         }
 
         // The view and the window a link names, for the next drawing (the

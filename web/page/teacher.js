@@ -62,12 +62,8 @@
 
     // The page's link: link.js keeps the address bar the link to what is on
     // screen, the teacher's options included.
-    function linkText() {
-        return location.href;
-    }
-
     function showLink() {
-        $('teacherLink').value = linkText();
+        $('teacherLink').value = location.href;
     }
 
     // The result boxes while the results wait: the placeholder only, and a
@@ -243,6 +239,6 @@
         apply(options, true);
     }
 
-    Object.assign(api, { apply, current, onChange, attach, holds, forget, check, linkText });
+    Object.assign(api, { apply, current, onChange, attach, holds, forget, check });
     root.ZarvelTeacher = api;
 })(typeof globalThis !== 'undefined' ? globalThis : this);
