@@ -288,8 +288,11 @@
             let [lo, hi] = fullRange;
             if (lo === hi) { lo -= 0.5; hi += 0.5; }
             if (keepRange) {
+                // Drawn before this call returns: a print copies the page as the
+                // event that asked for it ends, before uPlot's own next turn.
                 const { data, final } = chartData(lo, hi);
-                draw(row, lo, hi, data, final, kept).finish();
+                const made = draw(row, lo, hi, data, final, kept);
+                made.plot.batch(made.finish);
                 return;
             }
             setTimeout(() => {

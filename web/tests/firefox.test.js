@@ -6,7 +6,8 @@
 // the network refused: the form's cases of page_cases.js typed and pressed,
 // Enter and Clear, the study zoomed by keys and the wheel, a CSV downloaded
 // and compared byte for byte with the module's own, the convergence series,
-// a long recording cancelled, and an accessibility scan light and dark.
+// a long recording cancelled, the chart drawn for a print, and an
+// accessibility scan light and dark.
 //   ZARVEL_PAGES       the folder with zarvel2.html and zarvel.html
 //   ZARVEL_WASM        the module the pages carry
 //   ZARVEL_CORE_CHECK  the native core (zarvel-web-core-check)
@@ -258,6 +259,28 @@ test('the convergence series gives the module\'s rows, marks and verdict', async
     assert.deepStrictEqual(marked, moduleRecords.map((row) => row.gapStrays || row.portionBelowSpacing));
     assert.strictEqual(await page.$eval('#convergenceVerdict', (v) => v.textContent),
         unescape(study.find((l) => l.startsWith('verdict\t')).slice(8)));
+    await page.close();
+});
+
+test('a print asked for from the dark scheme finds the chart drawn for paper as it asks', async () => {
+    const page = await open('zarvel2', 'dark');
+    await studied(page, ['1000', '0', '1', '3000']);
+    // Firefox copies the page for paper once the print's event has been
+    // handled: the chart must be drawn, at the paper's width, by then.
+    const drawn = await page.evaluate(() => {
+        dispatchEvent(new Event('beforeprint'));
+        const canvas = document.querySelector('#chart canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let dark = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 3] > 200 && pixels[i] + pixels[i + 1] + pixels[i + 2] < 150) ++dark;
+        const seen = { width: canvas.width / devicePixelRatio, strokes: dark > 500 };
+        dispatchEvent(new Event('afterprint'));
+        return seen;
+    });
+    assert.deepStrictEqual(drawn, { width: 680, strokes: true });
+    const pdf = await page.pdf({ format: 'A4' });
+    assert.strictEqual(Buffer.from(pdf).subarray(0, 5).toString(), '%PDF-');
+    assert.deepStrictEqual(page.errors, []);
     await page.close();
 });
 
