@@ -20,6 +20,7 @@
 #include "text/number_text.h"
 #include "text/outcome_words.h"
 #include "text/quoting.h"
+#include "text/stream_sink.h"
 #include "text/usage_words.h"
 
 namespace zarvel::cli {
@@ -68,7 +69,8 @@ std::variant<EjectionInput, std::string> ReadBatchLine(const BatchWords& words) 
 }  // namespace
 
 int RunBatch(std::istream& source, std::string_view sourceName, float target, std::ostream& out, std::ostream& err) {
-    CsvWriter csv(out);
+    StreamSink sink(out);
+    CsvWriter csv(sink);
     csv.field("line").field("M0").field("V0").field("m").field("u").field("outcome");
     csv.field("speed").field("mass").field("gas").field("n");
     csv.endRow();

@@ -35,6 +35,7 @@
 #include "text/quoting.h"
 #include "text/state_rows.h"
 #include "text/state_stride.h"
+#include "text/stream_sink.h"
 #include "text/usage_words.h"
 
 namespace zarvel::cli {
@@ -94,7 +95,8 @@ std::optional<EjectionOutcome> WriteThinnedStates(const Request& request, StateR
 int PrintTable(const Request& request, const Streams& io) {
     std::optional<EjectionOutcome> outcome;
     {
-        CsvWriter csv(io.out);
+        StreamSink sink(io.out);
+        CsvWriter csv(sink);
         StateRowWriter rows(csv, CalculatorStateColumns, request.input);
         rows.WriteHeader();
         outcome = request.every == 1 ? WriteEveryState(request, rows, io.out)
@@ -115,7 +117,8 @@ int PrintComparison(const Request& request, const Streams& io) {
 }
 
 int PrintConvergence(const Request& request, const Streams& io) {
-    CsvWriter csv(io.out);
+    StreamSink sink(io.out);
+    CsvWriter csv(sink);
     WriteConvergenceHeader(csv);
     csv.flush();
     if (!io.out) return ExitFailed;

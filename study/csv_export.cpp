@@ -11,6 +11,7 @@
 #include "qt_support/qt_text.h"
 #include "study/device_buffer.h"
 #include "text/state_rows.h"
+#include "text/stream_sink.h"
 #include "text/table_words.h"
 
 namespace zarvel {
@@ -49,7 +50,8 @@ CsvExport::Outcome CsvExport::write(const StudiedRun& run, const CsvExportReques
     DeviceBuffer buffer(file, stop);
     std::ostream out(&buffer);
     out << CsvByteOrderMark;
-    CsvWriter writer(out, request.style);
+    StreamSink sink(out);
+    CsvWriter writer(sink, request.style);
     WriteStateHeader(writer);
     int lastPermille = -1;
     const bool complete = WriteStateRows(run.run, 0, run.run.count(), request.every, writer, stop.get_token(),

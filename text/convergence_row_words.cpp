@@ -3,8 +3,6 @@
 
 #include "text/convergence_row_words.h"
 
-#include <sstream>
-
 #include "text/outcome_words.h"
 #include "text/table_number.h"
 
@@ -106,7 +104,7 @@ void WriteConvergenceRow(CsvWriter& csv, const ConvergenceRow& row) {
 
 std::string ConvergenceRowsAsTabText(const EjectionInput& input, float targetSpeed,
                                      std::span<const ConvergenceRow> rows, char decimalPoint) {
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter csv(text, CsvStyle{'\t', decimalPoint});
         for (const ConvergenceColumnRow& column : ConvergenceColumns) {
@@ -125,7 +123,7 @@ std::string ConvergenceRowsAsTabText(const EjectionInput& input, float targetSpe
         }
         csv.flush();
     }
-    return std::move(text).str();
+    return std::move(text).take();
 }
 
 }  // namespace zarvel

@@ -120,7 +120,7 @@ std::size_t FloatText(char* buffer, char* last, Value value) {
 
 }  // namespace
 
-CsvWriter::CsvWriter(std::ostream& out, CsvStyle style)
+CsvWriter::CsvWriter(ByteSink& out, CsvStyle style)
     : out_(out),
       style_(style),
       buffer_(new char[Capacity]),
@@ -132,7 +132,7 @@ CsvWriter::~CsvWriter() { spill(); }
 
 void CsvWriter::spill() {
     if (used_ != 0) {
-        out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+        out_.write(std::string_view(buffer_.get(), used_));
         used_ = 0;
     }
 }
@@ -174,7 +174,7 @@ CsvWriter& CsvWriter::field(std::string_view text) {
     }
     if (text.size() > Capacity) {
         spill();
-        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out_.write(text);
         return *this;
     }
     std::copy(text.begin(), text.end(), room(text.size()));

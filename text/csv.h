@@ -1,20 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Zarvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The one CSV writer, for the command line's tables and the study window's
-// export. Rows end with "\n", the text is UTF-8 as given, and the writer puts
-// no byte-order mark in front: a caller that wants one writes it first. A
-// field is quoted ("..." with "" for a quote inside) only when it holds the
-// separator, a quote, CR or LF. Numbers are the shortest text that reads back
-// to the very same value, so that a table read back holds the same bits.
+// The one CSV writer, for the command line's tables, the study window's
+// export, the page's and the rows copied as text. Rows end with "\n", the
+// text is UTF-8 as given, and the writer puts no byte-order mark in front: a
+// caller that wants one writes it first. A field is quoted ("..." with ""
+// for a quote inside) only when it holds the separator, a quote, CR or LF.
+// Numbers are the shortest text that reads back to the very same value, so
+// that a table read back holds the same bits.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "text/byte_sink.h"
 
 namespace zarvel {
 
@@ -35,8 +37,8 @@ inline constexpr std::string_view CsvByteOrderMark = "\xEF\xBB\xBF";
 
 class CsvWriter {
 public:
-    explicit CsvWriter(std::ostream& out, CsvStyle style = CsvComma);
-    // Hands what is still buffered to the stream.
+    // `out` outlives the writer, which hands it what is still buffered as it ends.
+    explicit CsvWriter(ByteSink& out, CsvStyle style = CsvComma);
     ~CsvWriter();
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
@@ -80,14 +82,14 @@ public:
     }
 
     // Rows are gathered in a buffer and written in large pieces, since a
-    // stream call per field would cost more than the formatting; flush()
-    // hands them to the stream now (and flushes the stream), before anything
-    // else is written to it or to another stream the reader sees beside it.
+    // sink's call per field would cost more than the formatting; flush()
+    // hands them to the sink now (and flushes it), before anything else is
+    // written to it or to another stream the reader sees beside it.
     void flush();
 
 private:
-    // The buffer goes to the stream once a row ends past this much: large
-    // enough that the stream's cost per call vanishes, small enough to stay
+    // The buffer goes to the sink once a row ends past this much: large
+    // enough that the sink's cost per call vanishes, small enough to stay
     // in the cache.
     static constexpr std::size_t FlushAt = std::size_t{64} * 1024;
     static constexpr std::size_t Capacity = FlushAt + 4096;
@@ -114,7 +116,7 @@ private:
     char* room(std::size_t size);
     void spill();
 
-    std::ostream& out_;
+    ByteSink& out_;
     CsvStyle style_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;

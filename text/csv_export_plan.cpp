@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <sstream>
 
 #include "text/messages.h"
 #include "text/plural.h"
@@ -42,18 +41,18 @@ std::int64_t EstimateCsvBytes(const RecordedRun& run, std::int64_t every, CsvSty
     every = std::max<std::int64_t>(every, 1);
     const auto last = run.count();
     const auto rows = ExportRows(last, every);
-    std::ostringstream header;
+    StringSink header;
     {
         CsvWriter writer(header, style);
         WriteStateHeader(writer);
     }
-    const auto headerBytes = static_cast<std::int64_t>(header.tellp());
-    std::ostringstream text;
+    const auto headerBytes = static_cast<std::int64_t>(header.size());
+    StringSink text;
     CsvWriter writer(text, style);
     if (rows <= SampleRows) {
         WriteStateRows(run, 0, last, every, writer);
         writer.flush();
-        return headerBytes + static_cast<std::int64_t>(text.tellp());
+        return headerBytes + static_cast<std::int64_t>(text.size());
     }
     // The states due on the stride, evenly chosen, the first and the last among them.
     StateRowWriter sample(writer, StudyStateColumns, run.input());
@@ -69,7 +68,7 @@ std::int64_t EstimateCsvBytes(const RecordedRun& run, std::int64_t every, CsvSty
         }
     }
     writer.flush();
-    const double mean = static_cast<double>(text.tellp()) / static_cast<double>(SampleRows);
+    const double mean = static_cast<double>(text.size()) / static_cast<double>(SampleRows);
     return headerBytes + std::llround(mean * static_cast<double>(rows));
 }
 

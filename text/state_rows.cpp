@@ -3,8 +3,6 @@
 
 #include "text/state_rows.h"
 
-#include <sstream>
-
 #include "calc/rocket_comparison.h"
 #include "text/state_stride.h"
 
@@ -119,14 +117,15 @@ bool WriteStateRows(const RecordedRun& run, std::int64_t first, std::int64_t las
 }
 
 std::string StateRowsAsTabText(const RecordedRun& run, std::span<const StateRange> ranges, char decimalPoint) {
-    std::ostringstream text;
-    CsvWriter writer(text, CsvStyle{'\t', decimalPoint});
-    WriteStateHeader(writer);
-    for (const auto& range : ranges) {
-        WriteStateRows(run, range.first, range.last, 1, writer);
+    StringSink text;
+    {
+        CsvWriter writer(text, CsvStyle{'\t', decimalPoint});
+        WriteStateHeader(writer);
+        for (const auto& range : ranges) {
+            WriteStateRows(run, range.first, range.last, 1, writer);
+        }
     }
-    writer.flush();
-    return std::move(text).str();
+    return std::move(text).take();
 }
 
 }  // namespace zarvel

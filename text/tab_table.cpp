@@ -3,14 +3,12 @@
 
 #include "text/tab_table.h"
 
-#include <sstream>
-
 #include "text/csv.h"
 
 namespace zarvel {
 
 std::string TabSeparatedTable(std::span<const std::vector<std::string>> rows) {
-    std::ostringstream text;
+    StringSink text;
     {
         // The point does not matter: every field is a text already.
         CsvWriter writer(text, CsvStyle{'\t', '.'});
@@ -22,7 +20,7 @@ std::string TabSeparatedTable(std::span<const std::vector<std::string>> rows) {
         }
         writer.flush();
     }
-    return std::move(text).str();
+    return std::move(text).take();
 }
 
 }  // namespace zarvel

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -803,9 +802,9 @@ std::int32_t zarvel_csv_next(double maxRows) {
     }
     CsvExportState& state = *built->csv;
     const RecordedRun& run = built->studied.run;
-    std::ostringstream out;
+    StringSink out;
     if (!state.started) {
-        out << CsvByteOrderMark;
+        out.write(CsvByteOrderMark);
     }
     bool done = false;
     {
@@ -828,7 +827,7 @@ std::int32_t zarvel_csv_next(double maxRows) {
         writer.flush();
         state.next = last + state.every;
     }
-    SetText(std::move(out).str());
+    SetText(std::move(out).take());
     if (done) {
         built->csv.reset();
     }

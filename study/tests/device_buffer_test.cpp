@@ -20,6 +20,7 @@
 #include "text/csv.h"
 #include "text/csv_export_plan.h"
 #include "text/state_rows.h"
+#include "text/stream_sink.h"
 
 using namespace zarvel;
 using namespace zarvel::testing;
@@ -135,7 +136,8 @@ private slots:
         std::stop_source stop;
         DeviceBuffer buffer(device, stop);
         std::ostream out(&buffer);
-        CsvWriter writer(out);
+        StreamSink sink(out);
+        CsvWriter writer(sink);
         const auto studied = Study(VeryLongRun);
         double lastShare = 0;
         const bool complete = WriteStateRows(studied->run, 0, studied->run.count(), 1, writer, stop.get_token(),

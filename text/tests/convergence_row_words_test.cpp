@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -149,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // zarvel-calc --converge's header: the columns with a key, K and the mark left out.
 TEST(ConvergenceColumns, CalculatorHeader) {
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter csv(text);
         WriteConvergenceHeader(csv);
     }
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(text.text(),
               "portion,outcome,n,speed,mass,continuous_speed,gap,exact_n,exact_speed,exact_gap,combined_gap\n");
 }
 

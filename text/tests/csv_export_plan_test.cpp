@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "calc/ejection.h"
@@ -68,13 +67,13 @@ INSTANTIATE_TEST_SUITE_P(Strides, ExportLinesTest,
                                            LinesCase{10, 5, 4}, LinesCase{10, 100, 3}, LinesCase{10, 0, 12}));
 
 std::int64_t WrittenBytes(const RecordedRun& run, std::int64_t every, CsvStyle style) {
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter writer(text, style);
         WriteStateHeader(writer);
         EXPECT_TRUE(WriteStateRows(run, 0, run.count(), every, writer));
     }
-    return static_cast<std::int64_t>(text.str().size());
+    return static_cast<std::int64_t>(text.size());
 }
 
 // A short export is measured whole.

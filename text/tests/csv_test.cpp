@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,13 @@ namespace {
 
 template <class Value>
 std::string OneField(Value value, CsvStyle style) {
-    std::ostringstream out;
+    StringSink out;
     {
         CsvWriter writer(out, style);
         writer.field(value);
         writer.endRow();
     }
-    return out.str();
+    return out.text();
 }
 
 struct TextCase {
@@ -94,8 +93,8 @@ TEST(Csv, DoublesAndCountsToo) {
 }
 
 TEST(Csv, RowsJoinFieldsWithTheSeparator) {
-    std::ostringstream comma;
-    std::ostringstream semicolon;
+    StringSink comma;
+    StringSink semicolon;
     for (auto [out, style] : {std::pair{&comma, CsvComma}, std::pair{&semicolon, CsvSemicolon}}) {
         CsvWriter writer(*out, style);
         writer.field("n").field("speed").field("mass").field("gas");
@@ -105,8 +104,8 @@ TEST(Csv, RowsJoinFieldsWithTheSeparator) {
         writer.empty().empty();
         writer.endRow();
     }
-    EXPECT_EQ(comma.str(), "n,speed,mass,gas\n977,11253.537,23,\n,\n");
-    EXPECT_EQ(semicolon.str(), "n;speed;mass;gas\n977;11253,537;23;\n;\n");
+    EXPECT_EQ(comma.text(), "n,speed,mass,gas\n977,11253.537,23,\n,\n");
+    EXPECT_EQ(semicolon.text(), "n;speed;mass;gas\n977;11253,537;23;\n;\n");
 }
 
 // A row of numbers in one piece is the row its fields give one by one, in
@@ -123,8 +122,8 @@ class NumberRow : public ::testing::TestWithParam<NumberRowCase> {};
 
 TEST_P(NumberRow, IsTheRowOfItsFields) {
     const NumberRowCase& c = GetParam();
-    std::ostringstream byFields;
-    std::ostringstream byRow;
+    StringSink byFields;
+    StringSink byRow;
     {
         CsvWriter fields(byFields, c.style);
         CsvWriter rows(byRow, c.style);
@@ -151,8 +150,8 @@ TEST_P(NumberRow, IsTheRowOfItsFields) {
             rows.numberRow(n, a, b, gain, -n);
         }
     }
-    EXPECT_EQ(byRow.str(), byFields.str());
-    EXPECT_GT(byRow.str().size(), std::size_t{100000});
+    EXPECT_EQ(byRow.text(), byFields.text());
+    EXPECT_GT(byRow.size(), std::size_t{100000});
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, NumberRow,
@@ -227,10 +226,10 @@ TEST(Csv, WholeSinglesAsToCharsWritesThem) {
     }
 }
 
-// Rows are buffered: the stream gets all of them at flush() or at the end,
+// Rows are buffered: the sink gets all of them at flush() or at the end,
 // and none is cut at a buffer's edge.
 TEST(Csv, LongTablesArriveWhole) {
-    std::ostringstream out;
+    StringSink out;
     std::string expected;
     {
         CsvWriter writer(out);
@@ -245,11 +244,11 @@ TEST(Csv, LongTablesArriveWhole) {
             expected.append(line, end);
         }
         writer.flush();
-        EXPECT_EQ(out.str(), expected);
+        EXPECT_EQ(out.text(), expected);
         writer.field("last");
         writer.endRow();
     }
-    EXPECT_EQ(out.str(), expected + "last\n");
+    EXPECT_EQ(out.text(), expected + "last\n");
 }
 
 }  // namespace

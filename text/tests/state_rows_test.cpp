@@ -31,12 +31,12 @@ const std::string StudyHeader = "n,\"Скорость, м/с\",\"Масса, к�
                                 "\"Выброшено газа, кг\",\"Непрерывная скорость, м/с\"\n";
 
 std::string StudyRows(const RecordedRun& run, std::int64_t first, std::int64_t last, std::int64_t every) {
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter writer(text);
         EXPECT_TRUE(WriteStateRows(run, first, last, every, writer));
     }
-    return std::move(text).str();
+    return std::move(text).take();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -49,16 +49,16 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(StateRows, StudyColumnsOfARecording) {
     const auto run = RecordedRun::Record(ExactSmallRun, EscapeSpeed);
     ASSERT_TRUE(run);
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter writer(text);
         WriteStateHeader(writer);
         WriteStateRows(*run, 0, run->count(), 1, writer);
     }
     // 1 + 8·ln(8/4) for the continuous speed at 4 kg; none at 0 kg, and no gain before the first ejection.
-    EXPECT_EQ(text.str(), StudyHeader + "0,1,8,,0,1\n"
-                                        "1,5,4,4,4,6.545177444479562\n"
-                                        "2,13,0,8,8,\n");
+    EXPECT_EQ(text.text(), StudyHeader + "0,1,8,,0,1\n"
+                                         "1,5,4,4,4,6.545177444479562\n"
+                                         "2,13,0,8,8,\n");
 }
 
 TEST(StateRows, TabTextForTheClipboard) {
@@ -73,7 +73,7 @@ TEST(StateRows, TabTextForTheClipboard) {
 
 // --table writes its four columns state by state from a walk that keeps nothing.
 TEST(StateRows, CalculatorColumnsFromAWalk) {
-    std::ostringstream text;
+    StringSink text;
     {
         CsvWriter writer(text);
         StateRowWriter rows(writer, CalculatorStateColumns, ExactSmallRun);
@@ -83,7 +83,7 @@ TEST(StateRows, CalculatorColumnsFromAWalk) {
             return true;
         });
     }
-    EXPECT_EQ(text.str(), "n,speed,mass,gas\n0,1,8,0\n1,5,4,4\n2,13,0,8\n");
+    EXPECT_EQ(text.text(), "n,speed,mass,gas\n0,1,8,0\n1,5,4,4\n2,13,0,8\n");
 }
 
 struct ThinnedCase {
