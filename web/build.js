@@ -128,29 +128,30 @@ function packModule(wasm) {
     return packed.toString('base64');
 }
 
-// A library (`library`, the script that defines the global `name`) run when
-// the page first names it, not as the page loads; the browser only scans the
-// function's text until then. uPlot's start makes a number format, and a
-// page's first one loads the locale's data, which took longer than the rest
-// of the page's start (15-35 ms); no chart is drawn before a press. fflate's
-// inflate builds its tables as it starts (6 ms), and the page needs it only
-// where the browser cannot inflate the module itself. Where a library
-// cannot start, its name stays undefined, as it would have been after a
-// failed script, and the error goes to the console once.
+// A library (`library`, the script that defines the global `name`) as the
+// page carries it: its text in an element of a type no browser runs, and a
+// getter that runs it when the page first names it, not as the page loads.
+// A library inlined as a script, even inside a function not yet called, is
+// scanned by the script engine as the page loads: uPlot's took 4 ms of the
+// page's thread before the form could answer, and no chart is drawn before
+// a press. uPlot's start makes a number format, and a page's first one loads
+// the locale's data (15-35 ms). fflate's inflate builds its tables as it
+// starts (6 ms), and the page needs it only where the browser cannot inflate
+// the module itself. Where a library cannot start, its name stays
+// undefined, as it would have been after a failed script, and the error goes
+// to the console once. (The policy's 'unsafe-eval' is there already: older
+// browsers ask it for WebAssembly too.)
 function deferredLibrary(library, name) {
-    return `(function (root) {
+    const id = `library-${name}`;
+    const getter = `(function (root) {
     'use strict';
     let made = null;
-    function make() {
-${library}
-        return ${name};
-    }
     Object.defineProperty(root, '${name}', {
         configurable: true,
         get() {
             if (made === null) {
                 try {
-                    made = make();
+                    made = new Function(document.getElementById('${id}').textContent + '\\nreturn ${name};')();
                 } catch (error) {
                     made = undefined;
                     console.error(error);
@@ -160,6 +161,7 @@ ${library}
         },
     });
 })(typeof globalThis !== 'undefined' ? globalThis : this);`;
+    return `<script type="text/plain" id="${id}">${inlineScript(library)}</script>\n<script>${inlineScript(getter)}</script>`;
 }
 
 // Each {{NAME}} of `text` (the file `file`) replaced by values[NAME], in one
@@ -198,7 +200,8 @@ async function main() {
     const wasm = await lowerModule(fs.readFileSync(wasmPath));
     const core = await ZarvelCore.load(wasm);
     const uplotDir = path.join(__dirname, 'node_modules', 'uplot');
-    const uplot = read('floor/media_query_events.js') + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')), 'uPlot');
+    const uplot = `<script>${inlineScript(read('floor/media_query_events.js'))}</script>\n`
+        + deferredLibrary(lowerScript(fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.iife.min.js'), 'utf8')), 'uPlot');
     const template = read('page/index.html');
     const style = read('page/style.css');
     const rules = core.frontEndRules();
@@ -228,9 +231,9 @@ async function main() {
             STYLE: fill('page/style.css', style, layout) + '\n' + read('page/steps.css'),
             STEPS_PANEL: stepPanel(core.stepWords()),
             UPLOT_CSS: fs.readFileSync(path.join(uplotDir, 'dist', 'uPlot.min.css'), 'utf8'),
-            UPLOT_JS: inlineScript(uplot),
+            UPLOT_JS: uplot,
             LIBRARY_LICENSES: escapeHtml(['uplot', 'fflate'].map((name) => `${name}\n\n${fs.readFileSync(path.join(__dirname, 'node_modules', name, 'LICENSE'), 'utf8').trim()}`).join('\n\n\n')),
-            INFLATE_JS: inlineScript(inflate),
+            INFLATE_JS: inflate,
             CORE_JS: inlineScript(read('page/core.js')),
             // The worker's text stands before the scripts that read it: the
             // page's start resumes after the module compiles, which can be

@@ -125,10 +125,15 @@ async function main() {
         texts.forEach((t, i) => { document.getElementById(`Text${i + 1}`).value = t; });
         document.getElementById('Text8').value = '';
         document.getElementById('message').textContent = '';
+        // Looked for after every task of the page: nested timers wait 4 ms
+        // from the fifth on, and the page's own timers come first (on the
+        // first press, the chart library made after the results were drawn).
+        const channel = new MessageChannel();
+        const nextTask = () => new Promise((r) => { channel.port1.onmessage = r; channel.port2.postMessage(0); });
         const start = performance.now();
         document.getElementById('Command1').click();
         const shown = () => document.getElementById('message').textContent !== '' || document.getElementById('Text8').value !== '';
-        while (!shown()) await new Promise((r) => setTimeout(r, 0));
+        while (!shown()) await nextTask();
         const calculated = performance.now() - start;
         while (!document.querySelector('#chart .uplot') || !document.getElementById('recordCancel').hidden
             || document.getElementById('convergenceStart').disabled) {

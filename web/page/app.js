@@ -307,7 +307,6 @@
                 redraw: () => { if (recorded) { chart.show(true); convergence.redraw(); } },
             });
         }
-        boxes[0].focus();
         $('Form1').setAttribute('aria-busy', 'false');
         await link.start();
         document.documentElement.dataset.ready = 'true';

@@ -26,14 +26,17 @@
     }
 
     // A run like the ones a user makes, for target `target`, through every
-    // long call the page makes: the calculation, its recording, the chart's
-    // points, a few rows of the series. Only its running counts.
+    // long call the page makes: the calculation and its result, its
+    // recording, the chart's points, a few rows of the series. Only its
+    // running counts.
     function warm(instance, target) {
         instance.start(target);
         ['1000', '0', '0.1', '3000'].forEach((text, box) => instance.readBox(box, text));
         instance.calculationBegin();
         while (!instance.calculationAdvance(1 << 16)) continue;
+        instance.calculationResult();
         instance.recordingBegin();
+        instance.studySummary();
         while (!instance.recordingAdvance(1 << 16)) continue;
         const range = instance.chartRange(0);
         if (range) instance.chartPoints(0, range[0], range[1], 600);

@@ -101,18 +101,33 @@
         return new Response(stream.readable).arrayBuffer();
     }
 
+    // The module compiled from its bytes as soon as they are inflated, on
+    // the page's own thread where the browser allows it for a module of this
+    // size (its first tier compiles a function only when it first runs:
+    // 2-3 ms here): compiled by the browser's threads instead, the module
+    // reaches the page only when its thread is free again, after the form's
+    // first layout, 10-15 ms later. Older Chrome (114 still did) refuses
+    // more than 4 kB on the page's thread: there, and wherever it is refused,
+    // the browser's threads compile it.
+    function compiled(bytes) {
+        try {
+            return Promise.resolve(new WebAssembly.Module(bytes));
+        } catch (error) {
+            return WebAssembly.compile(bytes);
+        }
+    }
+
     class ZarvelCore {
         // The module compiled from `text`, the base64 of its bytes deflated
         // (a page's shortest text for it: the parser reads a page's every
         // character, and the module is most of them); `inflate` inflates where
         // the browser cannot. A promise, rejected where the browser has no
-        // WebAssembly. The compilation runs on the browser's own threads, so a
-        // page begins it as soon as it has read the text, and reads the rest
-        // of itself meanwhile.
+        // WebAssembly. A page begins it as soon as it has read the text, and
+        // reads the rest of itself while the bytes are inflated.
         static compilePacked(text, inflate) {
             if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly'));
             try {
-                return inflated(base64Bytes(text), inflate).then((bytes) => WebAssembly.compile(bytes));
+                return inflated(base64Bytes(text), inflate).then(compiled);
             } catch (error) {
                 return Promise.reject(error);
             }

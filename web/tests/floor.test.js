@@ -33,6 +33,15 @@ function elements(html, tag) {
     return [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((match) => match[1]);
 }
 
+// Every script a page runs: those it runs as it loads, and those it carries
+// as text and runs later (uPlot, fflate's inflate, the series' worker), not
+// the module.
+function scripts(html) {
+    return [...html.matchAll(/<script(?: type="text\/plain" id="([^"]+)")?>([\s\S]*?)<\/script>/g)]
+        .filter((match) => match[1] !== 'zarvelModule')
+        .map((match) => match[2]);
+}
+
 function pageModule(html) {
     const match = html.match(/<script type="text\/plain" id="zarvelModule">([A-Za-z0-9+/=]*)<\/script>/);
     assert.ok(match, 'the page carries no module');
@@ -225,7 +234,7 @@ test('every script of the pages, uPlot included, is ES2018', () => {
     try {
         const files = [];
         for (const program of Programs) {
-            elements(readPage(program), 'script').forEach((script, i) => {
+            scripts(readPage(program)).forEach((script, i) => {
                 const file = path.join(folder, `${program}-${i}.js`);
                 fs.writeFileSync(file, script);
                 files.push(file);
@@ -265,7 +274,7 @@ test('uPlot and fflate\'s inflate as the pages carry them call no browser API ou
         }],
     });
     for (const [library, mark] of [['uPlot', 'var uPlot'], ['fflate', 'var fflate']]) {
-        const script = elements(readPage('zarvel2'), 'script').find((text) => text.includes(mark));
+        const script = scripts(readPage('zarvel2')).find((text) => text.includes(mark));
         assert.ok(script, `no ${library} in the page`);
         const [result] = await eslint.lintText(script, { filePath: path.join(webDir, `${library}.js`) });
         assert.deepStrictEqual(result.messages.map((m) => `${library} ${m.line}:${m.column} ${m.message}`), []);

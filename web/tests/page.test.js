@@ -36,7 +36,7 @@ const chromium = chromiumForTests(test);
 const network = [];
 
 // Every page opened from its file, every request that is not the file itself refused and noted.
-const open = (program, context = {}) => openPage(chromium.browser, program, { context: { acceptDownloads: true, ...context }, network });
+const open = (program, context = {}, init = undefined) => openPage(chromium.browser, program, { context: { acceptDownloads: true, ...context }, network, init });
 
 async function outputs(page) {
     return page.$$eval('#Text5, #Text6, #Text7, #Text8', (boxes) => boxes.map((box) => box.value));
@@ -508,6 +508,28 @@ test('an export past a spreadsheet\'s lines asks first, and says only what the p
     await page.context().close();
 });
 
+// Older Chrome (114 still did) compiles a module of more than 4 kB only off
+// the page's thread: its constructor throws a RangeError, and the page
+// compiles the module the other way and answers as anywhere else.
+test('a browser that compiles large modules only off the page\'s thread runs the page all the same', async () => {
+    const page = await open('zarvel2', {}, () => {
+        const Module = WebAssembly.Module;
+        const limited = function (bytes) {
+            if (bytes.byteLength > 4096) throw new RangeError('WebAssembly.Module(): Buffer size exceeds 4 KB; use WebAssembly.compile');
+            return new Module(bytes);
+        };
+        // The same class otherwise: its instances, and Module.imports() and the like.
+        limited.prototype = Module.prototype;
+        Object.setPrototypeOf(limited, Module);
+        WebAssembly.Module = limited;
+    });
+    assert.strictEqual(await page.getAttribute('html', 'data-ready'), 'true');
+    await calculate(page, ['1000', '0', '1', '3000']);
+    assert.strictEqual(await page.inputValue('#Text8'), '977');
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+});
+
 test('a browser without WebAssembly is told why, and one without JavaScript too', async () => {
     // Chromium 156 exposes WebAssembly whatever --js-flags=--noexpose_wasm says: a
     // script run before the page's takes it away, or refuses to compile as a
@@ -515,7 +537,9 @@ test('a browser without WebAssembly is told why, and one without JavaScript too'
     const browsers = {
         missing: () => { delete globalThis.WebAssembly; },
         refused: () => {
-            WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused by the policy'));
+            const refused = () => new WebAssembly.CompileError('refused by the policy');
+            WebAssembly.compile = () => Promise.reject(refused());
+            WebAssembly.Module = function Module() { throw refused(); };
         },
     };
     for (const [name, script] of Object.entries(browsers)) {
