@@ -6,8 +6,8 @@
 // the network refused: the form's cases of page_cases.js typed and pressed,
 // Enter and Clear, the study zoomed by keys and the wheel, a CSV downloaded
 // and compared byte for byte with the module's own, the convergence series,
-// a long recording cancelled, the chart drawn for a print, and an
-// accessibility scan light and dark.
+// a long recording cancelled, the chart drawn for a print, the dark scheme's
+// scroll bars, and an accessibility scan light and dark.
 //   ZARVEL_PAGES       the folder with zarvel2.html and zarvel.html
 //   ZARVEL_WASM        the module the pages carry
 //   ZARVEL_CORE_CHECK  the native core (zarvel-web-core-check)
@@ -280,6 +280,44 @@ test('a print asked for from the dark scheme finds the chart drawn for paper as 
     assert.deepStrictEqual(drawn, { width: 680, strokes: true });
     const pdf = await page.pdf({ format: 'A4' });
     assert.strictEqual(Buffer.from(pdf).subarray(0, 5).toString(), '%PDF-');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('in the dark scheme the state table\'s scroll bar is drawn dark, not white', async () => {
+    const page = await open('zarvel2', 'dark');
+    await studied(page, ['1000', '0', '1', '3000']);
+    // The bar's strip beside the table's rows, inside the view's border.
+    const strip = await page.$eval('#tableView', (view) => {
+        view.scrollIntoView();
+        const r = view.getBoundingClientRect();
+        const x = r.left + view.clientLeft + view.clientWidth;
+        return { x, y: r.top + view.clientTop, width: r.right - view.clientLeft - x, height: view.clientHeight };
+    });
+    assert.ok(strip.width >= 4, `a scroll bar ${strip.width} px wide`);
+    // The view as the screen shows it (a clipped screenshot leaves the bars
+    // out), read back by the page itself: the strip's mean brightness, 0
+    // black to 255 white.
+    const shot = await page.screenshot({ encoding: 'base64' });
+    const brightness = await page.evaluate(({ png, strip }) => new Promise((resolve, reject) => {
+        const image = new Image();
+        image.onload = () => {
+            const canvas = document.createElement('canvas');
+            canvas.width = image.width;
+            canvas.height = image.height;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            const scale = image.width / innerWidth;
+            const pixels = context.getImageData(Math.round(strip.x * scale), Math.round(strip.y * scale),
+                Math.round(strip.width * scale), Math.round(strip.height * scale)).data;
+            let sum = 0;
+            for (let i = 0; i < pixels.length; i += 4) sum += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+            resolve(sum / (pixels.length / 4));
+        };
+        image.onerror = () => reject(new Error('the screenshot does not load'));
+        image.src = `data:image/png;base64,${png}`;
+    }), { png: shot, strip });
+    assert.ok(brightness < 128, `the bar's mean brightness is ${brightness.toFixed(0)}`);
     assert.deepStrictEqual(page.errors, []);
     await page.close();
 });

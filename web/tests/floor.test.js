@@ -287,6 +287,7 @@ test('uPlot and fflate\'s inflate as the pages carry them call no browser API ou
 const CssAllowed = [
     ['prefers-color-scheme', 'Chrome 74-75 show the light theme', () => true],
     ['css-focus-visible', 'where the selector is unknown the browser\'s own :focus ring shows', () => true],
+    ['css-scrollbar', 'the dark scheme\'s scroll bar colours: where unknown the browser draws its own bars', (node) => node.prop === 'scrollbar-color'],
     ['flexbox-gap', 'Chrome 74-83 and Safari 13-14.0 set the boxes of a row without the space between them', () => true],
     ['css-math-functions', 'the grid\'s minmax(), which is not min()', (node) => !/(^|[^x])\b(min|max|clamp)\(/.test(node.toString().replace(/minmax\(/g, ''))],
     ['css-overflow', 'only one-keyword values, which the floor has (not clip, not two values)', (node) => /^(auto|hidden|scroll|visible)$/.test(node.value)],
