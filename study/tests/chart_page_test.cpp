@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineF>
 #include <QMessageBox>
 #include <QPalette>
@@ -835,7 +836,14 @@ void ChartPageTest::saveErrorShowsTheNameAsText() {
     connect(&poll, &QTimer::timeout, [&] {
         QWidget* const modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(fileName);
+            // Typed into the name's box, as a user does: selectFile() leaves
+            // the box as it is once the box has the keyboard, and the dialog
+            // then saved under the name it was opened with.
+            if (auto* const box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                box->setText(fileName);
+            } else {
+                dialog->selectFile(fileName);
+            }
             static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown = box->text();
