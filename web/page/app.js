@@ -107,7 +107,9 @@
     let recordCancelled = false;
 
     // What the panels read of the page: its core, the calculation that is
-    // current, whether the run is recorded and whether the page is printing.
+    // current, whether the run is recorded, whether the page is printing, and
+    // whether the charts draw in the dark scheme's colours (paper is white
+    // whatever the screen's theme).
     const page = {
         $,
         inSlices,
@@ -115,6 +117,7 @@
         get current() { return generation; },
         get recorded() { return recorded; },
         get printing() { return printing; },
+        get dark() { return !printing && matchMedia('(prefers-color-scheme: dark)').matches && !matchMedia('print').matches; },
         target: ZarvelTarget,
     };
     const chart = ZarvelChart.panel(page, ZarvelTarget);
@@ -203,14 +206,22 @@
         for (const name of Object.keys($('chart').dataset)) delete $('chart').dataset[name];
     }
 
-    // A print is a handout: the chart in paper's colours at the page's width,
-    // and the table from its first row.
+    // Both charts drawn again, at once, for new colours (a print, the
+    // screen's theme, the projector's) or the axes' text.
+    function redrawCharts() {
+        if (!recorded) return;
+        chart.show(true);
+        convergence.redraw();
+    }
+
+    // A print is a handout: the charts in paper's colours, the study's at the
+    // page's width, and the table from its first row.
     function setPrinting(on) {
         if (printing === on) return;
         printing = on;
         if (!recorded) return;
         table.show(on ? 0 : undefined);
-        chart.show(true);
+        redrawCharts();
     }
 
     // ------------------------------------------------------------------
@@ -288,7 +299,7 @@
         }
         $('convergenceStart').addEventListener('click', convergence.run);
         $('convergenceCancel').addEventListener('click', convergence.cancel);
-        whenMedia('(prefers-color-scheme: dark)', () => recorded && chart.show(true));
+        whenMedia('(prefers-color-scheme: dark)', redrawCharts);
         addEventListener('beforeprint', () => setPrinting(true));
         addEventListener('afterprint', () => setPrinting(false));
         whenMedia('print', (matches) => setPrinting(matches));
@@ -304,7 +315,7 @@
                 setStudyAside,
                 restudy: () => study(generation),
                 // Projector colours write the charts' axes larger.
-                redraw: () => { if (recorded) { chart.show(true); convergence.redraw(); } },
+                redraw: redrawCharts,
             });
         }
         $('Form1').setAttribute('aria-busy', 'false');

@@ -192,8 +192,7 @@
         let keys = null;
 
         function colors() {
-            const dark = matchMedia('(prefers-color-scheme: dark)').matches && !page.printing && !matchMedia('print').matches;
-            return dark
+            return page.dark
                 ? { program: '#8ab4f8', continuous: '#f6ae2d', target: '#ef6b6b', final: '#ffffff', axis: '#e0e0e0', grid: '#44474c', band: 'rgba(129, 201, 149, 0.8)', bandFill: 'rgba(129, 201, 149, 0.38)' }
                 : { program: '#0b57d0', continuous: '#b35c00', target: '#c62828', final: '#000000', axis: '#000000', grid: '#d0d0d0', band: 'rgba(25, 128, 56, 0.6)', bandFill: 'rgba(25, 128, 56, 0.16)' };
         }

@@ -201,7 +201,7 @@
                 return;
             }
             box.setAttribute('aria-label', chart.name);
-            const dark = matchMedia('(prefers-color-scheme: dark)').matches;
+            const dark = page.dark;
             const axisText = root.ZarvelTeacher ? root.ZarvelTeacher.axisText(64) : { size: 64 };
             const shown = [true, true, true, chart.belowAxis.length > 0, chart.marked.length > 0, (chart.combined || []).length > 0];
             const look = JSON.stringify([dark, axisText, chart.portionAxis, chart.gapAxis, chart.logarithmic, chart.programLegend,
@@ -395,7 +395,14 @@
             $('convergenceStatus').textContent = core.convergenceStatus(!complete);
         }
 
-        return { run, reset, cancel, warm, redraw: () => drawChart(true) };
+        // Made again and drawn before this call returns: a print copies the
+        // page as the event that asked for it ends, before uPlot's own next turn.
+        function redraw() {
+            drawChart(true);
+            if (plot) plot.batch(() => {});
+        }
+
+        return { run, reset, cancel, warm, redraw };
     }
 
     const api = { MostHalvings, halvingsOf, rowsToShow, workerOrder, chartColumns, logSplits, onWorkers, panel };

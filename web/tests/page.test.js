@@ -664,14 +664,16 @@ test('the print is an A4 handout in black on white, whatever the screen\'s theme
     await until(page, () => document.querySelectorAll('#convergenceBody tr').length === 2);
     await page.evaluate(() => { document.getElementById('tableView').scrollTop = 2000; });
     await page.emulateMedia({ media: 'print' });
-    // Dark strokes on the chart (the screen's dark theme draws light ones only).
-    await until(page, () => {
-        const canvas = document.querySelector('#chart canvas');
-        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let dark = 0;
-        for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 3] > 200 && pixels[i] + pixels[i + 1] + pixels[i + 2] < 150) ++dark;
-        return dark > 500;
-    });
+    // Dark strokes on both charts (the screen's dark theme draws light ones only).
+    for (const chart of ['#chart', '#convergenceChart']) {
+        await until(page, (selector) => {
+            const canvas = document.querySelector(`${selector} canvas`);
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            let dark = 0;
+            for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 3] > 200 && pixels[i] + pixels[i + 1] + pixels[i + 2] < 150) ++dark;
+            return dark > 500;
+        }, chart, 10000);
+    }
     const shown = await page.evaluate(() => ({
         firstRow: document.querySelector('#tableBody tr td')?.textContent,
         table: document.getElementById('tableView').getBoundingClientRect().height,
