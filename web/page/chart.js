@@ -408,8 +408,12 @@
             if (select.options.length > wanted) select.value = String(wanted);
         }
 
-        // The keys in view, or null for the whole run (or no chart).
+        // The keys in view, or null for the whole run (or no chart). A window
+        // a link asked for and not yet drawn is the one the link still names:
+        // the address written meanwhile (the run recorded, the chart not yet
+        // built) keeps it.
         function range() {
+            if (wantedRange) return wantedRange;
             if (!chart || !fullRange) return null;
             const { min, max } = chart.scales.x;
             if (min == null || max == null || (min <= fullRange[0] && max >= fullRange[1])) return null;
